@@ -1,0 +1,183 @@
+#include "qt_printer_service.h"
+
+#include "grating/print_command.h"
+
+#include <QColor>
+#include <QDir>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw EPrintError(message.toStdString());
+}
+
+QString cupsFailure(const QString &printer)
+{
+    const QString reason = QString::fromLocal8Bit(cupsLastErrorString());
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return QStringLiteral("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
+            .arg(printer);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("The printer \"%1\" is not accepting jobs at the moment (%2). "
+                              "Ask its administrator to enable it, or choose another printer in printer setup.")
+            .arg(printer, reason);
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL:
+        return QStringLiteral("The printing service (CUPS) cannot be reached: %1. "
+                              "Check that it is running, then print again.")
+            .arg(reason);
+    default:
+        return QStringLiteral("The printer \"%1\" refused the job: %2").arg(printer, reason);
+    }
+}
+
+} // namespace
+
+struct TQtPrinterService::TJob {
+    QString Destination; // empty when printing to a PDF file
+    QTemporaryFile Spool{QDir::tempPath() + QStringLiteral("/diffraction-grating-XXXXXX.pdf")};
+    std::unique_ptr<QPdfWriter> Writer;
+    QPainter Painter;
+};
+
+std::unique_ptr<QPrinter> MakeSelectedPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setPageOrientation(QPageLayout::Portrait);
+    if (printer->outputFormat() == QPrinter::NativeFormat && printer->printerName().isEmpty()) {
+        // No default queue: take the first one rather than none at all.
+        const QStringList names = QPrinterInfo::availablePrinterNames();
+        if (!names.isEmpty())
+            printer->setPrinterName(names.first());
+    }
+    return printer;
+}
+
+TQtPrinterService::TQtPrinterService(QPrinter &printer)
+    : m_printer(printer)
+{
+}
+
+TQtPrinterService::~TQtPrinterService() = default;
+
+TOrientation TQtPrinterService::Orientation() const
+{
+    return m_printer.pageLayout().orientation() == QPageLayout::Landscape ? TOrientation::Landscape
+                                                                          : TOrientation::Portrait;
+}
+
+void TQtPrinterService::SetPenWidth(int dots)
+{
+    m_penWidth = dots;
+}
+
+void TQtPrinterService::SetPenColor(TColor color)
+{
+    m_penColor = color;
+}
+
+void TQtPrinterService::BeginDoc(int dotsPerInch)
+{
+    m_job.reset(); // a job left unfinished by a failure is dropped, never sent
+    if (dotsPerInch <= 0)
+        fail(QStringLiteral("Cannot print at %1 DPI.").arg(dotsPerInch));
+
+    auto job = std::make_unique<TJob>();
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        if (m_printer.outputFileName().isEmpty())
+            fail(QStringLiteral("No PDF file is chosen. Choose a file name in printer setup."));
+        job->Writer = std::make_unique<QPdfWriter>(m_printer.outputFileName());
+    } else {
+        job->Destination = m_printer.printerName();
+        if (job->Destination.isEmpty()) {
+            fail(QPrinterInfo::availablePrinterNames().isEmpty()
+                     ? QStringLiteral("No printer is installed. Install a printer, or choose to print to a PDF "
+                                      "file in printer setup.")
+                     : QStringLiteral("No printer is chosen. Choose a printer in printer setup."));
+        }
+        if (!job->Spool.open())
+            fail(QStringLiteral("Cannot prepare the print job: %1").arg(job->Spool.errorString()));
+        job->Writer = std::make_unique<QPdfWriter>(&job->Spool);
+    }
+
+    job->Writer->setPageLayout(m_printer.pageLayout());
+    job->Writer->setResolution(dotsPerInch);
+    job->Writer->setCreator(QStringLiteral("Diffraction Grating Printer"));
+    if (!job->Painter.begin(job->Writer.get())) {
+        fail(job->Destination.isEmpty()
+                 ? QStringLiteral("Cannot write the PDF file \"%1\". Check that its folder exists and is writable.")
+                       .arg(m_printer.outputFileName())
+                 : QStringLiteral("Cannot start a print job."));
+    }
+    job->Painter.setRenderHint(QPainter::Antialiasing, false);
+    m_job = std::move(job);
+    m_position = QPoint();
+}
+
+void TQtPrinterService::MoveTo(int x, int y)
+{
+    m_position = QPoint(x, y);
+}
+
+void TQtPrinterService::LineTo(int x, int y)
+{
+    const QPoint from = m_position;
+    m_position = QPoint(x, y);
+    if (!m_job)
+        return;
+
+    const QColor color = ColorToQColor(m_penColor);
+    const int width = std::max(1, m_penWidth);
+    // A stroked line is centred on the coordinate and covers half of two
+    // dots; a dot is the unit square right of and below its coordinate, so
+    // axis-parallel lines are filled as exactly those squares. Like GDI, the
+    // end point itself is not drawn.
+    const int across = (width - 1) / 2;
+    if (from.x() == x) {
+        const int top = std::min(from.y(), y);
+        m_job->Painter.fillRect(QRect(x - across, top, width, std::abs(y - from.y())), color);
+    } else if (from.y() == y) {
+        const int left = std::min(from.x(), x);
+        m_job->Painter.fillRect(QRect(left, y - across, std::abs(x - from.x()), width), color);
+    } else {
+        m_job->Painter.setPen(QPen(color, width));
+        m_job->Painter.drawLine(from, m_position);
+    }
+}
+
+void TQtPrinterService::EndDoc()
+{
+    if (!m_job)
+        return;
+    std::unique_ptr<TJob> job = std::move(m_job);
+    if (!job->Painter.end())
+        fail(QStringLiteral("Cannot finish the print job."));
+    job->Writer.reset(); // flushes the document
+    if (job->Destination.isEmpty())
+        return;
+
+    job->Spool.flush();
+    const QByteArray destination = job->Destination.toLocal8Bit();
+    const QByteArray media = m_printer.pageLayout().pageSize().key().toLatin1();
+    cups_option_t *options = nullptr;
+    int optionCount = cupsAddOption("media", media.constData(), 0, &options);
+    // An empty title: the job carries no document name.
+    const int jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT, destination.constData(),
+                                     QFile::encodeName(job->Spool.fileName()).constData(), "", optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (jobId == 0)
+        fail(cupsFailure(job->Destination));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// Grating resolution in lines per inch; the enumerator's value is the LPI.
+enum class TLpiChoice : int32_t { Lpi100 = 100, Lpi150 = 150, Lpi200 = 200 };
+
+enum class TOrientation { Portrait, Landscape };
+
+// The whole geometry of one printed grating, in printer dots: line j runs
+// from (j * Step, 0) to (j * Step, LineLength) for 0 <= j <= LastLine.
+struct TRulingPlan {
+    int32_t Step = 0;
+    int32_t LastLine = 0;
+    int32_t LineLength = 0;
+
+    friend bool operator==(const TRulingPlan &a, const TRulingPlan &b)
+    {
+        return a.Step == b.Step && a.LastLine == b.LastLine && a.LineLength == b.LineLength;
+    }
+};
+
+TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation);
+
+// x of line j; computed wide so that no resolution can overflow it.
+int64_t LineX(const TRulingPlan &plan, int32_t j);

@@ -1,0 +1,194 @@
+#include "grating/print_command.h"
+#include "grating/qt_printer_service.h"
+#include "grating/recording_printer.h"
+#include "raster_check.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TLpiChoice)
+Q_DECLARE_METATYPE(TOrientation)
+
+using TOp = TRecordingPrinter::TOp;
+
+class TestPrintCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyCopyIsADocumentOfThePlan_data()
+    {
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<int>("copies");
+        QTest::addRow("3 copies 100 lpi 600 dpi portrait") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait << 3;
+        QTest::addRow("1 copy 200 lpi 600 dpi landscape") << TLpiChoice::Lpi200 << 600 << TOrientation::Landscape << 1;
+        QTest::addRow("2 copies 150 lpi 1000 dpi") << TLpiChoice::Lpi150 << 1000 << TOrientation::Portrait << 2;
+    }
+
+    void everyCopyIsADocumentOfThePlan()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+        QFETCH(int, copies);
+
+        TRecordingPrinter printer;
+        printer.PrinterOrientation = orientation;
+        PrintGrating(printer, lpi, dpi, copies);
+
+        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
+        QCOMPARE(int(printer.Documents.size()), copies);
+        for (const auto &doc : printer.Documents) {
+            QVERIFY(doc.Ended);
+            QCOMPARE(doc.DotsPerInch, dpi);
+            QCOMPARE(doc.PenWidth, 1);
+            QCOMPARE(doc.PenColor, clBlack);
+            QCOMPARE(int(doc.Lines.size()), plan.LastLine + 1);
+            for (int j = 0; j <= plan.LastLine; ++j) {
+                const auto &line = doc.Lines[j];
+                QCOMPARE(line.X0, j * plan.Step);
+                QCOMPARE(line.X1, j * plan.Step);
+                QCOMPARE(line.Y0, 0);
+                QCOMPARE(line.Y1, plan.LineLength);
+            }
+        }
+    }
+
+    void callOrder()
+    {
+        TRecordingPrinter printer;
+        PrintGrating(printer, TLpiChoice::Lpi100, 600, 2);
+        const auto &calls = printer.Calls;
+        // Orientation once, then the pen, then two documents of move/line pairs.
+        QCOMPARE(calls.size(), size_t(3 + 2 * (2 + 2 * 851)));
+        QCOMPARE(calls[0].Op, TOp::Orientation);
+        QCOMPARE(calls[1].Op, TOp::SetPenWidth);
+        QCOMPARE(calls[2].Op, TOp::SetPenColor);
+        size_t i = 3;
+        for (int copy = 0; copy < 2; ++copy) {
+            QCOMPARE(calls[i++].Op, TOp::BeginDoc);
+            for (int j = 0; j <= 850; ++j) {
+                QCOMPARE(calls[i++].Op, TOp::MoveTo);
+                QCOMPARE(calls[i++].Op, TOp::LineTo);
+            }
+            QCOMPARE(calls[i++].Op, TOp::EndDoc);
+        }
+        QCOMPARE(std::count_if(calls.begin(), calls.end(), [](auto c) { return c.Op == TOp::Orientation; }), 1);
+    }
+
+    void noCopiesStartsNothing_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("dpi");
+        QTest::addRow("zero") << 0 << 600;
+        QTest::addRow("negative") << -5 << 600;
+        QTest::addRow("zero with a refused resolution") << 0 << 0;
+    }
+
+    void noCopiesStartsNothing()
+    {
+        QFETCH(int, copies);
+        QFETCH(int, dpi);
+        TRecordingPrinter printer;
+        PrintGrating(printer, TLpiChoice::Lpi100, dpi, copies);
+        QVERIFY(printer.Documents.empty());
+        QVERIFY(std::none_of(printer.Calls.begin(), printer.Calls.end(),
+                             [](auto c) { return c.Op == TOp::BeginDoc; }));
+    }
+
+    void tooCloseLinesAreRefused_data()
+    {
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QString>("least");
+        QTest::addRow("empty field, 100 lpi") << TLpiChoice::Lpi100 << 0 << "200 DPI";
+        QTest::addRow("step 1 at 150 lpi") << TLpiChoice::Lpi150 << 299 << "300 DPI";
+        QTest::addRow("negative at 200 lpi") << TLpiChoice::Lpi200 << -450 << "400 DPI";
+    }
+
+    void tooCloseLinesAreRefused()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(QString, least);
+        TRecordingPrinter printer;
+        try {
+            PrintGrating(printer, lpi, dpi, 3);
+            QFAIL("a plan with lines closer than two dots was printed");
+        } catch (const EPrintError &e) {
+            const QString message = QString::fromStdString(e.what());
+            QVERIFY2(message.contains(QString::number(dpi) + " DPI"), qPrintable(message));
+            QVERIFY2(message.contains(least), qPrintable(message));
+        }
+        QVERIFY(std::none_of(printer.Calls.begin(), printer.Calls.end(),
+                             [](auto c) { return c.Op == TOp::BeginDoc; }));
+    }
+
+    void failureStopsLaterCopies()
+    {
+        TRecordingPrinter printer;
+        printer.FailAtBeginDoc = 2;
+        QVERIFY_THROWS_EXCEPTION(EPrintError, PrintGrating(printer, TLpiChoice::Lpi100, 600, 3));
+        QCOMPARE(printer.Documents.size(), size_t(1));
+        QVERIFY(printer.Documents[0].Ended);
+        QCOMPARE(std::count_if(printer.Calls.begin(), printer.Calls.end(),
+                               [](auto c) { return c.Op == TOp::BeginDoc; }),
+                 2);
+    }
+
+    // Qt's own PDF output drawn at the resolution entered: each line exactly
+    // one dot wide and on the grid, the whole page held by one PDF page.
+    void qtPrinterDrawsThePlan_data()
+    {
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addRow("100 lpi 600 dpi portrait") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait;
+        QTest::addRow("150 lpi 300 dpi landscape") << TLpiChoice::Lpi150 << 300 << TOrientation::Landscape;
+    }
+
+    void qtPrinterDrawsThePlan()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+
+        QTemporaryDir dir;
+        auto printer = MakeSelectedPrinter();
+        printer->setOutputFileName(dir.filePath("grating.pdf"));
+        printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+        TQtPrinterService service(*printer);
+        PrintGrating(service, lpi, dpi, 1);
+
+        QString error;
+        const QImage page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
+        QVERIFY2(!page.isNull(), qPrintable(error));
+        const QRect printable = printer->pageLayout().paintRectPixels(dpi);
+        const QSize paper = printer->pageLayout().fullRectPixels(dpi).size();
+        QCOMPARE(page.size(), paper);
+        const QString mismatch = CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(),
+                                                    printable.top()});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void pdfFileThatCannotBeWrittenFails()
+    {
+        auto printer = MakeSelectedPrinter();
+        printer->setOutputFileName("/nonexistent-folder/grating.pdf");
+        TQtPrinterService service(*printer);
+        try {
+            PrintGrating(service, TLpiChoice::Lpi100, 600, 1);
+            QFAIL("printing into a missing folder reported success");
+        } catch (const EPrintError &e) {
+            QVERIFY2(QString(e.what()).contains("/nonexistent-folder/grating.pdf"), e.what());
+        }
+    }
+};
+
+QTEST_MAIN(TestPrintCommand)
+#include "test_print_command.moc"

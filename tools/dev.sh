@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# One entry point for people and CI: installs the Debian packages that are
+# missing, configures and builds, then either starts the program or runs
+# the whole test suite.
+#   tools/dev.sh run     build and start the program
+#   tools/dev.sh test    build and run every test (also under the sanitizers)
+#   tools/dev.sh bench   build and run the printing benchmark
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+
+build_packages=(cmake g++ make pkg-config qt6-base-dev libcups2-dev)
+run_packages=(qt6-qpa-plugins fonts-dejavu-core)
+# The tests print through a private CUPS scheduler and read the documents
+# back with poppler; the window test runs under a real X server.
+test_packages=(cups-daemon cups-client poppler-utils xvfb xauth)
+
+install_missing() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() { # build-dir [cmake args...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" --parallel "$jobs"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${build_packages[@]}" "${run_packages[@]}"
+    build build
+    exec ./build/app/diffraction-grating
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
+    build build
+    (cd build && ctest --output-on-failure --parallel "$jobs")
+    # The same suite once more with AddressSanitizer (leaks included) and
+    # UndefinedBehaviorSanitizer; any report fails the run.
+    build build-sanitize -DGRATING_SANITIZE=ON
+    (cd build-sanitize && ctest --output-on-failure --parallel "$jobs")
+    ;;
+bench)
+    install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
+    build build
+    exec tests/bench/print_bench.sh build
+    ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
