@@ -22,25 +22,43 @@ namespace {
     throw EPrintError(message.toStdString());
 }
 
+bool schedulerReachable()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+bool destinationExists(const QByteArray &name)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cupsFreeDests(dest ? 1 : 0, dest);
+    return dest != nullptr;
+}
+
+// CUPS's own words are terse ("No such file or directory" for a vanished
+// queue); say what happened and what to do, keeping them as the detail.
 QString cupsFailure(const QString &printer)
 {
+    const ipp_status_t status = cupsLastError();
     const QString reason = QString::fromLocal8Bit(cupsLastErrorString());
-    switch (cupsLastError()) {
-    case IPP_STATUS_ERROR_NOT_FOUND:
+    if (!schedulerReachable()) {
+        return QStringLiteral("The printing service (CUPS) cannot be reached (%1). "
+                              "Check that it is running, then print again.")
+            .arg(reason);
+    }
+    if (status == IPP_STATUS_ERROR_NOT_FOUND || !destinationExists(printer.toLocal8Bit())) {
         return QStringLiteral("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
             .arg(printer);
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+    }
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
         return QStringLiteral("The printer \"%1\" is not accepting jobs at the moment (%2). "
                               "Ask its administrator to enable it, or choose another printer in printer setup.")
             .arg(printer, reason);
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL:
-        return QStringLiteral("The printing service (CUPS) cannot be reached: %1. "
-                              "Check that it is running, then print again.")
-            .arg(reason);
-    default:
-        return QStringLiteral("The printer \"%1\" refused the job: %2").arg(printer, reason);
     }
+    return QStringLiteral("The printer \"%1\" refused the job: %2").arg(printer, reason);
 }
 
 } // namespace

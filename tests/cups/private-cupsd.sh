@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# A CUPS scheduler of the tests' own, listening only on a unix socket in DIR,
+# with its configuration, spool, state and logs in DIR. It never reads or
+# touches the machine's own CUPS.
+#   private-cupsd.sh start DIR   start it, with the capture queue "grating"
+#   private-cupsd.sh stop DIR    stop it
+#   private-cupsd.sh wait DIR    wait until no job is left unfinished
+# Clients reach it with CUPS_SERVER=DIR/cups.sock.
+set -euo pipefail
+
+cmd=${1:?start|stop|wait}
+dir=${2:?folder}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export CUPS_SERVER="$dir/cups.sock"
+
+stop() {
+    if [ -f "$dir/cupsd.pid" ]; then
+        local pid
+        pid=$(cat "$dir/cupsd.pid")
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+        rm -f "$dir/cupsd.pid"
+    fi
+}
+
+wait_idle() {
+    # Asks the scheduler, not the clock: done when no job is pending,
+    # held, processing or stopped.
+    for _ in $(seq 600); do
+        [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ] && return 0
+        sleep 0.1
+    done
+    echo "jobs still not completed after 60 s:" >&2
+    lpstat -W not-completed -o >&2 || true
+    return 1
+}
+
+start() {
+    stop
+    # Only ever clear a folder this script made.
+    if [ -e "$dir" ]; then
+        [ -f "$dir/.private-cupsd" ] || { echo "$dir exists and is not a private cupsd folder" >&2; exit 1; }
+        rm -rf "$dir"
+    fi
+    mkdir -p "$dir"/{etc/ppd,etc/ssl,cache,state/certs,spool/tmp,log,out,bin/backend}
+    dir=$(cd "$dir" && pwd)
+    export CUPS_SERVER="$dir/cups.sock"
+
+    touch "$dir/.private-cupsd"
+    chmod 755 "$dir" "$dir"/*
+    chmod 777 "$dir/out" "$dir/spool/tmp"
+
+    # The scheduler looks for helpers under ServerBin; share the system's
+    # except the backends, where only ours is offered.
+    for sub in daemon filter cgi-bin notifier monitor driver; do
+        [ -e "/usr/lib/cups/$sub" ] && ln -s "/usr/lib/cups/$sub" "$dir/bin/$sub"
+    done
+    # A root scheduler runs a backend as root only when nobody else may
+    # change or run it.
+    install -m 0700 "$here/capture-backend" "$dir/bin/backend/capture"
+
+    # Group and SystemGroup must differ; as root the helpers run as lp, as
+    # anybody else they run as that user.
+    local user group sysgroup
+    if [ "$(id -u)" -eq 0 ]; then
+        user=lp group=lp sysgroup=root
+    else
+        user=$(id -un) group=$(id -gn) sysgroup=$(id -gn)
+    fi
+
+    cat > "$dir/etc/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel info
+MaxLogSize 0
+Browsing Off
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+DefaultAuthType None
+JobRetryLimit 0
+PreserveJobHistory Yes
+PreserveJobFiles No
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+    cat > "$dir/etc/cups-files.conf" <<CONF
+User $user
+Group $group
+SystemGroup $sysgroup
+ServerRoot $dir/etc
+ServerBin $dir/bin
+CacheDir $dir/cache
+StateDir $dir/state
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+ErrorLog $dir/log/error_log
+AccessLog $dir/log/access_log
+PageLog $dir/log/page_log
+Printcap $dir/printcap
+FileDevice No
+CONF
+    setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+        </dev/null >"$dir/log/cupsd.out" 2>&1 &
+    echo $! > "$dir/cupsd.pid"
+
+    for _ in $(seq 100); do
+        lpstat -r >/dev/null 2>&1 && break
+        kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || { cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null; exit 1; }
+        sleep 0.1
+    done
+    lpstat -r >/dev/null || { echo "private cupsd did not start" >&2; exit 1; }
+
+    # A raw queue: the backend receives exactly the document submitted.
+    lpadmin -p grating -E -v "capture:$dir/out" -m raw 2>/dev/null
+    lpadmin -d grating
+    echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
+}
+
+case "$cmd" in
+start) start ;;
+stop) stop ;;
+wait) wait_idle ;;
+*) echo "usage: $0 start|stop|wait DIR" >&2; exit 2 ;;
+esac

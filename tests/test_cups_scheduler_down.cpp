@@ -1,0 +1,47 @@
+#include "cups_queue.h"
+#include "grating/print_command.h"
+#include "grating/qt_printer_service.h"
+#include "raster_check.h"
+
+#include <QPrinter>
+#include <QTest>
+
+// The scheduler goes away between two print commands: the second fails in
+// words a person understands and the first copy stays as it was printed.
+class TestCupsSchedulerDown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void schedulerStoppedFails()
+    {
+        TCupsQueue cups;
+        QVERIFY(cups.IsRunning());
+        auto printer = MakeSelectedPrinter();
+        printer->setPrinterName("grating");
+        TQtPrinterService service(*printer);
+
+        PrintGrating(service, TLpiChoice::Lpi200, 600, 1);
+        QVERIFY(cups.WaitUntilIdle());
+        QCOMPARE(cups.Documents().size(), 1);
+
+        QVERIFY(cups.Script("stop"));
+        try {
+            PrintGrating(service, TLpiChoice::Lpi200, 600, 3);
+            QFAIL("printing with the scheduler stopped reported success");
+        } catch (const EPrintError &e) {
+            QVERIFY2(QString(e.what()).contains("cannot be reached"), e.what());
+        }
+
+        const QStringList documents = cups.Documents();
+        QCOMPARE(documents.size(), 1);
+        const QImage page = RasterisePdf(documents.first(), 600);
+        const QRect printable = printer->pageLayout().paintRectPixels(600);
+        const QString mismatch = CheckRuling(
+            page, {MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait), printable.left(), printable.top()});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+QTEST_MAIN(TestCupsSchedulerDown)
+#include "test_cups_scheduler_down.moc"
