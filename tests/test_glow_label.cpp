@@ -1,0 +1,231 @@
+#include "controls/glow_label.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+constexpr TColor kBlue = 0x00FF0000; // $00BBGGRR
+const QRgb kWhite = qRgb(255, 255, 255);
+
+// Unsmoothed text, so every pixel is exactly the text, the glow or the
+// background and positions can be compared one by one.
+void setUpLabel(TGlowLabel &label, const QString &caption)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    font.setStyleStrategy(QFont::NoAntialias);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setText(caption);
+    label.resize(360, 120);
+    label.SetGlowColor(kBlue);
+}
+
+QImage render(const TGlowLabel &label, qreal scale = 1)
+{
+    QImage image(label.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    label.Paint(painter);
+    return image;
+}
+
+int countColour(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class TestGlowLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The glow is the text moved by (±g, ±g) in the glow colour, wherever the
+    // text itself does not cover it.
+    void glowSitsOnTheFourDiagonals_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("2") << 2 << 1.0;
+        QTest::addRow("-2 is the same as 2") << -2 << 1.0;
+        QTest::addRow("3") << 3 << 1.0;
+        QTest::addRow("2 on a HiDPI screen") << 2 << 2.0;
+    }
+
+    void glowSitsOnTheFourDiagonals()
+    {
+        QFETCH(int, size);
+        QFETCH(qreal, scale);
+        TGlowLabel label;
+        setUpLabel(label, "Tamsorin Systems");
+        const QImage text = render(label, scale);
+        label.SetGlowOn(true);
+        label.SetGlowSize(size);
+        const QImage glow = render(label, scale);
+
+        const int g = std::abs(size) * int(scale);
+        auto isText = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < text.width() && y < text.height() && text.pixel(x, y) != kWhite;
+        };
+        int glowPixels = 0;
+        for (int y = 0; y < glow.height(); ++y) {
+            for (int x = 0; x < glow.width(); ++x) {
+                QRgb expected = kWhite;
+                if (isText(x, y))
+                    expected = text.pixel(x, y);
+                else if (isText(x - g, y - g) || isText(x + g, y + g) || isText(x + g, y - g) || isText(x - g, y + g))
+                    expected = qRgb(0, 0, 255);
+                glowPixels += expected == qRgb(0, 0, 255);
+                if (glow.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QString("pixel %1,%2 is %3, expected %4")
+                                         .arg(x).arg(y).arg(glow.pixel(x, y), 0, 16).arg(expected, 0, 16)));
+            }
+        }
+        QVERIFY(glowPixels > 100);
+    }
+
+    void noGlowToSee_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("glowOn");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("size 0 hides it under the text") << 0 << true << true;
+        QTest::addRow("glow off") << 2 << false << true;
+        QTest::addRow("disabled") << 2 << true << false;
+    }
+
+    void noGlowToSee()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, glowOn);
+        QFETCH(bool, enabled);
+        TGlowLabel label;
+        setUpLabel(label, "Tamsorin Systems");
+        label.SetGlowSize(size);
+        label.SetGlowOn(glowOn);
+        label.setEnabled(enabled);
+        const QImage image = render(label);
+        QCOMPARE(countColour(image, qRgb(0, 0, 255)), 0);
+        const QRgb textColour = ColorToQColor(enabled ? clBlack : clGrayText).rgb();
+        QVERIFY(countColour(image, textColour) > 100);
+        if (!enabled)
+            QCOMPARE(countColour(image, qRgb(0, 0, 0)), 0);
+    }
+
+    void transparentKeepsTheBackground()
+    {
+        TGlowLabel label;
+        setUpLabel(label, "x");
+        label.SetTransparent(true);
+        const QImage image = render(label);
+        QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 0, 255));
+        label.SetTransparent(false);
+        QCOMPARE(render(label).pixel(image.width() - 1, image.height() - 1), kWhite);
+    }
+
+    void captionStopsAfter255Characters()
+    {
+        QString caption;
+        for (int i = 0; i < 300; ++i)
+            caption += QChar('A' + i % 26);
+        TGlowLabel whole, first255, first254;
+        setUpLabel(whole, caption);
+        setUpLabel(first255, caption.left(255));
+        setUpLabel(first254, caption.left(254));
+        for (TGlowLabel *l : {&whole, &first255, &first254})
+            l->resize(1200, 600);
+        QCOMPARE(render(whole), render(first255));
+        QVERIFY(render(whole) != render(first254));
+    }
+
+    void ampersandByShowAccelChar()
+    {
+        auto draw = [](const QString &caption, bool accel) {
+            TGlowLabel label;
+            setUpLabel(label, caption);
+            label.SetShowAccelChar(accel);
+            return render(label);
+        };
+        QCOMPARE(draw("&&", true), draw("&", false));
+        QVERIFY(draw("A&B", false) != draw("AB", false)); // the & itself shows
+        // As an accelerator it draws "AB" with the B underlined: more ink, same letters.
+        const QImage accel = draw("A&B", true), plain = draw("AB", false);
+        QVERIFY(accel != plain);
+        QVERIFY(countColour(accel, qRgb(0, 0, 0)) > countColour(plain, qRgb(0, 0, 0)));
+    }
+
+    void mouseGlow_data()
+    {
+        QTest::addColumn<bool>("mouseGlow");
+        QTest::addColumn<bool>("glowOn");
+        QTest::addColumn<bool>("afterLeave");
+        QTest::addColumn<bool>("afterEnter");
+        QTest::addRow("follows the mouse") << true << false << false << true;
+        QTest::addRow("on from the start, then follows") << true << true << false << true;
+        QTest::addRow("ignores the mouse") << false << true << true << true;
+        QTest::addRow("ignores the mouse, off") << false << false << false << false;
+    }
+
+    void mouseGlow()
+    {
+        QFETCH(bool, mouseGlow);
+        QFETCH(bool, glowOn);
+        QFETCH(bool, afterLeave);
+        QFETCH(bool, afterEnter);
+        TGlowLabel label;
+        label.SetMouseGlow(mouseGlow);
+        label.SetGlowOn(glowOn);
+        QCOMPARE(label.Glowing(), glowOn);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&label, &leave);
+        QCOMPARE(label.Glowing(), afterLeave);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(&label, &enter);
+        QCOMPARE(label.Glowing(), afterEnter);
+    }
+
+    void repaints()
+    {
+        struct Counter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        TGlowLabel label;
+        setUpLabel(label, "Tamsorin Systems");
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTest::qWait(20);
+        label.installEventFilter(&counter);
+
+        label.SetGlowColor(label.GlowColor());
+        label.SetGlowSize(5);
+        QTest::qWait(50);
+        QCOMPARE(counter.paints, 0);
+
+        label.SetGlowOn(true); // painted before it returns
+        QCOMPARE(counter.paints, 1);
+
+        label.SetGlowColor(clRed);
+        QTRY_COMPARE(counter.paints, 2);
+    }
+};
+
+QTEST_MAIN(TestGlowLabel)
+#include "test_glow_label.moc"
