@@ -140,7 +140,7 @@ private slots:
     {
         QString caption;
         for (int i = 0; i < 300; ++i)
-            caption += QChar('A' + i % 26);
+            caption += i % 10 == 9 ? QChar(' ') : QChar('A' + i % 26); // words, so it wraps
         TGlowLabel whole, first255, first254;
         setUpLabel(whole, caption);
         setUpLabel(first255, caption.left(255));
