@@ -1,9 +1,9 @@
 #include "controls/integer_text.h"
 #include "controls/validating_edit.h"
+#include "modal_box.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,20 +26,6 @@ void typeKeys(QWidget *w, const QString &keys)
         else
             QTest::keyClicks(w, QString(c));
     }
-}
-
-// Closes the next modal box and reports its text.
-QString closeNextModalBox()
-{
-    for (int i = 0; i < 200; ++i) {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            const QString text = box->text();
-            box->done(QMessageBox::Ok);
-            return text;
-        }
-        QTest::qWait(10);
-    }
-    return QString();
 }
 
 } // namespace
@@ -368,7 +354,7 @@ private slots:
         setUp("600", 3);
         QGuiApplication::clipboard()->clear();
         QString shown;
-        QTimer::singleShot(0, this, [&] { shown = closeNextModalBox(); });
+        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
         QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(shown, QString("Clipboard is Empty"));
         QCOMPARE(m_edit->text(), QString("600"));

@@ -1,0 +1,312 @@
+#include "app/application.h"
+#include "app/main_window.h"
+#include "controls/spin_edit.h"
+#include "controls/validating_edit.h"
+#include "cups_queue.h"
+#include "grating/qt_printer_service.h"
+#include "grating/recording_printer.h"
+#include "modal_box.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QDialogButtonBox>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QPrinter> m_printer;
+    TRecordingPrinter m_recorder;
+    std::unique_ptr<TForm1> m_form;
+
+    template <typename T> T *part(const char *name) const
+    {
+        T *w = m_form->findChild<T *>(name);
+        if (!w)
+            qFatal("no part %s", name);
+        return w;
+    }
+    TIntegerEdit *dpiEdit() const { return part<TIntegerEdit>("IntegerEdit1"); }
+    TSpinEdit *copies() const { return part<TSpinEdit>("CopySpin"); }
+    QRadioButton *radio(int lpi) const
+    {
+        return part<QRadioButton>(lpi == 100 ? "LPI100Rad" : lpi == 150 ? "LPI150Rad" : "LPI200Rad");
+    }
+    void clickPrint() { QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton); }
+
+    void retype(QWidget *field, const QString &text)
+    {
+        field->setFocus(Qt::TabFocusReason); // selects all
+        QTest::keyClick(field, Qt::Key_A, Qt::NoModifier); // a refused key changes nothing
+        if (auto *edit = qobject_cast<QLineEdit *>(field))
+            edit->selectAll();
+        else
+            qobject_cast<QAbstractSpinBox *>(field)->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+private slots:
+    void init()
+    {
+        m_printer = MakeSelectedPrinter();
+        m_recorder = TRecordingPrinter();
+        m_form = std::make_unique<TForm1>(*m_printer, m_recorder);
+        m_form->ShowCentred();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void atStart()
+    {
+        QCOMPARE(m_form->windowTitle(), QString("Create Diffraction Grating"));
+        QCOMPARE(m_form->size(), QSize(324, 113));
+        QCOMPARE(m_form->minimumSize(), QSize(324, 113));
+        QCOMPARE(m_form->maximumSize(), QSize(324, 113));
+        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(radio(100)->isChecked());
+        QVERIFY(!radio(150)->isChecked() && !radio(200)->isChecked());
+        QCOMPARE(dpiEdit()->text(), QString("600"));
+        QCOMPARE(copies()->text(), QString("1"));
+        QCOMPARE(part<QLabel>("Label1")->text(), QString("Printer Resoulution"));
+        QCOMPARE(part<QLabel>("Label3")->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
+        QCOMPARE(radio(100)->text(), QString("100 LPI "));
+        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating"));
+        for (const char *name : {"PrintSetUpBtn", "PrintBtn", "ExitBtn"})
+            QCOMPARE(part<QToolButton>(name)->focusPolicy(), Qt::NoFocus);
+
+        // Where the parts stand, at 96 pixels per inch.
+        QCOMPARE(dpiEdit()->geometry(), QRect(148, 42, 37, 21));
+        QCOMPARE(copies()->geometry(), QRect(258, 44, 43, 23));
+        QCOMPARE(part<QWidget>("Panel1")->geometry(), QRect(0, 0, 324, 26));
+        QCOMPARE(part<QWidget>("ExitBtn")->geometry(), QRect(299, 2, 23, 22));
+        QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowSize").toInt(), 2);
+        QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowColor").toUInt(), 16618609u);
+    }
+
+    void tabOrder()
+    {
+        // Only the checked grating resolution is a tab stop, as in a radio group.
+        radio(100)->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 4; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, QStringList({"LPI100Rad", "IntegerEdit1", "CopySpin", "LPI100Rad"}));
+
+        QTest::mouseClick(radio(150), Qt::LeftButton);
+        radio(150)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(radio(150), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies()));
+    }
+
+    void radioChoices_data()
+    {
+        QTest::addColumn<int>("lpi");
+        QTest::addRow("150") << 150;
+        QTest::addRow("200") << 200;
+        QTest::addRow("back to 100") << 100;
+    }
+
+    void radioChoices()
+    {
+        QFETCH(int, lpi);
+        if (lpi == 100)
+            QTest::mouseClick(radio(200), Qt::LeftButton);
+        QTest::mouseClick(radio(lpi), Qt::LeftButton);
+        for (int other : {100, 150, 200})
+            QCOMPARE(radio(other)->isChecked(), other == lpi);
+        clickPrint();
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * lpi) + 1);
+    }
+
+    void copiesBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("keys"); // after typing: u = Up, d = Down, t = leave by Tab
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("documents");
+        QTest::addRow("25 read as typed") << "25" << "" << "25" << 25;
+        QTest::addRow("zero prints nothing") << "0" << "" << "0" << 0;
+        QTest::addRow("cleared prints one") << "" << "" << "" << 1;
+        QTest::addRow("a lone sign prints one") << "-" << "" << "-" << 1;
+        QTest::addRow("three letters keep two") << "123" << "" << "12" << 12;
+        QTest::addRow("letters refused") << "2x" << "" << "2" << 2;
+        QTest::addRow("leaving pulls 25 to 20") << "25" << "t" << "20" << 20;
+        QTest::addRow("leaving pulls 0 to 1") << "0" << "t" << "1" << 1;
+        QTest::addRow("leaving pulls -5 to 1") << "-5" << "t" << "1" << 1;
+        QTest::addRow("leaving keeps 7") << "7" << "t" << "7" << 7;
+        QTest::addRow("up from 20 stays 20") << "20" << "u" << "20" << 20;
+        QTest::addRow("up from 25 pulls to 20") << "25" << "u" << "20" << 20;
+        QTest::addRow("down from 1 stays 1") << "1" << "d" << "1" << 1;
+        QTest::addRow("up from 4") << "4" << "uu" << "6" << 6;
+        QTest::addRow("down from 0 pulls to 1") << "0" << "d" << "1" << 1;
+    }
+
+    void copiesBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(int, documents);
+        retype(copies(), typed);
+        for (QChar k : keys) {
+            if (k == 'u')
+                QTest::keyClick(copies(), Qt::Key_Up);
+            else if (k == 'd')
+                QTest::keyClick(copies(), Qt::Key_Down);
+            else
+                QTest::keyClick(copies(), Qt::Key_Tab);
+        }
+        QCOMPARE(copies()->text(), shown);
+        clickPrint();
+        QCOMPARE(int(m_recorder.Documents.size()), documents);
+    }
+
+    void copiesBoxBeepsAtLetters()
+    {
+        QSignalSpy refused(copies(), &TSpinEdit::KeyRefused);
+        copies()->setFocus();
+        QTest::keyClicks(copies(), "a.");
+        QCOMPARE(refused.count(), 2);
+        QTest::keyClicks(copies(), "+");
+        QCOMPARE(refused.count(), 2);
+    }
+
+    void printReadsTheFieldsAsShown()
+    {
+        QTest::mouseClick(radio(150), Qt::LeftButton);
+        retype(copies(), "3");
+        retype(dpiEdit(), "01200");
+        clickPrint();
+        // Neither field lost the focus, so neither was rewritten.
+        QVERIFY(dpiEdit()->hasFocus());
+        QCOMPARE(dpiEdit()->text(), QString("01200"));
+        QCOMPARE(m_recorder.Documents.size(), size_t(3));
+        const auto &doc = m_recorder.Documents[1];
+        QCOMPARE(doc.DotsPerInch, 1200);
+        QCOMPARE(int(doc.Lines.size()), 1276);
+        QCOMPARE(doc.Lines[1].X0, 8);
+        QCOMPARE(doc.Lines[1].Y1, 13200);
+    }
+
+    void landscapeGivesTheLandscapePlan()
+    {
+        m_recorder.PrinterOrientation = TOrientation::Landscape;
+        clickPrint();
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), 1101);
+        QCOMPARE(m_recorder.Documents[0].Lines[0].Y1, 5100);
+    }
+
+    void failureShowsAnErrorBoxAndTheWindowCarriesOn_data()
+    {
+        QTest::addColumn<QString>("dpi");
+        QTest::addColumn<bool>("printerFails");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("printer fails") << "600" << true << "The printer stopped responding.";
+        QTest::addRow("lone minus reads 100 DPI") << "-" << false << "100 DPI";
+        QTest::addRow("empty reads 0 DPI") << "" << false << "0 DPI";
+    }
+
+    void failureShowsAnErrorBoxAndTheWindowCarriesOn()
+    {
+        QFETCH(QString, dpi);
+        QFETCH(bool, printerFails);
+        QFETCH(QString, message);
+        retype(dpiEdit(), dpi);
+        m_recorder.FailAtBeginDoc = printerFails ? 1 : 0;
+        QString shown;
+        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
+        clickPrint();
+        QVERIFY2(shown.contains(message), qPrintable(shown));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        // Still usable: a good resolution prints.
+        m_recorder.FailAtBeginDoc = 0;
+        m_recorder.Documents.clear();
+        retype(dpiEdit(), "600");
+        clickPrint();
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+    }
+
+    // Printer setup and Print with the real printer, through the private
+    // scheduler: the dialog lists its queue, and its choice of landscape
+    // reaches the printed page.
+    void setupThenPrintForReal()
+    {
+        TCupsQueue cups;
+        QVERIFY(cups.IsRunning());
+        TQtPrinterService service(*m_printer);
+        m_form = std::make_unique<TForm1>(*m_printer, service);
+        m_form->ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+        QStringList listed;
+        QTimer::singleShot(0, this, [&] {
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+            auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+            for (int i = 0; i < combo->count(); ++i)
+                listed << combo->itemText(i);
+            combo->setCurrentIndex(combo->findData("grating"));
+            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QVERIFY2(listed.contains("grating") && listed.contains("PDF file"), qPrintable(listed.join(", ")));
+        QCOMPARE(m_printer->printerName(), QString("grating"));
+        QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(m_printer->pageLayout().pageSize().id(), QPageSize::Letter);
+
+        const int before = int(cups.Documents().size());
+        retype(copies(), "2");
+        clickPrint();
+        QVERIFY(cups.WaitUntilIdle());
+        const QStringList printed = cups.Documents().mid(before);
+        QCOMPARE(printed.size(), 2);
+        for (const QString &doc : printed)
+            QCOMPARE(TCupsQueue::PageCount(doc), 1);
+    }
+
+    void setupCancelChangesNothing()
+    {
+        const QString before = m_printer->printerName();
+        QTimer::singleShot(0, this, [&] {
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+            dialog->reject();
+        });
+        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QCOMPARE(m_printer->printerName(), before);
+        QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Portrait);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The application's own failure report is part of what is tested.
+    TApplication app(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
