@@ -59,6 +59,12 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientSize);
 
+    // The captions size themselves to their text, as auto-sized labels do,
+    // so a font a little wider than the one the bounds were made with
+    // still shows them whole.
+    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5})
+        label->resize(label->size().expandedTo(label->sizeHint()));
+
     ui->PrintSetUpBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/printer-setup.xpm")));
     ui->PrintBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/print.xpm")));
     ui->ExitBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/exit.xpm")));

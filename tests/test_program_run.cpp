@@ -1,0 +1,56 @@
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+QString xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(30000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// The program as a person starts it, in a real X server: its window, a
+// screenshot of it, and the Exit button.
+class TestProgramRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsShowsItsWindowAndExits()
+    {
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(PROGRAM_PATH), {});
+        QVERIFY(program.waitForStarted());
+
+        const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Create Diffraction Grating$"});
+        QVERIFY2(!window.isEmpty(), "no window titled \"Create Diffraction Grating\"");
+        const QString id = window.section('\n', 0, 0);
+        const QString geometry = xdotool({"getwindowgeometry", id});
+        QVERIFY2(geometry.contains("Geometry: 324x113"), qPrintable(geometry));
+
+        // Let it paint, then keep a picture for a person to look at.
+        QTest::qWait(500);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong());
+        QCOMPARE(shot.size(), QSize(324, 113));
+        QDir().mkpath(QStringLiteral(ARTIFACT_DIR));
+        QVERIFY(shot.save(QStringLiteral(ARTIFACT_DIR "/main-window.png")));
+
+        // The Exit button sits at 299, 2, 23 x 22 in the toolbar.
+        xdotool({"mousemove", "--window", id, "310", "13", "click", "1"});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestProgramRun)
+#include "test_program_run.moc"
