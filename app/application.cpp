@@ -18,15 +18,21 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        ShowFailure(QString::fromStdString(e.what()));
     } catch (...) {
-        ShowFailure(tr("An unexpected error occurred."));
+        ReportCurrentFailure();
     }
     return true;
 }
 
-void TApplication::ShowFailure(const QString &message)
+void TApplication::ReportCurrentFailure()
 {
+    QString message;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        message = QString::fromStdString(e.what());
+    } catch (...) {
+        message = tr("An unexpected error occurred.");
+    }
     QMessageBox::critical(activeWindow(), QString(), message);
 }

@@ -13,6 +13,23 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows a failure the way every escaped failure is shown.
-    static void ShowFailure(const QString &message);
+    // Shows the failure being handled (call it inside a catch block) the
+    // way every escaped failure is shown.
+    static void ReportCurrentFailure();
 };
+
+// Qt's own libraries are built without exception support, so a failure must
+// not unwind through them: their state and objects on the way would be left
+// behind. A handler connected through this wrapper has its failures reported
+// right where Qt calls it.
+template <typename Object>
+auto ReportingFailures(Object *object, void (Object::*handler)())
+{
+    return [object, handler] {
+        try {
+            (object->*handler)();
+        } catch (...) {
+            TApplication::ReportCurrentFailure();
+        }
+    };
+}

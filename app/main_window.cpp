@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/application.h"
 #include "app/printer_setup_dialog.h"
 #include "grating/print_command.h"
 #include "ui_main_window.h"
@@ -69,12 +70,12 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
     ui->PrintBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/print.xpm")));
     ui->ExitBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/exit.xpm")));
 
-    connect(ui->LPI100Rad, &QRadioButton::clicked, this, &TForm1::LPI100RadClick);
-    connect(ui->LPI200Rad, &QRadioButton::clicked, this, &TForm1::LPI200RadClick);
-    connect(ui->LPI150Rad, &QRadioButton::clicked, this, &TForm1::LPI150RadClick);
-    connect(ui->PrintSetUpBtn, &QToolButton::clicked, this, &TForm1::PrintSetUpBtnClick);
-    connect(ui->PrintBtn, &QToolButton::clicked, this, &TForm1::PrintBtnClick);
-    connect(ui->ExitBtn, &QToolButton::clicked, this, &TForm1::ExitBtnClick);
+    connect(ui->LPI100Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI100RadClick));
+    connect(ui->LPI200Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI200RadClick));
+    connect(ui->LPI150Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI150RadClick));
+    connect(ui->PrintSetUpBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintSetUpBtnClick));
+    connect(ui->PrintBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintBtnClick));
+    connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
 }
 
 TForm1::~TForm1() = default;

@@ -3,6 +3,7 @@
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
+#include "grating/print_command.h"
 #include "grating/qt_printer_service.h"
 #include "grating/recording_printer.h"
 #include "modal_box.h"
@@ -245,6 +246,18 @@ private slots:
         retype(dpiEdit(), "600");
         clickPrint();
         QCOMPARE(m_recorder.Documents.size(), size_t(1));
+    }
+
+    void escapedFailureIsReported()
+    {
+        struct Thrower : QObject {
+            bool event(QEvent *) override { throw EPrintError("escaped from an event handler"); }
+        } thrower;
+        QString shown;
+        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+        QCOMPARE(shown, QString("escaped from an event handler"));
     }
 
     // Printer setup and Print with the real printer, through the private
