@@ -1,7 +1,11 @@
 #include "main_window.h"
 
 #include "app/application.h"
+#include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "grating/grating_summary.h"
+#include "grating/preview_printer.h"
+#include "grating/qt_printer_service.h"
 #include "grating/print_command.h"
 #include "ui_main_window.h"
 
@@ -68,6 +72,7 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
 
     ui->PrintSetUpBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/printer-setup.xpm")));
     ui->PrintBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/print.xpm")));
+    ui->PreviewBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/preview.xpm")));
     ui->ExitBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/exit.xpm")));
 
     connect(ui->LPI100Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI100RadClick));
@@ -76,6 +81,12 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
     connect(ui->PrintSetUpBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintSetUpBtnClick));
     connect(ui->PrintBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintBtnClick));
     connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
+    connect(ui->PreviewBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PreviewBtnClick));
+
+    connect(ui->IntegerEdit1, &QLineEdit::textChanged, this, &TForm1::UpdateGratingSummary);
+    for (QRadioButton *choice : {ui->LPI100Rad, ui->LPI150Rad, ui->LPI200Rad})
+        connect(choice, &QRadioButton::toggled, this, &TForm1::UpdateGratingSummary);
+    UpdateGratingSummary();
 }
 
 TForm1::~TForm1() = default;
@@ -118,6 +129,7 @@ void TForm1::LPI200RadClick()
 void TForm1::PrintSetUpBtnClick()
 {
     PrinterSetupDialog1->Execute(m_selectedPrinter);
+    UpdateGratingSummary(); // the orientation may have changed
 }
 
 void TForm1::PrintBtnClick()
@@ -125,6 +137,27 @@ void TForm1::PrintBtnClick()
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
     const int dpi = ui->IntegerEdit1->Value();
+    const TLpiChoice lpi = CheckedLpi();
+    const int copies = ui->CopySpin->Value();
+
+    TBusyCursor busy;
+    PrintGrating(m_printService, lpi, dpi, copies);
+}
+
+void TForm1::PreviewBtnClick()
+{
+    // The page Print would send first: the same command, kept instead of
+    // printed, so a refusal comes as the same error box.
+    const int dpi = ui->IntegerEdit1->Value();
+    const TLpiChoice lpi = CheckedLpi();
+    TPreviewPrinter preview(m_selectedPrinter);
+    PrintGrating(preview, lpi, dpi, 1);
+    TPreviewDialog dialog(preview.Page(), DescribeGrating(lpi, dpi, preview.Orientation()), this);
+    dialog.exec();
+}
+
+TLpiChoice TForm1::CheckedLpi() const
+{
     TLpiChoice lpi = TLpiChoice::Lpi100;
     if (ui->LPI100Rad->isChecked())
         lpi = TLpiChoice::Lpi100;
@@ -132,10 +165,13 @@ void TForm1::PrintBtnClick()
         lpi = TLpiChoice::Lpi150;
     if (ui->LPI200Rad->isChecked())
         lpi = TLpiChoice::Lpi200;
-    const int copies = ui->CopySpin->Value();
+    return lpi;
+}
 
-    TBusyCursor busy;
-    PrintGrating(m_printService, lpi, dpi, copies);
+void TForm1::UpdateGratingSummary()
+{
+    ui->IntegerEdit1->setToolTip(
+        DescribeGrating(CheckedLpi(), ui->IntegerEdit1->Value(), PrinterOrientation(m_selectedPrinter)));
 }
 
 void TForm1::ExitBtnClick()

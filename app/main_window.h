@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grating/ruling_plan.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -34,8 +36,13 @@ private slots:
     void PrintSetUpBtnClick();
     void ExitBtnClick();
     void LPI150RadClick();
+    void PreviewBtnClick();
 
 private:
+    TLpiChoice CheckedLpi() const;
+    // The printer-resolution field's tooltip tells the grating it gives.
+    void UpdateGratingSummary();
+
     std::unique_ptr<Ui::TForm1> ui;
     TPrinterSetupDialog *PrinterSetupDialog1;
     QPrinter &m_selectedPrinter;

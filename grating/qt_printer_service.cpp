@@ -13,7 +13,6 @@
 
 #include <cups/cups.h>
 
-#include <algorithm>
 
 namespace {
 
@@ -91,40 +90,47 @@ TQtPrinterService::TQtPrinterService(QPrinter &printer)
 
 TQtPrinterService::~TQtPrinterService() = default;
 
+TOrientation PrinterOrientation(const QPrinter &printer)
+{
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? TOrientation::Landscape
+                                                                        : TOrientation::Portrait;
+}
+
 TOrientation TQtPrinterService::Orientation() const
 {
-    return m_printer.pageLayout().orientation() == QPageLayout::Landscape ? TOrientation::Landscape
-                                                                          : TOrientation::Portrait;
+    return PrinterOrientation(m_printer);
 }
 
 void TQtPrinterService::SetPenWidth(int dots)
 {
-    m_penWidth = dots;
+    m_surface.SetPenWidth(dots);
 }
 
 void TQtPrinterService::SetPenColor(TColor color)
 {
-    m_penColor = color;
+    m_surface.SetPenColor(color);
 }
 
 void TQtPrinterService::BeginDoc(int dotsPerInch)
 {
+    m_surface.Begin(nullptr);
     m_job.reset(); // a job left unfinished by a failure is dropped, never sent
     if (dotsPerInch <= 0)
         fail(QStringLiteral("Cannot print at %1 DPI.").arg(dotsPerInch));
 
     auto job = std::make_unique<TJob>();
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        if (m_printer.outputFileName().isEmpty())
-            fail(QStringLiteral("No PDF file is chosen. Choose a file name in printer setup."));
+    const bool toFile = m_printer.outputFormat() == QPrinter::PdfFormat;
+    if (toFile && !m_printer.outputFileName().isEmpty()) {
         job->Writer = std::make_unique<QPdfWriter>(m_printer.outputFileName());
     } else {
-        job->Destination = m_printer.printerName();
+        job->Destination = toFile ? QString() : m_printer.printerName();
         if (job->Destination.isEmpty()) {
-            fail(QPrinterInfo::availablePrinterNames().isEmpty()
-                     ? QStringLiteral("No printer is installed. Install a printer, or choose to print to a PDF "
-                                      "file in printer setup.")
-                     : QStringLiteral("No printer is chosen. Choose a printer in printer setup."));
+            // Qt falls back to PDF output when it finds no printer at all.
+            const bool noPrinters = QPrinterInfo::availablePrinterNames().isEmpty();
+            fail(noPrinters ? QStringLiteral("No printer is installed. Install a printer, or choose to print to a PDF "
+                                             "file in printer setup.")
+                            : toFile ? QStringLiteral("No PDF file is chosen. Choose a file name in printer setup.")
+                                     : QStringLiteral("No printer is chosen. Choose a printer in printer setup."));
         }
         if (!job->Spool.open())
             fail(QStringLiteral("Cannot prepare the print job: %1").arg(job->Spool.errorString()));
@@ -142,44 +148,24 @@ void TQtPrinterService::BeginDoc(int dotsPerInch)
     }
     job->Painter.setRenderHint(QPainter::Antialiasing, false);
     m_job = std::move(job);
-    m_position = QPoint();
+    m_surface.Begin(&m_job->Painter);
 }
 
 void TQtPrinterService::MoveTo(int x, int y)
 {
-    m_position = QPoint(x, y);
+    m_surface.MoveTo(x, y);
 }
 
 void TQtPrinterService::LineTo(int x, int y)
 {
-    const QPoint from = m_position;
-    m_position = QPoint(x, y);
-    if (!m_job)
-        return;
-
-    const QColor color = ColorToQColor(m_penColor);
-    const int width = std::max(1, m_penWidth);
-    // A stroked line is centred on the coordinate and covers half of two
-    // dots; a dot is the unit square right of and below its coordinate, so
-    // axis-parallel lines are filled as exactly those squares. Like GDI, the
-    // end point itself is not drawn.
-    const int across = (width - 1) / 2;
-    if (from.x() == x) {
-        const int top = std::min(from.y(), y);
-        m_job->Painter.fillRect(QRect(x - across, top, width, std::abs(y - from.y())), color);
-    } else if (from.y() == y) {
-        const int left = std::min(from.x(), x);
-        m_job->Painter.fillRect(QRect(left, y - across, std::abs(x - from.x()), width), color);
-    } else {
-        m_job->Painter.setPen(QPen(color, width));
-        m_job->Painter.drawLine(from, m_position);
-    }
+    m_surface.LineTo(x, y);
 }
 
 void TQtPrinterService::EndDoc()
 {
     if (!m_job)
         return;
+    m_surface.Begin(nullptr);
     std::unique_ptr<TJob> job = std::move(m_job);
     if (!job->Painter.end())
         fail(QStringLiteral("Cannot finish the print job."));

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "grating/painter_surface.h"
 #include "grating/printer_service.h"
 
-#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -12,6 +12,9 @@ class QPrinter;
 // The printer that setup and printing share for the whole run, as the window
 // presents it: Letter paper (whatever the locale), portrait, the default queue.
 std::unique_ptr<QPrinter> MakeSelectedPrinter();
+
+// The paper orientation currently set on `printer`.
+TOrientation PrinterOrientation(const QPrinter &printer);
 
 // Prints through the selected printer. Each job is drawn by Qt's PDF engine
 // at the resolution asked for and submitted to CUPS as one document; a job is
@@ -36,8 +39,6 @@ private:
     struct TJob;
 
     QPrinter &m_printer;
-    int m_penWidth = 1;
-    TColor m_penColor = clBlack;
-    QPoint m_position;
+    TPainterSurface m_surface;
     std::unique_ptr<TJob> m_job;
 };

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/preview_dialog.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
@@ -246,6 +247,59 @@ private slots:
         retype(dpiEdit(), "600");
         clickPrint();
         QCOMPARE(m_recorder.Documents.size(), size_t(1));
+    }
+
+    void resolutionTooltipTellsTheGrating()
+    {
+        QTest::mouseClick(radio(150), Qt::LeftButton);
+        retype(dpiEdit(), "1000");
+        QCOMPARE(dpiEdit()->toolTip(),
+                 QString("1000 DPI, 150 LPI: lines every 6 dots, 166.7 lines per inch (not 150), 1276 lines over 7.65 in"));
+        QTest::mouseClick(radio(100), Qt::LeftButton);
+        QVERIFY2(dpiEdit()->toolTip().startsWith("1000 DPI, 100 LPI: lines every 10 dots, exactly 100"),
+                 qPrintable(dpiEdit()->toolTip()));
+        retype(dpiEdit(), "150");
+        QVERIFY2(dpiEdit()->toolTip().contains("at least 200 DPI"), qPrintable(dpiEdit()->toolTip()));
+    }
+
+    void previewShowsThePageWithItsWords()
+    {
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+        QTest::mouseClick(radio(200), Qt::LeftButton);
+        QString words;
+        TPagePreview *preview = nullptr;
+        QSize paper;
+        QTimer::singleShot(0, this, [&] {
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+            words = dialog->findChild<QLabel *>("SummaryLabel")->text();
+            preview = dialog->findChild<TPagePreview *>();
+            auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
+            for (int i = 0; i < 20; ++i)
+                QTest::mouseClick(zoomIn, Qt::LeftButton);
+            paper = preview->size();
+            dialog->reject();
+        });
+        QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in"));
+        // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
+        QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
+        QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing
+    }
+
+    void previewOfARefusedPlanOpensNothing()
+    {
+        retype(dpiEdit(), "150");
+        QString shown;
+        bool dialogSeen = false;
+        QTimer::singleShot(0, this, [&] {
+            dialogSeen = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()) != nullptr;
+            shown = CloseNextMessageBox();
+        });
+        QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QVERIFY2(shown.contains("150 DPI") && shown.contains("at least 200 DPI"), qPrintable(shown));
+        QVERIFY(!dialogSeen);
+        QVERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
     }
 
     void escapedFailureIsReported()

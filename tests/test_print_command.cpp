@@ -1,9 +1,11 @@
 #include "grating/print_command.h"
+#include "grating/preview_printer.h"
 #include "grating/qt_printer_service.h"
 #include "grating/recording_printer.h"
 #include "raster_check.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,6 +176,59 @@ private slots:
         const QString mismatch = CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(),
                                                     printable.top()});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The preview keeps the first page instead of printing it; drawn at one
+    // pixel a dot it must be the printed page, pixel for pixel.
+    void previewIsThePrintedPage_data() { qtPrinterDrawsThePlan_data(); }
+
+    void previewIsThePrintedPage()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+
+        QTemporaryDir dir;
+        auto printer = MakeSelectedPrinter();
+        printer->setOutputFileName(dir.filePath("grating.pdf"));
+        printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait);
+        TQtPrinterService service(*printer);
+        PrintGrating(service, lpi, dpi, 1);
+        const QImage printed = RasterisePdf(dir.filePath("grating.pdf"), dpi);
+
+        TPreviewPrinter preview(*printer);
+        PrintGrating(preview, lpi, dpi, 3);
+        const TPreviewPage &page = preview.Page();
+        QCOMPARE(page.DotsPerInch, dpi);
+        QImage shown(page.Paper.size(), QImage::Format_RGB32);
+        shown.fill(Qt::red);
+        {
+            QPainter painter(&shown);
+            painter.translate(-page.Paper.topLeft());
+            page.Render(painter, 1);
+        }
+        shown = shown.convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(shown.size(), printed.size());
+        const QRect printable = printer->pageLayout().paintRectPixels(dpi);
+        const QString mismatch = CheckRuling(shown, {MakeRulingPlan(lpi, dpi, orientation), printable.left(),
+                                                     printable.top()});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(shown == printed);
+    }
+
+    void noPrinterInstalledSaysSo()
+    {
+        // This test's scheduler address leads nowhere: no queue at all.
+        auto printer = MakeSelectedPrinter();
+        QVERIFY(printer->printerName().isEmpty());
+        TQtPrinterService service(*printer);
+        try {
+            PrintGrating(service, TLpiChoice::Lpi100, 600, 1);
+            QFAIL("printing with no printer reported success");
+        } catch (const EPrintError &e) {
+            QVERIFY2(QString(e.what()).startsWith("No printer is installed."), e.what());
+        }
     }
 
     void pdfFileThatCannotBeWrittenFails()

@@ -1,0 +1,141 @@
+#include "preview_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Sixteen screen pixels a dot shows every line and every gap plainly.
+constexpr qreal kMostZoom = 16;
+constexpr qreal kZoomStep = 2;
+constexpr QSize kStartSize(640, 720);
+
+} // namespace
+
+TPagePreview::TPagePreview(const TPreviewPage &page, QWidget *parent)
+    : QWidget(parent)
+    , m_page(page)
+{
+    setBackgroundRole(QPalette::Dark);
+    setAutoFillBackground(true);
+}
+
+void TPagePreview::SetZoom(qreal zoom)
+{
+    zoom = std::clamp(zoom, 1e-4, kMostZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    resize(sizeHint());
+    update();
+}
+
+QSize TPagePreview::sizeHint() const
+{
+    return (QSizeF(m_page.Paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
+}
+
+void TPagePreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // Lines far narrower than a pixel show as the grey they make to the eye.
+    painter.setRenderHint(QPainter::Antialiasing, m_zoom < 1);
+    painter.translate(-QPointF(m_page.Paper.topLeft()) * m_zoom);
+    m_page.Render(painter, m_zoom);
+}
+
+TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent)
+    : QDialog(parent)
+    , m_page(std::move(page))
+    , m_scroll(new QScrollArea(this))
+    , m_preview(new TPagePreview(m_page))
+{
+    setWindowTitle(tr("Preview Grating"));
+    auto *words = new QLabel(summary, this);
+    words->setObjectName(QStringLiteral("SummaryLabel"));
+    words->setWordWrap(true);
+    words->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_scroll->setWidget(m_preview);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
+
+    auto *fit = new QPushButton(tr("&Fit Page"), this);
+    auto *dots = new QPushButton(tr("&Actual Dots"), this);
+    auto *zoomIn = new QPushButton(tr("Zoom &In"), this);
+    auto *zoomOut = new QPushButton(tr("Zoom &Out"), this);
+    zoomIn->setObjectName(QStringLiteral("ZoomInBtn"));
+    fit->setToolTip(tr("Show the whole sheet"));
+    dots->setToolTip(tr("One screen pixel for each printer dot"));
+    zoomIn->setShortcut(QKeySequence::ZoomIn);
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
+    zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
+    connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
+    connect(dots, &QPushButton::clicked, this, [this] { m_preview->SetZoom(1); });
+    connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *zoomRow = new QHBoxLayout;
+    for (QPushButton *b : {fit, dots, zoomIn, zoomOut}) {
+        b->setAutoDefault(false);
+        zoomRow->addWidget(b);
+    }
+    zoomRow->addStretch();
+    zoomRow->addWidget(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(words);
+    layout->addWidget(m_scroll, 1);
+    layout->addLayout(zoomRow);
+    resize(kStartSize);
+}
+
+void TPreviewDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Only now does the view know its size.
+    if (!m_fitted) {
+        m_fitted = true;
+        ZoomToFit();
+    }
+}
+
+void TPreviewDialog::ZoomToFit()
+{
+    const QSize room = m_scroll->viewport()->size();
+    const QSizeF paper = m_page.Paper.size();
+    if (paper.isEmpty())
+        return;
+    m_preview->SetZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+}
+
+void TPreviewDialog::ZoomBy(qreal factor)
+{
+    m_preview->SetZoom(m_preview->Zoom() * factor);
+}
+
+bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            ZoomBy(wheel->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "grating/preview_printer.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+
+// The sheet as it will print, at a zoom of the user's choosing.
+class TPagePreview : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TPagePreview(const TPreviewPage &page, QWidget *parent = nullptr);
+
+    // Screen pixels per printer dot.
+    qreal Zoom() const { return m_zoom; }
+    void SetZoom(qreal zoom);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const TPreviewPage &m_page;
+    qreal m_zoom = 1;
+};
+
+class TPreviewDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent = nullptr);
+
+    TPagePreview *Preview() const { return m_preview; }
+    void ZoomToFit();
+    void ZoomBy(qreal factor);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TPreviewPage m_page;
+    bool m_fitted = false;
+    QScrollArea *m_scroll;
+    TPagePreview *m_preview;
+};
