@@ -51,6 +51,16 @@ test)
     # UndefinedBehaviorSanitizer; any report fails the run.
     build build-sanitize -DGRATING_SANITIZE=ON
     (cd build-sanitize && ctest --output-on-failure --parallel "$jobs")
+    # Where clang and its libFuzzer runtime are at hand, fuzz the integer
+    # conversion rule briefly as well.
+    if command -v clang++ >/dev/null && echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' |
+        clang++ -x c++ -fsanitize=fuzzer -o /dev/null - 2>/dev/null; then
+        cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DGRATING_FUZZ=ON >/dev/null
+        cmake --build build-fuzz --parallel "$jobs" --target fuzz_integer_text
+        (cd build-fuzz && ctest --output-on-failure -R '^fuzz_')
+    else
+        echo "clang with libFuzzer not found: fuzzing skipped"
+    fi
     ;;
 bench)
     install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
