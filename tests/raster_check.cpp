@@ -83,3 +83,9 @@ QString CheckRuling(const QImage &page, const TExpectedRuling &expected)
         return QStringLiteral("%1 lines seen, %2 expected").arg(seenColumns).arg(expectedColumns);
     return {};
 }
+
+QString CheckRuling(const QImage &page, const TRulingPlan &plan, const QPageLayout &layout, int dpi)
+{
+    const QRect printable = layout.paintRectPixels(dpi);
+    return CheckRuling(page, {plan, printable.left(), printable.top()});
+}

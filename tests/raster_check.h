@@ -3,6 +3,7 @@
 #include "grating/ruling_plan.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 
 // Rasterises page 1 of a PDF at `dpi` without antialiasing, so each device
@@ -20,3 +21,5 @@ struct TExpectedRuling {
 // Empty when the raster shows exactly the plan's lines, each one pixel wide,
 // where the page has room for them, and nothing else; otherwise what differs.
 QString CheckRuling(const QImage &page, const TExpectedRuling &expected);
+// The same, with the printable area taken from the layout the page was drawn in.
+QString CheckRuling(const QImage &page, const TRulingPlan &plan, const QPageLayout &layout, int dpi);

@@ -115,9 +115,7 @@ private slots:
         QVERIFY2(!page.isNull(), qPrintable(error));
         const QPageLayout layout = printer->pageLayout();
         QCOMPARE(page.size(), layout.fullRectPixels(dpi).size());
-        const QRect printable = layout.paintRectPixels(dpi);
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
-        const QString mismatch = CheckRuling(page, {plan, printable.left(), printable.top()});
+        const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), layout, dpi);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 

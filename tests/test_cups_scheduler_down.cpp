@@ -36,9 +36,8 @@ private slots:
         const QStringList documents = cups.Documents();
         QCOMPARE(documents.size(), 1);
         const QImage page = RasterisePdf(documents.first(), 600);
-        const QRect printable = printer->pageLayout().paintRectPixels(600);
-        const QString mismatch = CheckRuling(
-            page, {MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait), printable.left(), printable.top()});
+        const QString mismatch = CheckRuling(page, MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait),
+                                             printer->pageLayout(), 600);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

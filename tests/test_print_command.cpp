@@ -15,6 +15,23 @@ Q_DECLARE_METATYPE(TOrientation)
 
 using TOp = TRecordingPrinter::TOp;
 
+namespace {
+
+// One copy through Qt's printer into a PDF file; the printer is returned for
+// its page layout.
+std::unique_ptr<QPrinter> printToPdf(const QString &file, TLpiChoice lpi, int dpi, TOrientation orientation)
+{
+    auto printer = MakeSelectedPrinter();
+    printer->setOutputFileName(file);
+    printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
+                                                                       : QPageLayout::Portrait);
+    TQtPrinterService service(*printer);
+    PrintGrating(service, lpi, dpi, 1);
+    return printer;
+}
+
+} // namespace
+
 class TestPrintCommand : public QObject
 {
     Q_OBJECT
@@ -160,21 +177,13 @@ private slots:
         QFETCH(TOrientation, orientation);
 
         QTemporaryDir dir;
-        auto printer = MakeSelectedPrinter();
-        printer->setOutputFileName(dir.filePath("grating.pdf"));
-        printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-        TQtPrinterService service(*printer);
-        PrintGrating(service, lpi, dpi, 1);
+        const auto printer = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
 
         QString error;
         const QImage page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
         QVERIFY2(!page.isNull(), qPrintable(error));
-        const QRect printable = printer->pageLayout().paintRectPixels(dpi);
-        const QSize paper = printer->pageLayout().fullRectPixels(dpi).size();
-        QCOMPARE(page.size(), paper);
-        const QString mismatch = CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(),
-                                                    printable.top()});
+        QCOMPARE(page.size(), printer->pageLayout().fullRectPixels(dpi).size());
+        const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), printer->pageLayout(), dpi);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -189,12 +198,7 @@ private slots:
         QFETCH(TOrientation, orientation);
 
         QTemporaryDir dir;
-        auto printer = MakeSelectedPrinter();
-        printer->setOutputFileName(dir.filePath("grating.pdf"));
-        printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
-        TQtPrinterService service(*printer);
-        PrintGrating(service, lpi, dpi, 1);
+        const auto printer = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
         const QImage printed = RasterisePdf(dir.filePath("grating.pdf"), dpi);
 
         TPreviewPrinter preview(*printer);
@@ -210,9 +214,7 @@ private slots:
         }
         shown = shown.convertToFormat(QImage::Format_Grayscale8);
         QCOMPARE(shown.size(), printed.size());
-        const QRect printable = printer->pageLayout().paintRectPixels(dpi);
-        const QString mismatch = CheckRuling(shown, {MakeRulingPlan(lpi, dpi, orientation), printable.left(),
-                                                     printable.top()});
+        const QString mismatch = CheckRuling(shown, MakeRulingPlan(lpi, dpi, orientation), printer->pageLayout(), dpi);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QVERIFY(shown == printed);
     }
