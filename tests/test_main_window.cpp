@@ -88,8 +88,16 @@ private slots:
         QCOMPARE(part<QLabel>("Label3")->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
         QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating"));
-        for (const char *name : {"PrintSetUpBtn", "PrintBtn", "ExitBtn"})
-            QCOMPARE(part<QToolButton>(name)->focusPolicy(), Qt::NoFocus);
+        for (const char *name : {"PrintSetUpBtn", "PrintBtn", "PreviewBtn", "ExitBtn"}) {
+            auto *button = part<QToolButton>(name);
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QVERIFY(button->autoRaise());
+            // Olive shows through; the disabled state has its own greyed glyph.
+            const QImage normal = button->icon().pixmap(16, QIcon::Normal).toImage();
+            const QImage greyed = button->icon().pixmap(16, QIcon::Disabled).toImage();
+            QCOMPARE(qAlpha(normal.pixel(0, 0)), 0);
+            QVERIFY(normal != greyed);
+        }
 
         // Where the parts stand, at 96 pixels per inch.
         QCOMPARE(dpiEdit()->geometry(), QRect(148, 42, 37, 21));
