@@ -18,7 +18,10 @@ TCupsQueue::TCupsQueue()
 
 bool TCupsQueue::IsRunning() const
 {
-    return !m_dir.isEmpty() && Admin(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+    // lpstat -r succeeds either way; only its words tell.
+    QString answer;
+    return !m_dir.isEmpty() && Admin(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &answer)
+        && answer.trimmed() == QLatin1String("scheduler is running");
 }
 
 bool TCupsQueue::WaitUntilIdle(int timeoutMs) const

@@ -16,12 +16,14 @@ private slots:
     void schedulerStoppedFails()
     {
         TCupsQueue cups;
-        QVERIFY(cups.IsRunning());
+        // The fixture starts it; a repeated run finds it stopped by the last one.
+        if (!cups.IsRunning())
+            QVERIFY(cups.Script("start"));
         auto printer = MakeSelectedPrinter();
         printer->setPrinterName("grating");
         TQtPrinterService service(*printer);
 
-        PrintGrating(service, TLpiChoice::Lpi200, 600, 1);
+        QVERIFY_THROWS_NO_EXCEPTION(PrintGrating(service, TLpiChoice::Lpi200, 600, 1));
         QVERIFY(cups.WaitUntilIdle());
         QCOMPARE(cups.Documents().size(), 1);
 

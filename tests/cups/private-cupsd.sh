@@ -4,11 +4,10 @@
 # touches the machine's own CUPS.
 #   private-cupsd.sh start DIR   start it, with the capture queue "grating"
 #   private-cupsd.sh stop DIR    stop it
-#   private-cupsd.sh wait DIR    wait until no job is left unfinished
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
-cmd=${1:?start|stop|wait}
+cmd=${1:?start|stop}
 dir=${2:?folder}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export CUPS_SERVER="$dir/cups.sock"
@@ -24,17 +23,8 @@ stop() {
     fi
 }
 
-wait_idle() {
-    # Asks the scheduler, not the clock: done when no job is pending,
-    # held, processing or stopped.
-    for _ in $(seq 600); do
-        [ -z "$(lpstat -W not-completed -o 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    echo "jobs still not completed after 60 s:" >&2
-    lpstat -W not-completed -o >&2 || true
-    return 1
-}
+# lpstat -r succeeds either way; only its words tell.
+running() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
 
 start() {
     stop
@@ -113,11 +103,11 @@ CONF
     echo $! > "$dir/cupsd.pid"
 
     for _ in $(seq 100); do
-        lpstat -r >/dev/null 2>&1 && break
+        running && break
         kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || { cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null; exit 1; }
         sleep 0.1
     done
-    lpstat -r >/dev/null || { echo "private cupsd did not start" >&2; exit 1; }
+    running || { echo "private cupsd did not start" >&2; exit 1; }
 
     # A raw queue: the backend receives exactly the document submitted.
     lpadmin -p grating -E -v "capture:$dir/out" -m raw 2>/dev/null
@@ -128,6 +118,5 @@ CONF
 case "$cmd" in
 start) start ;;
 stop) stop ;;
-wait) wait_idle ;;
-*) echo "usage: $0 start|stop|wait DIR" >&2; exit 2 ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
 esac
