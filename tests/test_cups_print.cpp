@@ -114,7 +114,9 @@ private slots:
         const QImage page = RasterisePdf(documents.first(), dpi, &error);
         QVERIFY2(!page.isNull(), qPrintable(error));
         const QPageLayout layout = printer->pageLayout();
-        QCOMPARE(page.size(), layout.fullRectPixels(dpi).size());
+        const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
+                                                                   : QSize(11 * dpi, 17 * dpi / 2);
+        QCOMPARE(page.size(), letter);
         const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), layout, dpi);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }

@@ -182,7 +182,10 @@ private slots:
         QString error;
         const QImage page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
         QVERIFY2(!page.isNull(), qPrintable(error));
-        QCOMPARE(page.size(), printer->pageLayout().fullRectPixels(dpi).size());
+        // Letter paper, whatever the locale would pick.
+        const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
+                                                                   : QSize(11 * dpi, 17 * dpi / 2);
+        QCOMPARE(page.size(), letter);
         const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), printer->pageLayout(), dpi);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
