@@ -1,6 +1,7 @@
 #include "spin_edit.h"
 
 #include "controls/integer_text.h"
+#include "controls/length_limit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -11,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int kNoLengthLimit = 32767; // QLineEdit's own default
 
 bool isDigitOrSign(QChar c)
 {
@@ -29,12 +28,12 @@ TSpinEdit::TSpinEdit(QWidget *parent)
 
 int TSpinEdit::MaxLength() const
 {
-    return lineEdit()->maxLength() == kNoLengthLimit ? 0 : lineEdit()->maxLength();
+    return LengthLimit(*lineEdit());
 }
 
 void TSpinEdit::SetMaxLength(int length)
 {
-    lineEdit()->setMaxLength(length <= 0 ? kNoLengthLimit : length);
+    SetLengthLimit(*lineEdit(), length);
 }
 
 int TSpinEdit::Value() const

@@ -1,6 +1,7 @@
 #include "validating_edit.h"
 
 #include "controls/integer_text.h"
+#include "controls/length_limit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,7 +22,6 @@ constexpr char16_t kBackspace = 8;
 constexpr char16_t kCtrlBackspace = 127; // what Ctrl+Backspace types on Windows
 constexpr char16_t kReturn = 13;
 constexpr char16_t kEscape = 27;
-constexpr int kNoLengthLimit = 32767; // QLineEdit's own default
 
 Qt::Alignment alignmentFlags(TCommonEdit::TAlignment a)
 {
@@ -94,12 +94,12 @@ void TCommonEdit::SetFormatString(const QString &pattern)
 
 int TCommonEdit::MaxLength() const
 {
-    return maxLength() == kNoLengthLimit ? 0 : maxLength();
+    return LengthLimit(*this);
 }
 
 void TCommonEdit::SetMaxLength(int length)
 {
-    setMaxLength(length <= 0 ? kNoLengthLimit : length);
+    SetLengthLimit(*this, length);
 }
 
 void TCommonEdit::SetValidate(bool on)
