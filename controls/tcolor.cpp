@@ -13,9 +13,7 @@ QColor ColorToQColor(TColor color)
             return palette.color(QPalette::Disabled, QPalette::WindowText);
         case clBtnFace:
             return palette.color(QPalette::Button);
-        case clWindowText:
-            return palette.color(QPalette::WindowText);
-        default:
+        default: // clWindowText and any other: the text colour
             return palette.color(QPalette::WindowText);
         }
     }

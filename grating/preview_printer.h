@@ -6,6 +6,8 @@
 #include <QPicture>
 #include <QRect>
 
+#include <memory>
+
 class QPainter;
 class QPrinter;
 

@@ -2,7 +2,6 @@
 
 #include "grating/print_command.h"
 
-#include <QColor>
 #include <QDir>
 #include <QPageLayout>
 #include <QPainter>

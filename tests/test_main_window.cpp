@@ -49,8 +49,7 @@ class TestMainWindow : public QObject
 
     void retype(QWidget *field, const QString &text)
     {
-        field->setFocus(Qt::TabFocusReason); // selects all
-        QTest::keyClick(field, Qt::Key_A, Qt::NoModifier); // a refused key changes nothing
+        field->setFocus(Qt::TabFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(field))
             edit->selectAll();
         else
