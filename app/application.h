@@ -13,6 +13,11 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Qt's own translations and the program's, for the system's language.
+    void LoadTranslations();
+    // Answers --help and --version and exits; refuses anything else.
+    void ProcessCommandLine();
+
     // Shows the failure being handled (call it inside a catch block) the
     // way every escaped failure is shown.
     static void ReportCurrentFailure();

@@ -1,16 +1,17 @@
 #include "app/application.h"
 #include "app/main_window.h"
-#include "grating/qt_printer_service.h"
-
-#include <QPrinter>
+#include "grating/cups_printer_service.h"
+#include "grating/selected_printer.h"
 
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);
+    app.LoadTranslations();
+    app.ProcessCommandLine();
     // One selected printer for the whole run, shared by setup and printing.
-    const std::unique_ptr<QPrinter> printer = MakeSelectedPrinter();
-    TQtPrinterService printService(*printer);
-    TForm1 Form1(*printer, printService);
+    TSelectedPrinter printer;
+    TCupsPrinterService printService(printer);
+    TForm1 Form1(printer, printService, printService.PrinterInfo());
     Form1.ShowCentred();
     return app.exec();
 }

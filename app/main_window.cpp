@@ -5,14 +5,20 @@
 #include "app/printer_setup_dialog.h"
 #include "grating/grating_summary.h"
 #include "grating/preview_printer.h"
-#include "grating/qt_printer_service.h"
 #include "grating/print_command.h"
+#include "grating/printer_service.h"
+#include "grating/selected_printer.h"
 #include "ui_main_window.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QBitmap>
-#include <QPixmap>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
+
+#include "app/button_pictures.h"
 
 // The pictures live in the static library; this pulls them into the program.
 static void initResources()
@@ -23,22 +29,6 @@ static void initResources()
 namespace {
 
 constexpr QSize kClientSize(324, 113);
-constexpr int kGlyphSize = 16;
-const QColor kTransparentGlyphColour(0x80, 0x80, 0x00); // olive
-
-// A button picture holds the normal and the greyed glyph side by side, on
-// olive that is not drawn.
-QIcon speedButtonIcon(const QString &resource)
-{
-    const QPixmap both(resource);
-    QIcon icon;
-    for (const auto &[mode, column] : {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, 1}}) {
-        QPixmap glyph = both.copy(column * kGlyphSize, 0, kGlyphSize, kGlyphSize);
-        glyph.setMask(glyph.createMaskFromColor(kTransparentGlyphColour));
-        icon.addPixmap(glyph, mode);
-    }
-    return icon;
-}
 
 // Restores the cursor however the print command ends.
 struct TBusyCursor {
@@ -46,18 +36,58 @@ struct TBusyCursor {
     ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// While a print command holds the window, clicks and shortcuts wait in the
+// queue; once it is done they would start another run the user never saw
+// coming (a double click printing twice). This drops those that would
+// start a command; Exit and everything else still arrive.
+class TCommandInputDrain : public QObject
+{
+public:
+    TCommandInputDrain(std::initializer_list<QObject *> triggers)
+        : m_triggers(triggers)
+    {
+    }
+    ~TCommandInputDrain() override
+    {
+        qApp->installEventFilter(this);
+        // Input only: timers and sockets wait for the event loop proper.
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return m_triggers.contains(watched);
+        default:
+            return false;
+        }
+    }
+
+private:
+    QList<QObject *> m_triggers;
+};
+
 } // namespace
 
-TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget *parent)
+TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TCupsPrinterInfo &printers,
+               QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , PrinterSetupDialog1(new TPrinterSetupDialog(this))
     , m_selectedPrinter(selectedPrinter)
     , m_printService(printService)
+    , m_printers(printers)
 {
     initResources();
     ui->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/grating/diffraction-grating.xpm")));
+    setWindowIcon(ApplicationIcon());
     setObjectName(QStringLiteral("Form1"));
     // Fixed size, minimise but no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -70,10 +100,30 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5})
         label->resize(label->size().expandedTo(label->sizeHint()));
 
-    ui->PrintSetUpBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/printer-setup.xpm")));
-    ui->PrintBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/print.xpm")));
-    ui->PreviewBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/preview.xpm")));
-    ui->ExitBtn->setIcon(speedButtonIcon(QStringLiteral(":/grating/exit.xpm")));
+    ui->PrintSetUpBtn->setIcon(SpeedButtonIcon(TButtonPicture::PrinterSetup));
+    ui->PrintBtn->setIcon(SpeedButtonIcon(TButtonPicture::Print));
+    ui->PreviewBtn->setIcon(SpeedButtonIcon(TButtonPicture::Preview));
+    ui->ExitBtn->setIcon(SpeedButtonIcon(TButtonPicture::Exit));
+
+    // Every toolbar command is an action of the window, so its shortcut
+    // works wherever the focus is; the buttons never take the focus.
+    m_setupAction = new QAction(this);
+    m_printAction = new QAction(this);
+    m_previewAction = new QAction(this);
+    m_exitAction = new QAction(this);
+    AddAction(m_setupAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintSetUpBtnClick);
+    AddAction(m_printAction, QKeySequence::Print, &TForm1::PrintBtnClick);
+    AddAction(m_previewAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PreviewBtnClick);
+    AddAction(m_exitAction, QKeySequence::Quit, &TForm1::ExitBtnClick);
+    const std::pair<QToolButton *, QAction *> buttons[] = {{ui->PrintSetUpBtn, m_setupAction},
+                                                            {ui->PrintBtn, m_printAction},
+                                                            {ui->PreviewBtn, m_previewAction},
+                                                            {ui->ExitBtn, m_exitAction}};
+    for (const auto &[button, action] : buttons) {
+        const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+        if (!keys.isEmpty())
+            button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keys));
+    }
 
     connect(ui->LPI100Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI100RadClick));
     connect(ui->LPI200Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI200RadClick));
@@ -83,13 +133,20 @@ TForm1::TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget
     connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
     connect(ui->PreviewBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PreviewBtnClick));
 
-    connect(ui->IntegerEdit1, &QLineEdit::textChanged, this, &TForm1::UpdateGratingSummary);
-    for (QRadioButton *choice : {ui->LPI100Rad, ui->LPI150Rad, ui->LPI200Rad})
-        connect(choice, &QRadioButton::toggled, this, &TForm1::UpdateGratingSummary);
-    UpdateGratingSummary();
+    // The summary asks the printer for its resolution, so it is made only
+    // when the tooltip is about to show, not at start-up.
+    ui->IntegerEdit1->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)())
+{
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, ReportingFailures(this, handler));
+}
 
 void TForm1::ShowCentred()
 {
@@ -128,18 +185,66 @@ void TForm1::LPI200RadClick()
 
 void TForm1::PrintSetUpBtnClick()
 {
+    if (!PrinterSetupDialog1)
+        PrinterSetupDialog1 = new TPrinterSetupDialog(m_printers, this);
     PrinterSetupDialog1->Execute(m_selectedPrinter);
-    UpdateGratingSummary(); // the orientation may have changed
+}
+
+int TForm1::TypedDpi() const
+{
+    if (ui->IntegerEdit1->text().isEmpty()) {
+        throw EPrintError(tr("The printer resolution is empty. Type the resolution of your printer in dots per inch "
+                             "(DPI), for example 600."));
+    }
+    return ui->IntegerEdit1->Value();
+}
+
+bool TForm1::ConfirmResolution(TLpiChoice lpi, int &dpi)
+{
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution());
+    if (!mismatch.Applies)
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("Printer Resolution"),
+                    tr("The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+                        .arg(m_printService.PrinterName())
+                        .arg(mismatch.PrinterDpi)
+                        .arg(dpi),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("ResolutionQuestion"));
+    box.setInformativeText(mismatch.Effect + QLatin1Char(' ') + mismatch.Advice);
+    QPushButton *useTheirs = nullptr;
+    if (mismatch.Suggested) {
+        useTheirs = box.addButton(tr("&Use %1 DPI").arg(mismatch.Suggested), QMessageBox::AcceptRole);
+        useTheirs->setObjectName(QStringLiteral("UsePrinterResolutionBtn"));
+    }
+    QPushButton *anyway = box.addButton(tr("&Print at %1 DPI Anyway").arg(dpi), QMessageBox::DestructiveRole);
+    anyway->setObjectName(QStringLiteral("PrintAnywayBtn"));
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(useTheirs ? useTheirs : cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == anyway)
+        return true;
+    if (useTheirs && box.clickedButton() == useTheirs) {
+        ui->IntegerEdit1->SetValue(mismatch.Suggested);
+        dpi = mismatch.Suggested;
+        return true;
+    }
+    return false;
 }
 
 void TForm1::PrintBtnClick()
 {
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
-    const int dpi = ui->IntegerEdit1->Value();
+    int dpi = TypedDpi();
     const TLpiChoice lpi = CheckedLpi();
     const int copies = ui->CopySpin->Value();
+    if (copies > 0 && !ConfirmResolution(lpi, dpi))
+        return;
 
+    TCommandInputDrain drain{ui->PrintBtn, ui->PreviewBtn, ui->PrintSetUpBtn, m_printAction, m_previewAction,
+                             m_setupAction};
     TBusyCursor busy;
     PrintGrating(m_printService, lpi, dpi, copies);
 }
@@ -148,11 +253,11 @@ void TForm1::PreviewBtnClick()
 {
     // The page Print would send first: the same command, kept instead of
     // printed, so a refusal comes as the same error box.
-    const int dpi = ui->IntegerEdit1->Value();
+    const int dpi = TypedDpi();
     const TLpiChoice lpi = CheckedLpi();
-    TPreviewPrinter preview(m_selectedPrinter);
+    TPreviewPrinter preview(m_printService);
     PrintGrating(preview, lpi, dpi, 1);
-    TPreviewDialog dialog(preview.Page(), DescribeGrating(lpi, dpi, preview.Orientation()), this);
+    TPreviewDialog dialog(preview.Page(), GratingSummary(lpi, dpi), this);
     dialog.exec();
 }
 
@@ -168,10 +273,27 @@ TLpiChoice TForm1::CheckedLpi() const
     return lpi;
 }
 
+QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
+{
+    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation());
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution());
+    if (mismatch.Applies)
+        summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
+    return summary;
+}
+
 void TForm1::UpdateGratingSummary()
 {
-    ui->IntegerEdit1->setToolTip(
-        DescribeGrating(CheckedLpi(), ui->IntegerEdit1->Value(), PrinterOrientation(m_selectedPrinter)));
+    ui->IntegerEdit1->setToolTip(ui->IntegerEdit1->text().isEmpty()
+                                     ? tr("Type the resolution of your printer in dots per inch (DPI).")
+                                     : GratingSummary(CheckedLpi(), ui->IntegerEdit1->Value()));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->IntegerEdit1 && event->type() == QEvent::ToolTip)
+        UpdateGratingSummary();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::ExitBtnClick()

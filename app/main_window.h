@@ -6,9 +6,11 @@
 
 #include <memory>
 
-class QPrinter;
+class QAction;
+class TCupsPrinterInfo;
 class TPrinterService;
 class TPrinterSetupDialog;
+struct TSelectedPrinter;
 
 namespace Ui {
 class TForm1;
@@ -21,9 +23,11 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    // The window prints through `printService` and sets up `selectedPrinter`;
-    // both belong to the application and outlive the window.
-    TForm1(QPrinter &selectedPrinter, TPrinterService &printService, QWidget *parent = nullptr);
+    // The window prints through `printService`, sets up `selectedPrinter`
+    // and lists the printers `printers` knows; all belong to the
+    // application and outlive the window.
+    TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TCupsPrinterInfo &printers,
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Shows the window in the middle of the screen it is on.
@@ -38,13 +42,28 @@ private slots:
     void LPI150RadClick();
     void PreviewBtnClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TLpiChoice CheckedLpi() const;
+    // The printer resolution as typed; an empty field is refused in words.
+    int TypedDpi() const;
+    // Where the printer says it prints at another resolution, asks once
+    // whether to go on; false when the user would rather not print.
+    bool ConfirmResolution(TLpiChoice lpi, int &dpi);
     // The printer-resolution field's tooltip tells the grating it gives.
     void UpdateGratingSummary();
+    QString GratingSummary(TLpiChoice lpi, int dpi) const;
+    void AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
-    TPrinterSetupDialog *PrinterSetupDialog1;
-    QPrinter &m_selectedPrinter;
+    TPrinterSetupDialog *PrinterSetupDialog1 = nullptr; // made on first use
+    TSelectedPrinter &m_selectedPrinter;
     TPrinterService &m_printService;
+    TCupsPrinterInfo &m_printers;
+    QAction *m_printAction = nullptr;
+    QAction *m_setupAction = nullptr;
+    QAction *m_previewAction = nullptr;
+    QAction *m_exitAction = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "printer_setup_dialog.h"
 
+#include "grating/cups_printer_info.h"
+#include "grating/selected_printer.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -8,8 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,11 +22,14 @@ const QString kPdfEntry;
 
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent)
+TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *parent)
     : QDialog(parent)
+    , m_info(printers)
     , m_printers(new QComboBox(this))
+    , m_serviceState(new QLabel(this))
     , m_file(new QLineEdit(this))
     , m_browse(new QPushButton(tr("&Browse..."), this))
+    , m_resolution(new QLabel(this))
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
@@ -33,17 +37,34 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent)
     setWindowTitle(tr("Printer Setup"));
     m_printers->setObjectName(QStringLiteral("PrinterCombo"));
     m_file->setObjectName(QStringLiteral("FileEdit"));
+    m_resolution->setObjectName(QStringLiteral("ResolutionLabel"));
+    m_serviceState->setObjectName(QStringLiteral("ServiceStateLabel"));
     m_portrait->setObjectName(QStringLiteral("PortraitRad"));
     m_landscape->setObjectName(QStringLiteral("LandscapeRad"));
     m_file->setPlaceholderText(tr("File to write the grating to"));
+    m_file->setAccessibleName(tr("PDF file"));
+    m_browse->setAccessibleDescription(tr("Choose the PDF file in a file dialog"));
+    m_serviceState->setWordWrap(true);
+    m_serviceState->hide();
+    m_resolution->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
     fileRow->addWidget(m_browse);
 
+    auto *printerLabel = new QLabel(tr("&Printer:"), this);
+    printerLabel->setBuddy(m_printers);
+    auto *fileLabel = new QLabel(tr("&File:"), this);
+    fileLabel->setBuddy(m_file);
+    auto *resolutionLabel = new QLabel(tr("Resolution:"), this);
+    resolutionLabel->setBuddy(m_resolution);
+    m_resolution->setAccessibleName(tr("Printer resolution"));
+
     auto *form = new QFormLayout;
-    form->addRow(tr("&Printer:"), m_printers);
-    form->addRow(tr("&File:"), fileRow);
+    form->addRow(printerLabel, m_printers);
+    form->addRow(m_serviceState);
+    form->addRow(resolutionLabel, m_resolution);
+    form->addRow(fileLabel, fileRow);
     form->addRow(tr("Paper:"), new QLabel(tr("Letter (8.5 x 11 in)"), this));
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
@@ -59,11 +80,12 @@ TPrinterSetupDialog::TPrinterSetupDialog(QWidget *parent)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateFileRow);
+    connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
 }
 
-bool TPrinterSetupDialog::Execute(QPrinter &printer)
+bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
 {
     LoadFrom(printer);
     if (exec() != QDialog::Accepted)
@@ -72,42 +94,52 @@ bool TPrinterSetupDialog::Execute(QPrinter &printer)
     return true;
 }
 
-void TPrinterSetupDialog::LoadFrom(const QPrinter &printer)
+void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
 {
     // Queues come and go; list them as they are now.
+    m_info.Forget();
+    bool reached = true;
+    const QStringList queues = m_info.Queues(&reached);
     m_printers->clear();
-    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters()) {
-        const QString label = info.description().isEmpty() || info.description() == info.printerName()
-            ? info.printerName()
-            : QStringLiteral("%1 (%2)").arg(info.description(), info.printerName());
-        m_printers->addItem(label, info.printerName());
+    for (const QString &queue : queues) {
+        const QString description = m_info.Info(queue).Description;
+        const QString label = description.isEmpty() || description == queue
+            ? queue
+            : QStringLiteral("%1 (%2)").arg(description, queue);
+        m_printers->addItem(label, queue);
     }
     m_printers->addItem(tr("PDF file"), kPdfEntry);
+    m_serviceState->setVisible(!reached || queues.isEmpty());
+    m_serviceState->setText(!reached ? tr("The printing service (CUPS) is not running or does not answer, so no "
+                                          "printer can be listed. Start it and open this dialog again, or print "
+                                          "to a PDF file.")
+                                     : tr("No printer is installed. Install one, or print to a PDF file."));
 
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-    const int current = m_printers->findData(toFile ? kPdfEntry : printer.printerName());
+    // No queue named: the default one, which CUPS lists first.
+    const int current = printer.PrintsToFile() ? m_printers->findData(kPdfEntry)
+        : printer.Queue.isEmpty()              ? 0
+                                               : m_printers->findData(printer.Queue);
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
-    m_file->setText(printer.outputFileName());
-    (printer.pageLayout().orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    m_file->setText(printer.FileName);
+    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
     UpdateFileRow();
+    UpdateResolution();
 }
 
-void TPrinterSetupDialog::ApplyTo(QPrinter &printer) const
+void TPrinterSetupDialog::ApplyTo(TSelectedPrinter &printer) const
 {
     const QString queue = m_printers->currentData().toString();
     if (queue == kPdfEntry) {
         QString file = m_file->text().trimmed();
         if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             file += QLatin1String(".pdf");
-        printer.setOutputFileName(file);
+        printer.FileName = file;
+        printer.Queue.clear();
     } else {
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(queue);
+        printer.FileName.clear();
+        printer.Queue = queue;
     }
-    // A new printer brings its own defaults; the paper stays Letter.
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    printer.setPageOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.Orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
 }
 
 void TPrinterSetupDialog::UpdateFileRow()
@@ -116,6 +148,26 @@ void TPrinterSetupDialog::UpdateFileRow()
     m_file->setEnabled(toFile);
     m_browse->setEnabled(toFile);
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!toFile || !m_file->text().trimmed().isEmpty());
+}
+
+void TPrinterSetupDialog::UpdateResolution()
+{
+    const QString queue = m_printers->currentData().toString();
+    const TPrinterResolution resolution = queue == kPdfEntry ? TPrinterResolution() : m_info.Info(queue).Resolution;
+    if (!resolution.IsReported()) {
+        m_resolution->setText(tr("not reported"));
+        return;
+    }
+    const int usual = resolution.Default > 0 ? resolution.Default : resolution.Supported.last();
+    QStringList others;
+    for (int dpi : resolution.Supported) {
+        if (dpi != usual)
+            others << QString::number(dpi);
+    }
+    m_resolution->setText(others.isEmpty() ? tr("%1 DPI").arg(usual)
+                                           : tr("%1 DPI (it can also print at %2 DPI)")
+                                                 .arg(usual)
+                                                 .arg(others.join(QStringLiteral(", "))));
 }
 
 void TPrinterSetupDialog::Browse()

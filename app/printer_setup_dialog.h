@@ -4,32 +4,39 @@
 
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
-class QPrinter;
 class QPushButton;
 class QRadioButton;
+class TCupsPrinterInfo;
+struct TSelectedPrinter;
 
 // Chooses the printer (a CUPS queue or a PDF file) and the paper
-// orientation for the selected printer; it prints nothing itself.
+// orientation for the selected printer, and shows the chosen printer's
+// resolution; it prints nothing itself.
 class TPrinterSetupDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TPrinterSetupDialog(QWidget *parent = nullptr);
+    TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *parent = nullptr);
 
     // Shows the dialog for `printer`; on OK the choice becomes the printer's.
-    bool Execute(QPrinter &printer);
+    bool Execute(TSelectedPrinter &printer);
 
 private:
-    void LoadFrom(const QPrinter &printer);
-    void ApplyTo(QPrinter &printer) const;
+    void LoadFrom(const TSelectedPrinter &printer);
+    void ApplyTo(TSelectedPrinter &printer) const;
     void UpdateFileRow();
+    void UpdateResolution();
     void Browse();
 
+    TCupsPrinterInfo &m_info;
     QComboBox *m_printers;
+    QLabel *m_serviceState;
     QLineEdit *m_file;
     QPushButton *m_browse;
+    QLabel *m_resolution;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
     QDialogButtonBox *m_buttons;

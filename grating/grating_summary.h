@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grating/printer_resolution.h"
 #include "grating/ruling_plan.h"
 
 #include <QString>
@@ -8,3 +9,15 @@
 // the lines per inch achieved and the width the lines cover; for a plan
 // that cannot be printed, the reason Print gives.
 QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation);
+
+// A printer that says it prints at other resolutions than the one typed
+// puts its own dots under the lines: they come out wider, uneven or run
+// together. What that printer would make of the grating, and what to type.
+struct TResolutionMismatch {
+    bool Applies = false; // the printer says, and the typed resolution is not one of its own
+    int PrinterDpi = 0;   // the resolution it prints at
+    int Suggested = 0;    // one of its resolutions that prints the grating exactly; 0 if none does
+    QString Effect;       // what would print, in words
+    QString Advice;       // what to type instead, in words
+};
+TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer);

@@ -1,10 +1,18 @@
 #include "preview_printer.h"
 
-#include "grating/qt_printer_service.h"
-
-#include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
+
+#include <algorithm>
+
+QRect TPreviewPage::Ruled() const
+{
+    QRect ruled;
+    for (const TLineDrawing::TFill &fill : Drawing.Fills())
+        ruled |= fill.Dots;
+    for (const TLineDrawing::TStroke &stroke : Drawing.Strokes())
+        ruled |= QRect(stroke.Line.p1(), stroke.Line.p2()).normalized();
+    return ruled & Paper;
+}
 
 void TPreviewPage::Render(QPainter &painter, qreal scale) const
 {
@@ -15,41 +23,54 @@ void TPreviewPage::Render(QPainter &painter, qreal scale) const
     painter.fillRect(Paper, Qt::white);
     // Nothing prints beyond the sheet.
     painter.setClipRect(Paper);
-    painter.drawPicture(0, 0, Drawing);
+    if (scale >= 1 || Drawing.Fills().empty()) {
+        Drawing.Render(painter);
+    } else {
+        const QRect ruled = Ruled();
+        qint64 inked = 0;
+        for (const TLineDrawing::TFill &fill : Drawing.Fills())
+            inked += qint64((fill.Dots & Paper).width()) * (fill.Dots & Paper).height();
+        const qreal cover = ruled.isEmpty() ? 0 : std::min<qreal>(1, qreal(inked) / (qreal(ruled.width()) * ruled.height()));
+        const int grey = qRound(255 * (1 - cover));
+        painter.fillRect(ruled, QColor(grey, grey, grey));
+    }
     painter.restore();
 }
 
-TPreviewPrinter::TPreviewPrinter(const QPrinter &printer)
-    : m_printer(printer)
+TPreviewPrinter::TPreviewPrinter(const TPrinterService &source)
+    : m_source(source)
 {
 }
 
-TPreviewPrinter::~TPreviewPrinter() = default;
-
 TOrientation TPreviewPrinter::Orientation() const
 {
-    return PrinterOrientation(m_printer);
+    return m_source.Orientation();
 }
 
 void TPreviewPrinter::BeginDoc(int dotsPerInch)
 {
     // Only the first copy is kept; later ones would be the same page.
-    if (!m_page.IsEmpty()) {
-        m_surface.Begin(nullptr);
+    m_drawingPage = m_page.IsEmpty();
+    if (!m_drawingPage)
         return;
-    }
-    const QPageLayout layout = m_printer.pageLayout();
+    const QPageLayout layout = m_source.PageLayout(dotsPerInch);
     const QRect printable = layout.paintRectPixels(dotsPerInch);
     m_page.Paper = layout.fullRectPixels(dotsPerInch).translated(-printable.topLeft());
     m_page.DotsPerInch = dotsPerInch;
-    m_painter = std::make_unique<QPainter>(&m_page.Drawing);
-    m_surface.Begin(m_painter.get());
+    m_drawing.Clear();
+}
+
+void TPreviewPrinter::LineTo(int x, int y)
+{
+    if (m_drawingPage)
+        m_drawing.LineTo(x, y);
+    else
+        m_drawing.MoveTo(x, y);
 }
 
 void TPreviewPrinter::EndDoc()
 {
-    m_surface.Begin(nullptr);
-    if (m_painter)
-        m_painter->end();
-    m_painter.reset();
+    if (m_drawingPage)
+        m_page.Drawing = m_drawing;
+    m_drawingPage = false;
 }

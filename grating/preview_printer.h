@@ -1,47 +1,50 @@
 #pragma once
 
-#include "grating/painter_surface.h"
+#include "grating/line_drawing.h"
 #include "grating/printer_service.h"
 
-#include <QPicture>
 #include <QRect>
-
-#include <memory>
-
-class QPainter;
-class QPrinter;
 
 // The first page a print command makes, kept instead of printed: the same
 // drawing, on the selected printer's paper at the resolution asked for.
 struct TPreviewPage {
-    QPicture Drawing;  // in dots, origin at the printable area's top-left
-    QRect Paper;       // in dots, the printable area's top-left at (0, 0)
+    TLineDrawing Drawing; // in dots, origin at the printable area's top-left
+    QRect Paper;          // in dots, the printable area's top-left at (0, 0)
     int DotsPerInch = 0;
 
     bool IsEmpty() const { return DotsPerInch <= 0; }
-    // Draws the sheet and its lines, `scale` device pixels to a dot.
+    // Where the lines are, in dots; empty when none were drawn.
+    QRect Ruled() const;
+    // Draws the sheet and its lines, `scale` device pixels to a dot. Where
+    // a dot is smaller than a pixel the lines cannot show one by one, and
+    // the ruled area is filled with the grey they make on average instead
+    // of a moiré of whichever lines happen to hit a pixel.
     void Render(QPainter &painter, qreal scale) const;
 };
 
 class TPreviewPrinter : public TPrinterService
 {
 public:
-    explicit TPreviewPrinter(const QPrinter &printer);
-    ~TPreviewPrinter() override;
+    // Takes the orientation and paper of the printer `source` prints to.
+    explicit TPreviewPrinter(const TPrinterService &source);
 
     const TPreviewPage &Page() const { return m_page; }
 
     TOrientation Orientation() const override;
-    void SetPenWidth(int dots) override { m_surface.SetPenWidth(dots); }
-    void SetPenColor(TColor color) override { m_surface.SetPenColor(color); }
+    void SetPenWidth(int dots) override { m_drawing.SetPenWidth(dots); }
+    void SetPenColor(TColor color) override { m_drawing.SetPenColor(color); }
     void BeginDoc(int dotsPerInch) override;
-    void MoveTo(int x, int y) override { m_surface.MoveTo(x, y); }
-    void LineTo(int x, int y) override { m_surface.LineTo(x, y); }
+    void MoveTo(int x, int y) override { m_drawing.MoveTo(x, y); }
+    void LineTo(int x, int y) override;
     void EndDoc() override;
 
+    TPrinterResolution Resolution() const override { return m_source.Resolution(); }
+    QString PrinterName() const override { return m_source.PrinterName(); }
+    QPageLayout PageLayout(int dpi) const override { return m_source.PageLayout(dpi); }
+
 private:
-    const QPrinter &m_printer;
-    TPainterSurface m_surface;
+    const TPrinterService &m_source;
+    TLineDrawing m_drawing;
+    bool m_drawingPage = false;
     TPreviewPage m_page;
-    std::unique_ptr<QPainter> m_painter;
 };

@@ -2,11 +2,19 @@
 
 #include "grating/printer_service.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <limits>
 
 namespace {
 
+struct TPrintWords {
+    Q_DECLARE_TR_FUNCTIONS(TPrintCommand)
+};
+
 constexpr int32_t kLeastStep = 2;
+constexpr TLpiChoice kChoices[] = {TLpiChoice::Lpi100, TLpiChoice::Lpi150, TLpiChoice::Lpi200};
 
 int clampToInt(int64_t v)
 {
@@ -17,6 +25,11 @@ int clampToInt(int64_t v)
 
 } // namespace
 
+EPrintError::EPrintError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
 int32_t LeastGratingDpi(TLpiChoice lpi)
 {
     return kLeastStep * static_cast<int32_t>(lpi);
@@ -26,16 +39,30 @@ void CheckRulingPlan(const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi)
 {
     if (plan.Step >= kLeastStep)
         return;
-    const int32_t lines = static_cast<int32_t>(lpi);
-    throw EPrintError("A printer resolution of " + std::to_string(dpi) + " DPI is too low for a grating of "
-                      + std::to_string(lines) + " lines per inch: the lines would "
-                      + (plan.Step == 1 ? "touch and print as solid black." : "not spread across the page.")
-                      + " Enter the resolution of your printer, at least " + std::to_string(LeastGratingDpi(lpi))
-                      + " DPI, or choose fewer lines per inch.");
+    const int lines = static_cast<int>(lpi);
+    QString message = plan.Step == 1
+        ? TPrintWords::tr("A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines "
+                          "would touch and print as solid black.")
+        : TPrintWords::tr("A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines "
+                          "would not spread across the page.");
+    message = message.arg(dpi).arg(lines);
+    // Offer a coarser grating only where one would print at this resolution.
+    int coarser = 0;
+    for (TLpiChoice choice : kChoices) {
+        if (choice < lpi && dpi >= LeastGratingDpi(choice))
+            coarser = static_cast<int>(choice);
+    }
+    message += QLatin1Char(' ');
+    message += coarser ? TPrintWords::tr("Enter the resolution of your printer, at least %1 DPI, or choose %2 LPI.")
+                             .arg(LeastGratingDpi(lpi))
+                             .arg(coarser)
+                       : TPrintWords::tr("Enter the resolution of your printer, at least %1 DPI.").arg(LeastGratingDpi(lpi));
+    throw EPrintError(message);
 }
 
 void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies)
 {
+    printer.BeginCommand(copies);
     const TRulingPlan plan = MakeRulingPlan(lpi, dpi, printer.Orientation());
 
     printer.SetPenWidth(1);
@@ -45,13 +72,25 @@ void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t
         return;
     CheckRulingPlan(plan, lpi, dpi);
 
-    for (int32_t copy = 0; copy < copies; ++copy) {
-        printer.BeginDoc(dpi);
-        for (int32_t j = 0; j <= plan.LastLine; ++j) {
-            const int x = clampToInt(LineX(plan, j));
-            printer.MoveTo(x, 0);
-            printer.LineTo(x, plan.LineLength);
+    int32_t copy = 0;
+    try {
+        for (; copy < copies; ++copy) {
+            printer.BeginDoc(dpi);
+            for (int32_t j = 0; j <= plan.LastLine; ++j) {
+                const int x = clampToInt(LineX(plan, j));
+                printer.MoveTo(x, 0);
+                printer.LineTo(x, plan.LineLength);
+            }
+            printer.EndDoc();
         }
-        printer.EndDoc();
+    } catch (const EPrintError &e) {
+        if (copy == 0 || copies == 1)
+            throw;
+        // Say what already went out, so nobody prints those again.
+        throw EPrintError(QString::fromStdString(e.what()) + QLatin1Char(' ')
+                          + TPrintWords::tr("%n of the %1 copies were finished before this; the others were not "
+                                            "started.",
+                                            nullptr, copy)
+                                .arg(copies));
     }
 }

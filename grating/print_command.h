@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+class QString;
 class TPrinterService;
 
 // A failure of printing, with a message meant for the person at the window.
@@ -12,6 +13,7 @@ class EPrintError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    explicit EPrintError(const QString &message);
 };
 
 // Lines closer than two dots touch each other, and a step of zero or less

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "controls/tcolor.h"
+#include "grating/page_layout.h"
+#include "grating/printer_resolution.h"
 #include "grating/ruling_plan.h"
+
+#include <QString>
 
 // The few things the print command needs from a printer. Coordinates are in
 // device dots from the top-left of the printable area.
@@ -10,6 +14,9 @@ class TPrinterService
 public:
     virtual ~TPrinterService() = default;
 
+    // A print command of `copies` copies begins; its copies belong together
+    // (one PDF file holds them all, one document serves every job).
+    virtual void BeginCommand(int copies) { (void)copies; }
     virtual TOrientation Orientation() const = 0;
     // The pen belongs to the drawing surface and survives from job to job.
     virtual void SetPenWidth(int dots) = 0;
@@ -20,4 +27,11 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Finishes the page and hands the job to the printing service.
     virtual void EndDoc() = 0;
+
+    // What the selected printer says of its resolution; nothing by default.
+    virtual TPrinterResolution Resolution() const { return {}; }
+    // The selected printer as the user knows it, for messages.
+    virtual QString PrinterName() const { return {}; }
+    // The paper a job at `dpi` is drawn on, with the printable area.
+    virtual QPageLayout PageLayout(int dpi) const { return GratingPageLayout({}, Orientation(), dpi); }
 };

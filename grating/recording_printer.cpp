@@ -22,6 +22,8 @@ void TRecordingPrinter::SetPenColor(TColor color)
 
 void TRecordingPrinter::BeginDoc(int dotsPerInch)
 {
+    if (OnBeginDoc)
+        OnBeginDoc();
     Calls.push_back({TOp::BeginDoc, dotsPerInch});
     if (++m_beginCount == FailAtBeginDoc)
         throw EPrintError("The printer stopped responding.");

@@ -2,6 +2,7 @@
 
 #include "grating/printer_service.h"
 
+#include <functional>
 #include <vector>
 
 // A printer that keeps what it was asked to do, for tests and benchmarks.
@@ -25,6 +26,10 @@ public:
     };
 
     TOrientation PrinterOrientation = TOrientation::Portrait;
+    TPrinterResolution ReportedResolution;
+    QString Name = QStringLiteral("recorder");
+    // Called at every BeginDoc, before it records anything.
+    std::function<void()> OnBeginDoc;
     // When positive, the BeginDoc call with this 1-based number throws EPrintError.
     int FailAtBeginDoc = 0;
 
@@ -38,6 +43,8 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void EndDoc() override;
+    TPrinterResolution Resolution() const override { return ReportedResolution; }
+    QString PrinterName() const override { return Name; }
 
 private:
     int m_penWidth = 0;

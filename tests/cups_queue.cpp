@@ -39,11 +39,12 @@ bool TCupsQueue::WaitUntilIdle(int timeoutMs) const
     return false;
 }
 
-QStringList TCupsQueue::Documents() const
+QStringList TCupsQueue::Documents(const QString &kind) const
 {
     QDir out(m_dir + QStringLiteral("/out"));
-    QStringList names = out.entryList({QStringLiteral("job-*.pdf")}, QDir::Files);
-    auto jobNumber = [](const QString &name) { return name.mid(4, name.size() - 8).toInt(); };
+    QStringList names = out.entryList({QStringLiteral("job-*.") + kind}, QDir::Files);
+    names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".title")); });
+    auto jobNumber = [](const QString &name) { return name.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt(); };
     std::sort(names.begin(), names.end(),
               [&](const QString &a, const QString &b) { return jobNumber(a) < jobNumber(b); });
     QStringList paths;

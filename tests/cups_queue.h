@@ -15,8 +15,9 @@ public:
     bool IsRunning() const;
     // Waits by asking the scheduler until no job is left unfinished.
     bool WaitUntilIdle(int timeoutMs = 120000) const;
-    // Captured documents, oldest job first.
-    QStringList Documents() const;
+    // Captured documents, oldest job first: PDF files, or those of another
+    // kind ("ps", "ras", "*" for all).
+    QStringList Documents(const QString &kind = QStringLiteral("pdf")) const;
     QString TitleOf(const QString &document) const;
     static int PageCount(const QString &pdf);
     // Runs an administration command (lpadmin, cupsreject, ...) against it.

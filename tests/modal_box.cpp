@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 QString CloseNextMessageBox(int timeoutMs)
@@ -18,4 +20,33 @@ QString CloseNextMessageBox(int timeoutMs)
         QTest::qWait(10);
     }
     return QString();
+}
+
+TMessageBoxAnswerer::TMessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer)
+    : m_answer(std::move(answer))
+{
+    connect(&m_poll, &QTimer::timeout, this, &TMessageBoxAnswerer::Check);
+    m_poll.start(10);
+}
+
+void TMessageBoxAnswerer::Check()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    m_texts << box->text();
+    QStringList names;
+    for (QAbstractButton *button : box->buttons())
+        names << button->objectName();
+    const QString wanted = m_answer ? m_answer(names) : QString();
+    for (QAbstractButton *button : box->buttons()) {
+        if (!wanted.isEmpty() && button->objectName() == wanted) {
+            button->click();
+            return;
+        }
+    }
+    if (box->defaultButton())
+        box->defaultButton()->click();
+    else
+        box->done(QMessageBox::Ok);
 }

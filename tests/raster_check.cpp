@@ -1,44 +1,167 @@
 #include "raster_check.h"
 
-#include <QDir>
-#include <QImageReader>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <vector>
+#include <cups/raster.h>
 
-namespace {
-constexpr int kDarkBelow = 128;
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+TDotRaster::TDotRaster(int width, int height)
+    : m_width(width)
+    , m_height(height)
+    , m_wordsPerRow((width + 63) / 64)
+    , m_bits(size_t(m_wordsPerRow) * height, 0)
+{
 }
 
-QImage RasterisePdf(const QString &pdfPath, int dpi, QString *error)
+TDotRaster TDotRaster::TurnedBackToLandscape() const
 {
+    TDotRaster landscape(m_height, m_width);
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (Dark(x, y))
+                landscape.SetDark(m_height - 1 - y, x);
+        }
+    }
+    return landscape;
+}
+
+namespace {
+
+// A PGM (P5) file of 8-bit greys, read a row at a time into dots: poppler's
+// one-bit mode fills every dot a shape touches, its grey mode only those
+// whose centre it covers, as printers do.
+TDotRaster readPgm(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("no page written");
+        return {};
+    }
+    // Header: "P5", width, height, maximum, each after whitespace, then one whitespace.
+    QList<QByteArray> fields;
+    char c = 0;
+    while (fields.size() < 4 && file.getChar(&c)) {
+        if (QChar(c).isSpace()) {
+            continue;
+        }
+        QByteArray field(1, c);
+        while (file.getChar(&c) && !QChar(c).isSpace())
+            field += c;
+        fields << field;
+    }
+    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255") {
+        *error = QStringLiteral("not an 8-bit PGM page");
+        return {};
+    }
+    const int width = fields[1].toInt(), height = fields[2].toInt();
+    TDotRaster raster(width, height);
+    QByteArray row(width, 0);
+    for (int y = 0; y < height; ++y) {
+        if (file.read(row.data(), width) != width) {
+            *error = QStringLiteral("PGM page cut short");
+            return {};
+        }
+        for (int x = 0; x < width; ++x) {
+            if (uchar(row[x]) < 128)
+                raster.SetDark(x, y);
+        }
+    }
+    return raster;
+}
+
+} // namespace
+
+TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error, int page)
+{
+    QString ignored;
+    QString &why = error ? *error : ignored;
     QTemporaryDir dir;
     QProcess pdftoppm;
+    const QString number = QString::number(page);
     pdftoppm.start(QStringLiteral(PDFTOPPM),
                    {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
                     QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-f"),
-                    QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                    pdfPath, dir.filePath(QStringLiteral("page"))});
+                    number, QStringLiteral("-l"), number, QStringLiteral("-singlefile"), pdfPath,
+                    dir.filePath(QStringLiteral("page"))});
     if (!pdftoppm.waitForFinished(120000) || pdftoppm.exitCode() != 0) {
-        if (error)
-            *error = QStringLiteral("pdftoppm failed: ") + QString::fromLocal8Bit(pdftoppm.readAllStandardError());
+        why = QStringLiteral("pdftoppm failed: ") + QString::fromLocal8Bit(pdftoppm.readAllStandardError());
         return {};
     }
-    // A Letter page at 1200 DPI is 135 million pixels, past Qt's default limit.
-    QImageReader::setAllocationLimit(1024);
-    QImage page(dir.filePath(QStringLiteral("page.pgm")));
-    if (page.isNull() && error)
-        *error = QStringLiteral("pdftoppm wrote no readable page");
-    return page.convertToFormat(QImage::Format_Grayscale8);
+    return readPgm(dir.filePath(QStringLiteral("page.pgm")), &why);
 }
 
-QString CheckRuling(const QImage &page, const TExpectedRuling &expected)
+TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
+{
+    TDeviceRaster device;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot open ") + path;
+        return device;
+    }
+    cups_raster_t *raster = cupsRasterOpen(fd, CUPS_RASTER_READ);
+    cups_page_header2_t header;
+    std::vector<uchar> line;
+    while (raster && cupsRasterReadHeader2(raster, &header)) {
+        ++device.Pages;
+        line.resize(header.cupsBytesPerLine);
+        const bool first = device.Pages == 1;
+        if (first) {
+            if (header.HWResolution[0] != header.HWResolution[1]) {
+                *error = QStringLiteral("resolution %1x%2 is not square").arg(header.HWResolution[0]).arg(header.HWResolution[1]);
+                break;
+            }
+            device.DotsPerInch = int(header.HWResolution[0]);
+            device.PaperWidthDots = int(header.PageSize[0] * device.DotsPerInch / 72);
+            device.PaperHeightDots = int(header.PageSize[1] * device.DotsPerInch / 72);
+            // A raster of the printable area only starts at its corner.
+            if (int(header.cupsWidth) < device.PaperWidthDots) {
+                device.Left = int(header.ImagingBoundingBox[0] * device.DotsPerInch / 72);
+                device.Top = int((header.PageSize[1] - header.ImagingBoundingBox[3]) * device.DotsPerInch / 72);
+            }
+            device.Dots = TDotRaster(int(header.cupsWidth), int(header.cupsHeight));
+        }
+        const unsigned bits = header.cupsBitsPerPixel;
+        // K counts ink (1 or high is dark); the grey and RGB spaces count light.
+        const bool inkCounts = header.cupsColorSpace == CUPS_CSPACE_K;
+        for (unsigned y = 0; y < header.cupsHeight; ++y) {
+            if (cupsRasterReadPixels(raster, line.data(), header.cupsBytesPerLine) != header.cupsBytesPerLine) {
+                *error = QStringLiteral("raster cut short at row %1").arg(y);
+                break;
+            }
+            if (!first)
+                continue;
+            for (unsigned x = 0; x < header.cupsWidth; ++x) {
+                bool dark;
+                if (bits == 1)
+                    dark = (line[x / 8] >> (7 - x % 8) & 1) == (inkCounts ? 1 : 0);
+                else if (bits == 8)
+                    dark = inkCounts ? line[x] >= 128 : line[x] < 128;
+                else
+                    dark = false;
+                if (dark)
+                    device.Dots.SetDark(int(x), int(y));
+            }
+        }
+    }
+    if (raster)
+        cupsRasterClose(raster);
+    ::close(fd);
+    if (device.Pages == 0 && error->isEmpty())
+        *error = QStringLiteral("no page in the raster");
+    return device;
+}
+
+QString CheckRuling(const TDotRaster &page, const TExpectedRuling &expected)
 {
     const TRulingPlan &plan = expected.Plan;
-    const int width = page.width();
-    const int height = page.height();
+    const int width = page.Width();
+    const int height = page.Height();
     const int bottom = int(std::min<int64_t>(height, int64_t(expected.Top) + plan.LineLength));
 
     // Which columns must be dark: every line that starts on the page.
@@ -55,9 +178,10 @@ QString CheckRuling(const QImage &page, const TExpectedRuling &expected)
     // One pass over the rows, gathering each column's dark run.
     std::vector<int> dark(width, 0), firstDark(width, -1), lastDark(width, -1);
     for (int y = 0; y < height; ++y) {
-        const uchar *row = page.constScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (row[x] < kDarkBelow) {
+        const quint64 *row = page.Row(y);
+        for (int word = 0; word < (width + 63) / 64; ++word) {
+            for (quint64 bits = row[word]; bits; bits &= bits - 1) {
+                const int x = word * 64 + __builtin_ctzll(bits);
                 ++dark[x];
                 if (firstDark[x] < 0)
                     firstDark[x] = y;
@@ -70,22 +194,16 @@ QString CheckRuling(const QImage &page, const TExpectedRuling &expected)
     for (int x = 0; x < width; ++x) {
         if (!lineAt[x]) {
             if (dark[x])
-                return QStringLiteral("column %1 has %2 dark pixels (rows %3..%4) where no line belongs")
+                return QStringLiteral("column %1 has %2 dark dots (rows %3..%4) where no line belongs")
                     .arg(x).arg(dark[x]).arg(firstDark[x]).arg(lastDark[x]);
             continue;
         }
         ++seenColumns;
         if (firstDark[x] != expected.Top || lastDark[x] != bottom - 1 || dark[x] != bottom - expected.Top)
-            return QStringLiteral("line at column %1 covers rows %2..%3 with %4 dark pixels, expected rows %5..%6")
+            return QStringLiteral("line at column %1 covers rows %2..%3 with %4 dark dots, expected rows %5..%6")
                 .arg(x).arg(firstDark[x]).arg(lastDark[x]).arg(dark[x]).arg(expected.Top).arg(bottom - 1);
     }
     if (seenColumns != expectedColumns)
         return QStringLiteral("%1 lines seen, %2 expected").arg(seenColumns).arg(expectedColumns);
     return {};
-}
-
-QString CheckRuling(const QImage &page, const TRulingPlan &plan, const QPageLayout &layout, int dpi)
-{
-    const QRect printable = layout.paintRectPixels(dpi);
-    return CheckRuling(page, {plan, printable.left(), printable.top()});
 }

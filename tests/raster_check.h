@@ -2,24 +2,60 @@
 
 #include "grating/ruling_plan.h"
 
-#include <QImage>
-#include <QPageLayout>
 #include <QString>
 
-// Rasterises page 1 of a PDF at `dpi` without antialiasing, so each device
-// dot is one pixel. Returns a null image (and a reason) on failure.
-QImage RasterisePdf(const QString &pdfPath, int dpi, QString *error = nullptr);
+#include <vector>
 
-// Where the plan's lines must show on a page raster: the printable area's
-// top-left corner in pixels.
+// A page of device dots, one bit each, set where the dot is dark: a Letter
+// page at 1200 DPI is 17 MB this way, not 135.
+class TDotRaster
+{
+public:
+    TDotRaster() = default;
+    TDotRaster(int width, int height);
+
+    bool IsNull() const { return m_width == 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Dark(int x, int y) const { return m_bits[size_t(y) * m_wordsPerRow + x / 64] >> (x % 64) & 1; }
+    void SetDark(int x, int y) { m_bits[size_t(y) * m_wordsPerRow + x / 64] |= quint64(1) << (x % 64); }
+    const quint64 *Row(int y) const { return m_bits.data() + size_t(y) * m_wordsPerRow; }
+
+    // The landscape page CUPS turned onto this portrait paper: its left
+    // edge lies on the paper's bottom edge, its top edge on the paper's left.
+    TDotRaster TurnedBackToLandscape() const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_wordsPerRow = 0;
+    std::vector<quint64> m_bits;
+};
+
+// Rasterises page `page` of a PDF at `dpi` with poppler, one bit a dot and
+// no smoothing. A null raster (and a reason) on failure.
+TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error = nullptr, int page = 1);
+
+// A CUPS device raster as libcups reads it, with what its header says.
+struct TDeviceRaster {
+    TDotRaster Dots;
+    int DotsPerInch = 0;    // across; the header's down resolution must match
+    int PaperWidthDots = 0; // the whole sheet, from the header's page size
+    int PaperHeightDots = 0;
+    int Left = 0;           // where the raster's first dot lies on the sheet
+    int Top = 0;
+    int Pages = 0;
+};
+TDeviceRaster ReadCupsRaster(const QString &path, QString *error);
+
+// Where the plan's lines must show on a raster: the printable area's
+// top-left corner in dots.
 struct TExpectedRuling {
     TRulingPlan Plan;
     int Left = 0;
     int Top = 0;
 };
 
-// Empty when the raster shows exactly the plan's lines, each one pixel wide,
+// Empty when the raster shows exactly the plan's lines, each one dot wide,
 // where the page has room for them, and nothing else; otherwise what differs.
-QString CheckRuling(const QImage &page, const TExpectedRuling &expected);
-// The same, with the printable area taken from the layout the page was drawn in.
-QString CheckRuling(const QImage &page, const TRulingPlan &plan, const QPageLayout &layout, int dpi);
+QString CheckRuling(const TDotRaster &page, const TExpectedRuling &expected);

@@ -1,13 +1,11 @@
 #include "cups_queue.h"
+#include "grating/cups_printer_service.h"
 #include "grating/print_command.h"
-#include "grating/qt_printer_service.h"
 #include "raster_check.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QPageLayout>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TLpiChoice)
@@ -33,28 +31,27 @@ class TestCupsPrint : public QObject
 
     TCupsQueue m_cups;
 
-    std::unique_ptr<QPrinter> printerOn(const QString &queue, TOrientation orientation = TOrientation::Portrait)
+    TSelectedPrinter printerOn(const QString &queue, TOrientation orientation = TOrientation::Portrait)
     {
-        auto printer = MakeSelectedPrinter();
-        printer->setPrinterName(queue);
-        printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+        TSelectedPrinter printer;
+        printer.Queue = queue;
+        printer.Orientation = orientation;
         return printer;
     }
 
-    QStringList printAndCollect(QPrinter &printer, TLpiChoice lpi, int dpi, int copies)
+    QStringList printAndCollect(TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies)
     {
         const int before = int(m_cups.Documents().size());
-        TQtPrinterService service(printer);
+        TCupsPrinterService service(printer);
         PrintGrating(service, lpi, dpi, copies);
         if (!m_cups.WaitUntilIdle())
             return {};
         return m_cups.Documents().mid(before);
     }
 
-    void expectFailure(QPrinter &printer, const QString &wordsExpected)
+    void expectFailure(TSelectedPrinter &printer, const QString &wordsExpected)
     {
-        TQtPrinterService service(printer);
+        TCupsPrinterService service(printer);
         try {
             PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
             QFAIL("the print command reported success");
@@ -67,13 +64,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
-        QVERIFY(QPrinterInfo::availablePrinterNames().contains("grating"));
+        TCupsPrinterInfo printers;
+        QVERIFY(printers.Queues().contains("grating"));
     }
 
     void threeCopiesAreThreeJobs()
     {
         auto printer = printerOn("grating");
-        const QStringList documents = printAndCollect(*printer, TLpiChoice::Lpi100, 600, 3);
+        const QStringList documents = printAndCollect(printer, TLpiChoice::Lpi100, 600, 3);
         QCOMPARE(documents.size(), 3);
         for (const QString &document : documents) {
             QCOMPARE(TCupsQueue::PageCount(document), 1);
@@ -107,17 +105,17 @@ private slots:
         QFETCH(TOrientation, orientation);
 
         auto printer = printerOn("grating", orientation);
-        const QStringList documents = printAndCollect(*printer, lpi, dpi, 1);
+        const QStringList documents = printAndCollect(printer, lpi, dpi, 1);
         QCOMPARE(documents.size(), 1);
 
         QString error;
-        const QImage page = RasterisePdf(documents.first(), dpi, &error);
-        QVERIFY2(!page.isNull(), qPrintable(error));
-        const QPageLayout layout = printer->pageLayout();
+        const TDotRaster page = RasterisePdf(documents.first(), dpi, &error);
+        QVERIFY2(!page.IsNull(), qPrintable(error));
+        // A raw queue says nothing of its printable area: the origin is the corner.
         const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
                                                                    : QSize(11 * dpi, 17 * dpi / 2);
-        QCOMPARE(page.size(), letter);
-        const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), layout, dpi);
+        QCOMPARE(QSize(page.Width(), page.Height()), letter);
+        const QString mismatch = CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -125,13 +123,13 @@ private slots:
     {
         QVERIFY(m_cups.AddQueue("short-lived"));
         auto printer = printerOn("short-lived");
-        const QStringList first = printAndCollect(*printer, TLpiChoice::Lpi100, 600, 1);
+        const QStringList first = printAndCollect(printer, TLpiChoice::Lpi100, 600, 1);
         QCOMPARE(first.size(), 1);
         const QByteArray firstDigest = digest(first.first());
 
         QVERIFY(TCupsQueue::Admin("lpadmin", {"-x", "short-lived"}));
         const int before = int(m_cups.Documents().size());
-        expectFailure(*printer, "no longer exists");
+        expectFailure(printer, "no longer exists");
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(int(m_cups.Documents().size()), before);
         QCOMPARE(digest(first.first()), firstDigest);
@@ -143,16 +141,16 @@ private slots:
         QVERIFY(TCupsQueue::Admin("cupsreject", {"rejecting"}));
         auto printer = printerOn("rejecting");
         const int before = int(m_cups.Documents().size());
-        expectFailure(*printer, "not accepting jobs");
+        expectFailure(printer, "not accepting jobs");
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(int(m_cups.Documents().size()), before);
     }
 
-    void noPrinterChosenFails()
+    // No queue chosen: CUPS's default serves, as it stands at print time.
+    void noQueueChosenPrintsToTheDefault()
     {
         auto printer = printerOn(QString());
-        printer->setPrinterName(QString());
-        expectFailure(*printer, "printer setup");
+        QCOMPARE(printAndCollect(printer, TLpiChoice::Lpi100, 600, 1).size(), 1);
     }
 };
 

@@ -1,9 +1,8 @@
 #include "cups_queue.h"
+#include "grating/cups_printer_service.h"
 #include "grating/print_command.h"
-#include "grating/qt_printer_service.h"
 #include "raster_check.h"
 
-#include <QPrinter>
 #include <QTest>
 
 // The scheduler goes away between two print commands: the second fails in
@@ -19,9 +18,9 @@ private slots:
         // The fixture starts it; a repeated run finds it stopped by the last one.
         if (!cups.IsRunning())
             QVERIFY(cups.Script("start"));
-        auto printer = MakeSelectedPrinter();
-        printer->setPrinterName("grating");
-        TQtPrinterService service(*printer);
+        TSelectedPrinter printer;
+        printer.Queue = "grating";
+        TCupsPrinterService service(printer);
 
         QVERIFY_THROWS_NO_EXCEPTION(PrintGrating(service, TLpiChoice::Lpi200, 600, 1));
         QVERIFY(cups.WaitUntilIdle());
@@ -37,9 +36,8 @@ private slots:
 
         const QStringList documents = cups.Documents();
         QCOMPARE(documents.size(), 1);
-        const QImage page = RasterisePdf(documents.first(), 600);
-        const QString mismatch = CheckRuling(page, MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait),
-                                             printer->pageLayout(), 600);
+        const TDotRaster page = RasterisePdf(documents.first(), 600);
+        const QString mismatch = CheckRuling(page, {MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait), 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

@@ -4,8 +4,8 @@
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
+#include "grating/cups_printer_service.h"
 #include "grating/print_command.h"
-#include "grating/qt_printer_service.h"
 #include "grating/recording_printer.h"
 #include "modal_box.h"
 
@@ -13,8 +13,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
 #include <QPageLayout>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -28,7 +28,8 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QPrinter> m_printer;
+    TSelectedPrinter m_printer;
+    TCupsPrinterInfo m_printers;
     TRecordingPrinter m_recorder;
     std::unique_ptr<TForm1> m_form;
 
@@ -46,6 +47,14 @@ class TestMainWindow : public QObject
         return part<QRadioButton>(lpi == 100 ? "LPI100Rad" : lpi == 150 ? "LPI150Rad" : "LPI200Rad");
     }
     void clickPrint() { QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton); }
+    // The tooltip as it would show when the mouse rests on the field.
+    QString dpiTooltip()
+    {
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), dpiEdit()->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(dpiEdit(), &hover);
+        return dpiEdit()->toolTip();
+    }
+    static QString shown(const QString &caption) { return QString(caption).remove('&'); }
 
     void retype(QWidget *field, const QString &text)
     {
@@ -61,9 +70,9 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
-        m_printer = MakeSelectedPrinter();
+        m_printer = TSelectedPrinter();
         m_recorder = TRecordingPrinter();
-        m_form = std::make_unique<TForm1>(*m_printer, m_recorder);
+        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
         m_form->ShowCentred();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -83,10 +92,10 @@ private slots:
         QVERIFY(!radio(150)->isChecked() && !radio(200)->isChecked());
         QCOMPARE(dpiEdit()->text(), QString("600"));
         QCOMPARE(copies()->text(), QString("1"));
-        QCOMPARE(part<QLabel>("Label1")->text(), QString("Printer Resoulution"));
-        QCOMPARE(part<QLabel>("Label3")->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
+        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resoulution"));
+        QCOMPARE(shown(part<QLabel>("Label3")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
-        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating"));
+        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
         for (const char *name : {"PrintSetUpBtn", "PrintBtn", "PreviewBtn", "ExitBtn"}) {
             auto *button = part<QToolButton>(name);
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
@@ -231,7 +240,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addRow("printer fails") << "600" << true << "The printer stopped responding.";
         QTest::addRow("lone minus reads 100 DPI") << "-" << false << "100 DPI";
-        QTest::addRow("empty reads 0 DPI") << "" << false << "0 DPI";
+        QTest::addRow("empty field says so") << "" << false << "The printer resolution is empty.";
     }
 
     void failureShowsAnErrorBoxAndTheWindowCarriesOn()
@@ -241,9 +250,9 @@ private slots:
         QFETCH(QString, message);
         retype(dpiEdit(), dpi);
         m_recorder.FailAtBeginDoc = printerFails ? 1 : 0;
-        QString shown;
-        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
+        TMessageBoxAnswerer boxes;
         clickPrint();
+        const QString shown = boxes.Text();
         QVERIFY2(shown.contains(message), qPrintable(shown));
         QVERIFY(m_form->isVisible());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -260,18 +269,18 @@ private slots:
     {
         QTest::mouseClick(radio(150), Qt::LeftButton);
         retype(dpiEdit(), "1000");
-        QCOMPARE(dpiEdit()->toolTip(),
+        QCOMPARE(dpiTooltip(),
                  QString("1000 DPI, 150 LPI: lines every 6 dots, 166.7 lines per inch (not 150), 1276 lines over 7.65 in"));
         QTest::mouseClick(radio(100), Qt::LeftButton);
-        QVERIFY2(dpiEdit()->toolTip().startsWith("1000 DPI, 100 LPI: lines every 10 dots, exactly 100"),
+        QVERIFY2(dpiTooltip().startsWith("1000 DPI, 100 LPI: lines every 10 dots, exactly 100"),
                  qPrintable(dpiEdit()->toolTip()));
         retype(dpiEdit(), "150");
-        QVERIFY2(dpiEdit()->toolTip().contains("at least 200 DPI"), qPrintable(dpiEdit()->toolTip()));
+        QVERIFY2(dpiTooltip().contains("at least 200 DPI"), qPrintable(dpiEdit()->toolTip()));
     }
 
     void previewShowsThePageWithItsWords()
     {
-        m_printer->setPageOrientation(QPageLayout::Landscape);
+        m_recorder.PrinterOrientation = TOrientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
         QString words;
         TPagePreview *preview = nullptr;
@@ -292,6 +301,111 @@ private slots:
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
         QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing
+    }
+
+    // A click that arrives while a run holds the window is dropped: a
+    // double click prints once, and the window prints again afterwards.
+    void doubleClickPrintsOnce()
+    {
+        auto *print = part<QToolButton>("PrintBtn");
+        const QPoint centre = print->rect().center();
+        bool clickedAgain = false;
+        m_recorder.OnBeginDoc = [&, print, centre] {
+            if (std::exchange(clickedAgain, true))
+                return;
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(print, new QMouseEvent(type, centre, print->mapToGlobal(centre),
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            }
+        };
+        clickPrint();
+        QTest::qWait(50);
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        clickPrint();
+        QCOMPARE(m_recorder.Documents.size(), size_t(2));
+    }
+
+    void shortcutsRunTheCommands()
+    {
+        dpiEdit()->setFocus();
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        // The field kept the focus and its text.
+        QVERIFY(dpiEdit()->hasFocus());
+        QCOMPARE(dpiEdit()->text(), QString("600"));
+
+        TMessageBoxAnswerer boxes;
+        bool previewSeen = false;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
+            previewSeen = true;
+            QApplication::activeModalWidget()->close();
+        });
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(previewSeen);
+    }
+
+    // A printer that says it prints at another resolution than the one
+    // typed is never printed to without asking first.
+    void resolutionMismatchAsksFirst_data()
+    {
+        QTest::addColumn<int>("lpi");
+        QTest::addColumn<QList<int>>("printerDpis");
+        QTest::addColumn<QString>("answer");   // button to press, empty: no question expected
+        QTest::addColumn<int>("printedAt");     // 0: nothing printed
+        QTest::addRow("supported, no question") << 200 << QList<int>{300, 600, 1200} << "" << 600;
+        QTest::addRow("300 printer at 200 lpi, cancel") << 200 << QList<int>{300} << "qt_msgbox_cancel" << 0;
+        QTest::addRow("300 printer at 200 lpi, print anyway") << 200 << QList<int>{300} << "PrintAnywayBtn" << 600;
+        QTest::addRow("300 printer at 100 lpi, use its resolution") << 100 << QList<int>{300} << "UsePrinterResolutionBtn" << 300;
+    }
+
+    void resolutionMismatchAsksFirst()
+    {
+        QFETCH(int, lpi);
+        QFETCH(QList<int>, printerDpis);
+        QFETCH(QString, answer);
+        QFETCH(int, printedAt);
+        m_recorder.ReportedResolution = {printerDpis.first(), printerDpis};
+        QTest::mouseClick(radio(lpi), Qt::LeftButton);
+        if (!answer.isEmpty())
+            QVERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
+        QStringList buttons;
+        TMessageBoxAnswerer boxes([&](const QStringList &names) {
+            buttons = names;
+            return answer == "qt_msgbox_cancel" ? QString() : answer;
+        });
+        clickPrint();
+        QCOMPARE(boxes.Texts().size(), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty()) {
+            QVERIFY2(boxes.Text().contains("prints at 300 DPI, not at the 600 DPI entered"), qPrintable(boxes.Text()));
+            // Only a resolution that prints the grating exactly is offered.
+            QCOMPARE(buttons.contains("UsePrinterResolutionBtn"), lpi == 100);
+        }
+        QCOMPARE(int(m_recorder.Documents.size()), printedAt ? 1 : 0);
+        if (printedAt) {
+            QCOMPARE(m_recorder.Documents[0].DotsPerInch, printedAt);
+            QCOMPARE(dpiEdit()->text(), QString::number(printedAt));
+        }
+    }
+
+    // The same through the real scheduler: its 300 DPI queue at 200 LPI
+    // with 600 typed asks, and cancelling sends nothing.
+    void realPrinterOfAnotherResolutionAsks()
+    {
+        TCupsQueue cups;
+        QVERIFY(cups.IsRunning());
+        TCupsPrinterService service(m_printer);
+        m_printer.Queue = "raster-300";
+        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
+        m_form->ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTest::mouseClick(radio(200), Qt::LeftButton);
+        const int before = int(cups.Documents(QStringLiteral("*")).size());
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QString(); }); // the default: Cancel
+        clickPrint();
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY(cups.WaitUntilIdle());
+        QCOMPARE(int(cups.Documents(QStringLiteral("*")).size()), before);
     }
 
     void previewOfARefusedPlanOpensNothing()
@@ -328,8 +442,8 @@ private slots:
     {
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TQtPrinterService service(*m_printer);
-        m_form = std::make_unique<TForm1>(*m_printer, service);
+        TCupsPrinterService service(m_printer);
+        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -346,9 +460,8 @@ private slots:
         });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
         QVERIFY2(listed.contains("grating") && listed.contains("PDF file"), qPrintable(listed.join(", ")));
-        QCOMPARE(m_printer->printerName(), QString("grating"));
-        QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Landscape);
-        QCOMPARE(m_printer->pageLayout().pageSize().id(), QPageSize::Letter);
+        QCOMPARE(m_printer.Queue, QString("grating"));
+        QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
 
         const int before = int(cups.Documents().size());
         retype(copies(), "2");
@@ -362,7 +475,7 @@ private slots:
 
     void setupCancelChangesNothing()
     {
-        const QString before = m_printer->printerName();
+        const QString before = m_printer.Queue;
         QTimer::singleShot(0, this, [&] {
             QDialog *dialog = nullptr;
             QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
@@ -370,8 +483,8 @@ private slots:
             dialog->reject();
         });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
-        QCOMPARE(m_printer->printerName(), before);
-        QCOMPARE(m_printer->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(m_printer.Queue, before);
+        QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
     }
 };
 

@@ -1,14 +1,20 @@
+#include "cups_queue.h"
+#include "grating/cups_printer_service.h"
 #include "grating/print_command.h"
 #include "grating/preview_printer.h"
-#include "grating/qt_printer_service.h"
 #include "grating/recording_printer.h"
 #include "raster_check.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
@@ -17,17 +23,56 @@ using TOp = TRecordingPrinter::TOp;
 
 namespace {
 
-// One copy through Qt's printer into a PDF file; the printer is returned for
-// its page layout.
-std::unique_ptr<QPrinter> printToPdf(const QString &file, TLpiChoice lpi, int dpi, TOrientation orientation)
+// Copies into a PDF file; the page layout they were drawn in is returned.
+QPageLayout printToPdf(const QString &file, TLpiChoice lpi, int dpi, TOrientation orientation, int copies = 1)
 {
-    auto printer = MakeSelectedPrinter();
-    printer->setOutputFileName(file);
-    printer->setPageOrientation(orientation == TOrientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
-    TQtPrinterService service(*printer);
-    PrintGrating(service, lpi, dpi, 1);
-    return printer;
+    TSelectedPrinter printer;
+    printer.FileName = file;
+    printer.Orientation = orientation;
+    TCupsPrinterService service(printer);
+    PrintGrating(service, lpi, dpi, copies);
+    return service.PageLayout(dpi);
+}
+
+QString checkPage(const TDotRaster &page, TLpiChoice lpi, int dpi, TOrientation orientation, const QPageLayout &layout)
+{
+    const QRect printable = layout.paintRectPixels(dpi);
+    return CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(), printable.top()});
+}
+
+TDotRaster dotsOf(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    TDotRaster dots(grey.width(), grey.height());
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar *row = grey.constScanLine(y);
+        for (int x = 0; x < grey.width(); ++x) {
+            if (row[x] < 128)
+                dots.SetDark(x, y);
+        }
+    }
+    return dots;
+}
+
+bool sameDots(const TDotRaster &a, const TDotRaster &b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y) {
+        if (!std::equal(a.Row(y), a.Row(y) + (a.Width() + 63) / 64, b.Row(y)))
+            return false;
+    }
+    return true;
+}
+
+QString failureOf(const std::function<void()> &print)
+{
+    try {
+        print();
+    } catch (const EPrintError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
 }
 
 } // namespace
@@ -177,17 +222,57 @@ private slots:
         QFETCH(TOrientation, orientation);
 
         QTemporaryDir dir;
-        const auto printer = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
+        const QPageLayout layout = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
 
         QString error;
-        const QImage page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
-        QVERIFY2(!page.isNull(), qPrintable(error));
+        const TDotRaster page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
+        QVERIFY2(!page.IsNull(), qPrintable(error));
         // Letter paper, whatever the locale would pick.
         const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
                                                                    : QSize(11 * dpi, 17 * dpi / 2);
-        QCOMPARE(page.size(), letter);
-        const QString mismatch = CheckRuling(page, MakeRulingPlan(lpi, dpi, orientation), printer->pageLayout(), dpi);
+        QCOMPARE(QSize(page.Width(), page.Height()), letter);
+        const QString mismatch = checkPage(page, lpi, dpi, orientation, layout);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A PDF file holds every copy asked for, each a page of its own.
+    void pdfFileHoldsEveryCopy()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("grating.pdf");
+        const QPageLayout layout = printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Landscape, 3);
+        QCOMPARE(TCupsQueue::PageCount(file), 3);
+        for (int page = 1; page <= 3; ++page) {
+            const QString mismatch = checkPage(RasterisePdf(file, 600, nullptr, page), TLpiChoice::Lpi200, 600,
+                                               TOrientation::Landscape, layout);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(mismatch)));
+        }
+        // A later command writes the file anew with its own copies.
+        printToPdf(file, TLpiChoice::Lpi100, 600, TOrientation::Portrait, 1);
+        QCOMPARE(TCupsQueue::PageCount(file), 1);
+    }
+
+    // A disk that will not take the whole file: the user is told why, and
+    // no file that looks finished is left behind.
+    void pdfFileOnAFullDiskFails()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("grating.pdf");
+        // Writing past the limit fails with "file too large", as a full disk would.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString message = failureOf([&] { printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3); });
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY2(message.contains("not enough room") && message.contains(dir.path()) && message.contains("KB"),
+                 qPrintable(message));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        // Room again: it prints.
+        printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3);
+        QCOMPARE(TCupsQueue::PageCount(file), 3);
     }
 
     // The preview keeps the first page instead of printing it; drawn at one
@@ -201,10 +286,14 @@ private slots:
         QFETCH(TOrientation, orientation);
 
         QTemporaryDir dir;
-        const auto printer = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
-        const QImage printed = RasterisePdf(dir.filePath("grating.pdf"), dpi);
+        TSelectedPrinter printer;
+        printer.FileName = dir.filePath("grating.pdf");
+        printer.Orientation = orientation;
+        TCupsPrinterService service(printer);
+        PrintGrating(service, lpi, dpi, 1);
+        const TDotRaster printed = RasterisePdf(printer.FileName, dpi);
 
-        TPreviewPrinter preview(*printer);
+        TPreviewPrinter preview(service);
         PrintGrating(preview, lpi, dpi, 3);
         const TPreviewPage &page = preview.Page();
         QCOMPARE(page.DotsPerInch, dpi);
@@ -215,38 +304,28 @@ private slots:
             painter.translate(-page.Paper.topLeft());
             page.Render(painter, 1);
         }
-        shown = shown.convertToFormat(QImage::Format_Grayscale8);
-        QCOMPARE(shown.size(), printed.size());
-        const QString mismatch = CheckRuling(shown, MakeRulingPlan(lpi, dpi, orientation), printer->pageLayout(), dpi);
+        const TDotRaster dots = dotsOf(shown);
+        const QString mismatch = checkPage(dots, lpi, dpi, orientation, service.PageLayout(dpi));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY(shown == printed);
+        QVERIFY(sameDots(dots, printed));
     }
 
-    void noPrinterInstalledSaysSo()
+    void noPrintingServiceSaysSo()
     {
-        // This test's scheduler address leads nowhere: no queue at all.
-        auto printer = MakeSelectedPrinter();
-        QVERIFY(printer->printerName().isEmpty());
-        TQtPrinterService service(*printer);
-        try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 1);
-            QFAIL("printing with no printer reported success");
-        } catch (const EPrintError &e) {
-            QVERIFY2(QString(e.what()).startsWith("No printer is installed."), e.what());
-        }
+        // This test's scheduler address leads nowhere.
+        TSelectedPrinter printer;
+        TCupsPrinterService service(printer);
+        const QString message = failureOf([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        QVERIFY2(message.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(message));
     }
 
     void pdfFileThatCannotBeWrittenFails()
     {
-        auto printer = MakeSelectedPrinter();
-        printer->setOutputFileName("/nonexistent-folder/grating.pdf");
-        TQtPrinterService service(*printer);
-        try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 1);
-            QFAIL("printing into a missing folder reported success");
-        } catch (const EPrintError &e) {
-            QVERIFY2(QString(e.what()).contains("/nonexistent-folder/grating.pdf"), e.what());
-        }
+        TSelectedPrinter printer;
+        printer.FileName = "/nonexistent-folder/grating.pdf";
+        TCupsPrinterService service(printer);
+        const QString message = failureOf([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"/nonexistent-folder\""), qPrintable(message));
     }
 };
 

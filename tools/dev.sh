@@ -12,9 +12,10 @@ cd "$here"
 
 build_packages=(cmake g++ make pkg-config qt6-base-dev libcups2-dev)
 run_packages=(qt6-qpa-plugins fonts-dejavu-core fonts-liberation2)
-# The tests print through a private CUPS scheduler and read the documents
-# back with poppler; the window test runs under a real X server.
-test_packages=(cups-daemon cups-client poppler-utils xvfb xauth xdotool)
+# The tests print through a private CUPS scheduler, through CUPS's own
+# filters (cups, cups-filters, ghostscript) to device rasters, and read the
+# documents back with poppler; the window test runs under a real X server.
+test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool)
 
 install_missing() {
     local missing=()

@@ -4,7 +4,7 @@
 // cost). Run by print_bench.sh, which provides the scheduler.
 #include "cups_queue.h"
 #include "grating/print_command.h"
-#include "grating/qt_printer_service.h"
+#include "grating/cups_printer_service.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -52,10 +51,10 @@ int main(int argc, char *argv[])
         QPainter painter(&writer);
     }
 
-    auto printer = MakeSelectedPrinter();
-    printer->setPrinterName("grating");
-    printer->setPageOrientation(QPageLayout::Landscape);
-    TQtPrinterService service(*printer);
+    TSelectedPrinter printer;
+    printer.Queue = "grating";
+    printer.Orientation = TOrientation::Landscape;
+    TCupsPrinterService service(printer);
 
     std::vector<double> program, spooler;
     qint64 bytes = 0;

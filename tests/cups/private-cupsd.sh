@@ -2,8 +2,15 @@
 # A CUPS scheduler of the tests' own, listening only on a unix socket in DIR,
 # with its configuration, spool, state and logs in DIR. It never reads or
 # touches the machine's own CUPS.
-#   private-cupsd.sh start DIR   start it, with the capture queue "grating"
+#   private-cupsd.sh start DIR   start it, with the capture queues below
 #   private-cupsd.sh stop DIR    stop it
+# Queues: "grating" is raw (the backend stores the document submitted);
+# the others run CUPS's own filters for a small printer description of
+# ours and store what a driver would receive:
+#   raster-gs, raster-poppler  a device raster (ghostscript, poppler), at
+#                              300, 600 or 1200 DPI, 600 by default
+#   postscript                 PostScript for the same printer
+#   raster-300                 a device raster, 300 DPI only
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -112,7 +119,28 @@ CONF
     # A raw queue: the backend receives exactly the document submitted.
     lpadmin -p grating -E -v "capture:$dir/out" -m raw 2>/dev/null
     lpadmin -d grating
+
+    ppd raster-gs '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 600 300 600 1200
+    ppd raster-poppler '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 pdftoraster"' 600 300 600 1200
+    ppd postscript '' 600 300 600 1200
+    ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
+}
+
+# ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
+# description with that filter line and those resolutions.
+ppd() {
+    local queue=$1 filter=$2 default=$3; shift 3
+    local choices="" r
+    for r in "$@"; do
+        choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]>>setpagedevice\""$'\n'
+    done
+    awk -v filter="$filter" -v default="$default" -v choices="${choices%$'\n'}" \
+        '{ gsub(/@DEFAULT@/, default); if ($0 == "@FILTER@") print filter; else if ($0 == "@RESOLUTIONS@") print choices; else print }' \
+        "$here/grating.ppd.in" > "$dir/$queue.ppd"
+    # A job whose filters fail is dropped instead of stopping the queue, so
+    # one failure cannot hold up the tests after it.
+    lpadmin -p "$queue" -E -v "capture:$dir/out" -P "$dir/$queue.ppd" -o printer-error-policy=abort-job 2>/dev/null
 }
 
 case "$cmd" in

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+
+enum class TButtonPicture { PrinterSetup, Print, Preview, Exit };
+
+// A toolbar button's picture: the normal glyph and its greyed twin for the
+// disabled state, on olive that is not drawn. The 16-pixel art is also
+// given doubled and tripled dot for dot, so it stays crisp on a screen
+// scaled 2 or 3 times instead of being smoothed into a blur.
+QIcon SpeedButtonIcon(TButtonPicture picture);
+
+// The window's icon: bands of spectral colours, at every size drawn dot
+// for dot from the 32-pixel picture.
+QIcon ApplicationIcon();
+
+// `art` enlarged `factor` times with each pixel a square block, marked for
+// a screen of that device pixel ratio.
+QPixmap EnlargedPixelArt(const QPixmap &art, int factor);

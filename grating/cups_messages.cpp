@@ -1,0 +1,103 @@
+#include "cups_messages.h"
+
+#include "grating/cups_connection.h"
+
+#include <QCoreApplication>
+
+#include <cups/cups.h>
+
+namespace {
+
+struct TCupsWords {
+    Q_DECLARE_TR_FUNCTIONS(TCupsMessages)
+};
+
+} // namespace
+
+TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool printerExists)
+{
+    if (failure.TimedOut)
+        return TCupsCause::TimedOut;
+    if (!reachable)
+        return TCupsCause::Unreachable;
+    const int status = failure.IppStatus;
+    const int httpStatus = failure.HttpStatus;
+    if (status == IPP_STATUS_ERROR_NOT_FOUND || !printerExists)
+        return TCupsCause::NoSuchPrinter;
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        return TCupsCause::NotAccepting;
+    if (httpStatus == HTTP_STATUS_REQUEST_TOO_LARGE || status == IPP_STATUS_ERROR_REQUEST_ENTITY || status == IPP_STATUS_ERROR_TOO_MANY_JOBS
+        || status == IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS)
+        return TCupsCause::SpoolFull;
+    if (status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED
+        || status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
+        return TCupsCause::Forbidden;
+    return TCupsCause::Other;
+}
+
+namespace {
+
+QString detailOfLastError()
+{
+    const ipp_status_t status = cupsLastError();
+    const QString said = QString::fromLocal8Bit(cupsLastErrorString()).trimmed();
+    // CUPS falls back to the status name ("client-error-not-found") or to an
+    // HTTP reason phrase ("Request Entity Too Large") when it has nothing
+    // better; neither is for people.
+    if (said.isEmpty() || said == QLatin1String(ippErrorString(status)) || !said.contains(QLatin1Char(' ')))
+        return {};
+    for (int code = 100; code < 600; ++code) {
+        const char *phrase = httpStatus(http_status_t(code));
+        if (phrase && said.compare(QLatin1String(phrase), Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return said;
+}
+
+} // namespace
+
+TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus)
+{
+    TCupsFailure failure;
+    failure.IppStatus = cupsLastError();
+    failure.HttpStatus = httpStatus;
+    failure.TimedOut = timedOut;
+    failure.Detail = detailOfLastError();
+    return failure;
+}
+
+
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail)
+{
+    switch (cause) {
+    case TCupsCause::Unreachable:
+        return TCupsWords::tr("The printing service (CUPS) cannot be reached. Check that it is running, then print "
+                              "again.");
+    case TCupsCause::TimedOut:
+        return TCupsWords::tr("The printing service (CUPS) did not answer within %n seconds. It may be busy or "
+                              "stuck: wait a moment, or restart it, then print again.",
+                              nullptr, (TCupsConnection::RequestTimeoutMs() + 999) / 1000);
+    case TCupsCause::NoSuchPrinter:
+        return TCupsWords::tr("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
+            .arg(printer);
+    case TCupsCause::NotAccepting:
+        return TCupsWords::tr("The printer \"%1\" is not accepting jobs at the moment. Ask its administrator to let "
+                              "it accept jobs again, or choose another printer in printer setup.")
+            .arg(printer);
+    case TCupsCause::SpoolFull:
+        return TCupsWords::tr("The printing service has no room to keep the job for \"%1\": its spool folder is "
+                              "full. Free some disk space on the computer that runs it, then print again.")
+            .arg(printer);
+    case TCupsCause::Forbidden:
+        return TCupsWords::tr("The printing service does not let you print to \"%1\". Ask its administrator for "
+                              "permission, or choose another printer in printer setup.")
+            .arg(printer);
+    case TCupsCause::Other:
+        break;
+    }
+    return detail.isEmpty()
+        ? TCupsWords::tr("The printing service did not take the job for \"%1\" and gave no reason. Print again, or "
+                         "choose another printer in printer setup.")
+              .arg(printer)
+        : TCupsWords::tr("The printing service did not take the job for \"%1\": %2").arg(printer, detail);
+}

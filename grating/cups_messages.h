@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Why the printing service did not take a job, as far as we can tell.
+enum class TCupsCause {
+    Unreachable,   // nothing answers where the service should be
+    TimedOut,      // it took the connection but stopped answering
+    NoSuchPrinter, // the queue is gone
+    NotAccepting,  // the queue rejects jobs
+    SpoolFull,     // the service has no room to keep the job
+    Forbidden,     // the service does not let this user print there
+    Other,
+};
+
+// CUPS's answer to a failed request, taken right after it.
+struct TCupsFailure {
+    int IppStatus = 0;
+    int HttpStatus = 0;
+    bool TimedOut = false;
+    QString Detail; // CUPS's own sentence, where it has one a person can use
+};
+TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus = 0);
+
+// Sorted into a cause. `reachable` and `printerExists` come from asking
+// again afresh, since CUPS's last status can be stale after a broken
+// connection ("successful-ok" from a scheduler that died mid-job).
+TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool printerExists);
+
+// The one place that turns a cause into words for the person at the
+// window: what happened and what to do. `detail` is CUPS's own sentence,
+// shown only where it adds something.
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail = {});

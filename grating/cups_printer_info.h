@@ -1,0 +1,54 @@
+#pragma once
+
+#include "grating/printer_resolution.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QMargins>
+#include <QString>
+#include <QStringList>
+
+class TCupsConnection;
+
+// What CUPS says about one queue, asked once: whether it exists, its
+// resolutions and the printable area of Letter paper on it.
+struct TCupsQueueInfo {
+    bool Answered = false; // false: the service could not be reached or did not answer
+    bool Exists = false;
+    QString Description;   // the queue's own description, if it has one
+    TPrinterResolution Resolution;
+    // Unprintable edges of portrait Letter paper, in hundredths of a
+    // millimetre as CUPS gives them; zero where the queue does not say.
+    QMargins PaperMargins;
+};
+
+// The one place that asks CUPS about printers. Answers are kept until
+// Forget(), so the window can ask as often as it likes; every question goes
+// over a connection of our own with bounded waits.
+class TCupsPrinterInfo
+{
+public:
+    // The queues there are, CUPS's default first; empty when there are none
+    // or the service cannot be reached (then `reached` says false).
+    QStringList Queues(bool *reached = nullptr);
+    // The queue CUPS prints to when none is named, else its first queue;
+    // empty when there is none.
+    QString DefaultQueue(bool *reached = nullptr);
+    const TCupsQueueInfo &Info(const QString &queue);
+    void Forget();
+
+    static TCupsQueueInfo Query(TCupsConnection &cups, const QString &queue);
+    // The queue's printer-description (PPD) choice that selects `dpi`
+    // ("600dpi", "600x600dpi"), or empty. `hasPpd` tells whether the queue
+    // has a description at all; one without takes the IPP attribute
+    // printer-resolution instead.
+    static QByteArray PpdResolutionChoice(TCupsConnection &cups, const QString &queue, int dpi, bool *hasPpd);
+
+private:
+    void LoadQueues(bool *reached);
+
+    bool m_queuesKnown = false;
+    QStringList m_queues;
+    QMap<QString, TCupsQueueInfo> m_known;
+    TCupsQueueInfo m_unanswered;
+};

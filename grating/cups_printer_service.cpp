@@ -1,0 +1,305 @@
+#include "cups_printer_service.h"
+
+#include "grating/cups_connection.h"
+#include "grating/cups_messages.h"
+#include "grating/print_command.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+
+namespace {
+
+struct TPrintWords {
+    Q_DECLARE_TR_FUNCTIONS(TCupsPrinterService)
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw EPrintError(message);
+}
+
+const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
+
+} // namespace
+
+QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
+        writer.setResolution(dpi);
+        writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            fail(TPrintWords::tr("The print job could not be started: Qt's PDF writer refused it."));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !writer.newPage())
+                fail(TPrintWords::tr("The print job could not be made: a new page was refused."));
+            drawing.Render(painter);
+        }
+        if (!painter.end())
+            fail(TPrintWords::tr("The print job could not be finished."));
+    }
+    // A document that does not end in its trailer is cut short somewhere.
+    if (!pdf.endsWith(kPdfTrailer))
+        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+    return pdf;
+}
+
+TCupsPrinterService::TCupsPrinterService(TSelectedPrinter &printer)
+    : m_printer(printer)
+{
+}
+
+TCupsPrinterService::~TCupsPrinterService() = default;
+
+QString TCupsPrinterService::Queue() const
+{
+    return m_printer.Queue.isEmpty() ? m_info.DefaultQueue() : m_printer.Queue;
+}
+
+TOrientation TCupsPrinterService::Orientation() const
+{
+    return m_printer.Orientation;
+}
+
+TPrinterResolution TCupsPrinterService::Resolution() const
+{
+    if (m_printer.PrintsToFile())
+        return {};
+    const QString queue = Queue();
+    return queue.isEmpty() ? TPrinterResolution() : m_info.Info(queue).Resolution;
+}
+
+QString TCupsPrinterService::PrinterName() const
+{
+    return m_printer.PrintsToFile() ? QFileInfo(m_printer.FileName).fileName() : Queue();
+}
+
+QPageLayout TCupsPrinterService::PageLayout(int dpi) const
+{
+    // A PDF file has no unprintable edge.
+    QMargins margins;
+    if (!m_printer.PrintsToFile()) {
+        const QString queue = Queue();
+        if (!queue.isEmpty())
+            margins = m_info.Info(queue).PaperMargins;
+    }
+    return GratingPageLayout(margins, m_printer.Orientation, dpi);
+}
+
+void TCupsPrinterService::BeginCommand(int copies)
+{
+    // What CUPS said before may have changed: ask afresh once per command.
+    m_info.Forget();
+    m_copies = copies;
+    m_pagesDrawn = 0;
+    m_targetChosen = false;
+    m_queue.clear();
+    m_cups.reset();
+    m_options.clear();
+    m_optionsDpi = 0;
+    m_drawingPage = false;
+}
+
+void TCupsPrinterService::ChooseTarget()
+{
+    if (m_targetChosen)
+        return;
+    if (!m_printer.PrintsToFile()) {
+        m_cups = std::make_unique<TCupsConnection>();
+        if (!m_cups->Open())
+            fail(DescribeCupsFailure(TCupsCause::Unreachable, QString()));
+        bool reached = true;
+        m_queue = m_printer.Queue.isEmpty() ? m_info.DefaultQueue(&reached) : m_printer.Queue;
+        if (!reached)
+            fail(DescribeCupsFailure(TCupsCause::TimedOut, QString()));
+        if (m_queue.isEmpty())
+            fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file in "
+                                 "printer setup."));
+    }
+    m_targetChosen = true;
+}
+
+void TCupsPrinterService::BeginDoc(int dotsPerInch)
+{
+    m_drawingPage = false;
+    m_drawing.Clear();
+    if (dotsPerInch <= 0)
+        fail(TPrintWords::tr("Cannot print at %1 DPI.").arg(dotsPerInch));
+    ChooseTarget();
+    m_dpi = dotsPerInch;
+    m_layout = PageLayout(dotsPerInch);
+    m_drawingPage = true;
+}
+
+void TCupsPrinterService::MoveTo(int x, int y)
+{
+    m_drawing.MoveTo(x, y);
+}
+
+void TCupsPrinterService::LineTo(int x, int y)
+{
+    if (m_drawingPage)
+        m_drawing.LineTo(x, y);
+    else
+        m_drawing.MoveTo(x, y);
+}
+
+void TCupsPrinterService::EndDoc()
+{
+    if (!m_drawingPage)
+        return;
+    m_drawingPage = false;
+    ++m_pagesDrawn;
+    if (m_printer.PrintsToFile()) {
+        // All copies go into the one file, which is written once it holds them all.
+        if (m_pagesDrawn >= m_copies)
+            WriteFile(Document(m_pagesDrawn));
+        return;
+    }
+    Submit(Document(1));
+}
+
+const QByteArray &TCupsPrinterService::Document(int pages)
+{
+    if (m_document.Pdf.isEmpty() || m_document.Pages != pages || m_document.Dpi != m_dpi
+        || !(m_document.Layout == m_layout) || !(m_document.Drawing == m_drawing)) {
+        m_document = TDocument();
+        m_document.Pdf = RenderPdf(m_drawing, m_layout, m_dpi, pages);
+        m_document.Drawing = m_drawing;
+        m_document.Layout = m_layout;
+        m_document.Dpi = m_dpi;
+        m_document.Pages = pages;
+    }
+    return m_document.Pdf;
+}
+
+void TCupsPrinterService::WriteFile(const QByteArray &document)
+{
+    const QString &path = m_printer.FileName;
+    // Written beside the target and renamed over it only when complete, so a
+    // failure never leaves a file that looks finished. Unbuffered, so that
+    // each write says at once whether the disk took all of it: a buffered
+    // one can lose the tail of the file without a word.
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    bool written = opened;
+    for (qint64 done = 0; written && done < document.size();) {
+        const qint64 step = file.write(document.constData() + done, document.size() - done);
+        written = step > 0;
+        done += std::max<qint64>(step, 0);
+    }
+    const bool whole = written && file.size() == document.size();
+    if (whole && file.commit())
+        return;
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const QString name = QFileInfo(path).fileName();
+    // Once the file is open, a write that stops short is a full disk (or
+    // a quota, or a size limit): the same to the person at the window.
+    if (opened) {
+        fail(TPrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
+                             "\"%2\" (%3 KB are needed). Free some space there, or choose another folder in "
+                             "printer setup.")
+                 .arg(name, folder)
+                 .arg((document.size() + 1023) / 1024));
+    }
+    fail(TPrintWords::tr("The PDF file \"%1\" could not be written (%2). Check that the folder \"%3\" exists and "
+                         "that you may write there, or choose another file in printer setup.")
+             .arg(name, reason, folder));
+}
+
+QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
+{
+    if (m_optionsDpi == m_dpi && !m_options.isEmpty())
+        return m_options;
+    QList<QPair<QByteArray, QByteArray>> options;
+    options << qMakePair(QByteArrayLiteral("media"), QByteArrayLiteral("na_letter_8.5x11in"));
+    // Actual size, whatever the queue's own default: fitting the page to the
+    // printable area would scale the lines off the printer's dots.
+    options << qMakePair(QByteArrayLiteral("print-scaling"), QByteArrayLiteral("none"));
+    // Ask for the resolution the lines were drawn at, where the printer has
+    // it and would not use it anyway. A queue with a printer description
+    // takes its own Resolution option (CUPS does not turn the IPP attribute
+    // into it); any other takes the IPP attribute.
+    const TPrinterResolution resolution = m_info.Info(m_queue).Resolution;
+    if (resolution.Supports(m_dpi) && m_dpi != resolution.Default) {
+        bool hasPpd = false;
+        const QByteArray choice = TCupsPrinterInfo::PpdResolutionChoice(*m_cups, m_queue, m_dpi, &hasPpd);
+        if (!choice.isEmpty())
+            options << qMakePair(QByteArrayLiteral("Resolution"), choice);
+        else
+            options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(m_dpi) + "dpi");
+    }
+    m_options = options;
+    m_optionsDpi = m_dpi;
+    return m_options;
+}
+
+void TCupsPrinterService::Submit(const QByteArray &document)
+{
+    if (!m_cups->Open())
+        fail(DescribeCupsFailure(TCupsCause::Unreachable, m_queue));
+    const QList<QPair<QByteArray, QByteArray>> wanted = JobOptions();
+    cups_option_t *options = nullptr;
+    int optionCount = 0;
+    for (const auto &[name, value] : wanted)
+        optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
+
+    http_t *http = m_cups->Http();
+    const QByteArray queue = m_queue.toLocal8Bit();
+    // An empty title: the job carries no document name.
+    const int job = cupsCreateJob(http, queue.constData(), "", optionCount, options);
+    cupsFreeOptions(optionCount, options);
+    if (job <= 0)
+        FailSubmission(CaptureCupsFailure(m_cups->TimedOut()));
+
+    http_status_t status = cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1);
+    if (status == HTTP_STATUS_CONTINUE)
+        status = cupsWriteRequestData(http, document.constData(), size_t(document.size()));
+    const bool finished = status == HTTP_STATUS_CONTINUE
+        && cupsFinishDocument(http, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (finished)
+        return;
+    const TCupsFailure failure = CaptureCupsFailure(m_cups->TimedOut(), status == HTTP_STATUS_CONTINUE ? 0 : status);
+    // Withdraw what was sent, unless the service is not answering at all.
+    if (!failure.TimedOut)
+        cupsCancelJob2(http, queue.constData(), job, 0);
+    FailSubmission(failure);
+}
+
+void TCupsPrinterService::FailSubmission(const TCupsFailure &failure)
+{
+    m_cups.reset();
+    // Ask afresh: after a broken connection CUPS's last word means little.
+    bool reachable = false;
+    bool exists = true;
+    bool timedOut = failure.TimedOut;
+    if (!timedOut) {
+        TCupsConnection probe;
+        reachable = probe.Open();
+        if (reachable) {
+            const TCupsQueueInfo info = TCupsPrinterInfo::Query(probe, m_queue);
+            timedOut = probe.TimedOut();
+            exists = info.Exists || !info.Answered;
+        }
+    }
+    TCupsFailure seen = failure;
+    seen.TimedOut = timedOut;
+    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail));
+}

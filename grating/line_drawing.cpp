@@ -1,0 +1,70 @@
+#include "line_drawing.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+void TLineDrawing::LineTo(int x, int y)
+{
+    const QPoint from = m_position;
+    m_position = QPoint(x, y);
+
+    const int width = std::max(1, m_penWidth);
+    // A stroked line is centred on the coordinate and covers half of two
+    // dots; a dot is the unit square right of and below its coordinate, so
+    // axis-parallel lines are filled as exactly those squares. Like GDI, the
+    // end point itself is not drawn.
+    const int across = (width - 1) / 2;
+    if (from.x() == x) {
+        if (from.y() != y)
+            m_fills.push_back({QRect(x - across, std::min(from.y(), y), width, std::abs(y - from.y())), m_penColor});
+    } else if (from.y() == y) {
+        m_fills.push_back({QRect(std::min(from.x(), x), y - across, std::abs(x - from.x()), width), m_penColor});
+    } else {
+        m_strokes.push_back({QLine(from, m_position), width, m_penColor});
+    }
+}
+
+void TLineDrawing::Clear()
+{
+    m_position = QPoint();
+    m_fills.clear();
+    m_strokes.clear();
+}
+
+void TLineDrawing::Render(QPainter &painter) const
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    // Each line is filled on its own: renderers snap a lone rectangle to
+    // whole dots, but fill a path of many by the any-part-of-a-dot rule,
+    // which makes a line that ends exactly on a dot's edge two dots wide.
+    // The colour is set only when it changes.
+    TColor current = 0;
+    for (size_t i = 0; i < m_fills.size(); ++i) {
+        if (i == 0 || m_fills[i].Color != current) {
+            current = m_fills[i].Color;
+            painter.setBrush(ColorToQColor(current));
+        }
+        painter.drawRect(m_fills[i].Dots);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const TStroke &stroke : m_strokes) {
+        painter.setPen(QPen(ColorToQColor(stroke.Color), stroke.Width));
+        painter.drawLine(stroke.Line);
+    }
+    painter.restore();
+}
+
+bool operator==(const TLineDrawing &a, const TLineDrawing &b)
+{
+    auto sameFill = [](const TLineDrawing::TFill &f, const TLineDrawing::TFill &g) {
+        return f.Dots == g.Dots && f.Color == g.Color;
+    };
+    auto sameStroke = [](const TLineDrawing::TStroke &s, const TLineDrawing::TStroke &t) {
+        return s.Line == t.Line && s.Width == t.Width && s.Color == t.Color;
+    };
+    return std::equal(a.m_fills.begin(), a.m_fills.end(), b.m_fills.begin(), b.m_fills.end(), sameFill)
+        && std::equal(a.m_strokes.begin(), a.m_strokes.end(), b.m_strokes.begin(), b.m_strokes.end(), sameStroke);
+}
