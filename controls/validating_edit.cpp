@@ -1,7 +1,6 @@
 #include "validating_edit.h"
 
 #include "controls/integer_text.h"
-#include "controls/length_limit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -94,12 +93,19 @@ void TCommonEdit::SetFormatString(const QString &pattern)
 
 int TCommonEdit::MaxLength() const
 {
-    return LengthLimit(*this);
+    return FMaxLength;
 }
 
 void TCommonEdit::SetMaxLength(int length)
 {
-    SetLengthLimit(*this, length);
+    // Kept here, not in QLineEdit, whose limit also cuts text set by the
+    // program: the limit is for typing, a written value stands whole.
+    FMaxLength = std::max(0, length);
+}
+
+bool TCommonEdit::HasRoomFor(int characters) const
+{
+    return FMaxLength <= 0 || text().size() - selectedText().size() + characters <= FMaxLength;
 }
 
 void TCommonEdit::SetValidate(bool on)
@@ -228,6 +234,9 @@ void TCommonEdit::KeyPress(QKeyEvent *event, QChar character)
     }
     if (!IsKeyAllowed(character))
         return;
+    // Past the length limit a typed character goes nowhere, as in any edit.
+    if (ClassifyKey(character) == kcInsert && !HasRoomFor(1))
+        return;
     if (character == QChar(kBackspace) && event->key() != Qt::Key_Backspace) {
         // Ctrl+H erases like backspace.
         QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -252,12 +261,19 @@ void TCommonEdit::JudgedPaste()
         return;
     }
     QString pasted = QGuiApplication::clipboard()->text();
-    // The edit keeps only what fits its maximum length; judge that text.
-    const int room = maxLength() - int(text().size() - selectedText().size());
-    pasted.truncate(std::max(0, room));
+    // The whole paste must be acceptable, not only the part that fits: junk
+    // whose first characters happen to fit is still junk.
     FProspectiveText = Before() + pasted + After();
-    if (IsValidText())
-        insert(pasted);
+    if (!IsValidText())
+        return;
+    // And so must what really stands once the length limit has cut it.
+    if (!HasRoomFor(int(pasted.size()))) {
+        pasted.truncate(std::max(0, FMaxLength - int(text().size() - selectedText().size())));
+        FProspectiveText = Before() + pasted + After();
+        if (!IsValidText())
+            return;
+    }
+    insert(pasted);
 }
 
 void TCommonEdit::JudgedCut()
@@ -314,7 +330,7 @@ void TCommonEdit::inputMethodEvent(QInputMethodEvent *event)
     FProspectiveText = Before() + commit + After();
     const bool allInsert = std::all_of(commit.begin(), commit.end(),
                                        [this](QChar c) { return ClassifyKey(c) == kcInsert; });
-    if (event->preeditString().isEmpty() && allInsert && IsValidText())
+    if (event->preeditString().isEmpty() && allInsert && IsValidText() && HasRoomFor(int(commit.size())))
         QLineEdit::inputMethodEvent(event);
     else
         event->ignore();

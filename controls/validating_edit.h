@@ -36,7 +36,8 @@ public:
     void SetColorWarning(TColor color) { FColorWarning = color; }
     QString FormatString() const { return FFormatString; }
     void SetFormatString(const QString &pattern);
-    // 0 means no limit.
+    // Characters the user may type; 0 means no limit. Text the program
+    // writes (a value, a reformat) is never cut by it.
     int MaxLength() const;
     void SetMaxLength(int length);
     bool Validate() const { return FValidate; }
@@ -78,6 +79,7 @@ private:
     void JudgedCut();
     void JudgedDelete();
     bool JudgeDelete();
+    bool HasRoomFor(int characters) const;
     QString Before() const;
     QString After(int skip = 0) const;
 
@@ -88,6 +90,7 @@ private:
     TColor FColorWarning = clRed;
     TColor FTextColor = clBlack;
     bool FAutoSelect = true;
+    int FMaxLength = 0;
 };
 
 // A TCommonEdit holding a 32-bit signed whole number, read from its text.

@@ -2,10 +2,20 @@
 
 #include <cups/cups.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 namespace {
 
-int g_connectTimeoutMs = TCupsConnection::kDefaultConnectTimeoutMs;
-int g_requestTimeoutMs = TCupsConnection::kDefaultRequestTimeoutMs;
+std::atomic<int> g_connectTimeoutMs{TCupsConnection::kDefaultConnectTimeoutMs};
+std::atomic<int> g_requestTimeoutMs{TCupsConnection::kDefaultRequestTimeoutMs};
+
+int giveUp(http_t *, void *)
+{
+    return 0;
+}
 
 } // namespace
 
@@ -15,40 +25,37 @@ void TCupsConnection::SetTimeouts(int connectMs, int requestMs)
     g_requestTimeoutMs = requestMs;
 }
 
-int TCupsConnection::RequestTimeoutMs()
+int TCupsConnection::WaitLimitMs()
 {
-    return g_requestTimeoutMs;
+    return g_connectTimeoutMs + g_requestTimeoutMs;
 }
 
-TCupsConnection::TCupsConnection() = default;
-
-TCupsConnection::~TCupsConnection()
+TCupsConnection::TResult TCupsConnection::Run(TExchange exchange)
 {
-    if (m_http)
-        httpClose(m_http);
-}
-
-bool TCupsConnection::Open()
-{
-    if (m_http)
-        return true;
-    m_timedOut = false;
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, g_connectTimeoutMs,
-                          nullptr);
-    if (!m_http)
-        return false;
-    httpSetTimeout(m_http, g_requestTimeoutMs / 1000.0, &TCupsConnection::OnTimeout, this);
-    return true;
-}
-
-int TCupsConnection::OnTimeout(http_t *, void *self)
-{
-    // Asked whether to go on waiting: never, the limit is the limit.
-    static_cast<TCupsConnection *>(self)->m_timedOut = true;
-    return 0;
-}
-
-QString TCupsConnection::ServerName()
-{
-    return QString::fromLocal8Bit(cupsServer());
+    struct TShared {
+        std::atomic<bool> Abandoned{false};
+        std::promise<bool> Connected;
+    };
+    auto shared = std::make_shared<TShared>();
+    std::future<bool> finished = shared->Connected.get_future();
+    const int connectMs = g_connectTimeoutMs;
+    const int requestMs = g_requestTimeoutMs;
+    std::thread([shared, exchange = std::move(exchange), connectMs, requestMs] {
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs,
+                                    nullptr);
+        if (!http) {
+            shared->Connected.set_value(false);
+            return;
+        }
+        // Bounds what libcups does bound, so an abandoned exchange ends sooner.
+        httpSetTimeout(http, requestMs / 1000.0, &giveUp, nullptr);
+        exchange(http, shared->Abandoned);
+        httpClose(http);
+        shared->Connected.set_value(true);
+    }).detach();
+    if (finished.wait_for(std::chrono::milliseconds(connectMs + requestMs)) != std::future_status::ready) {
+        shared->Abandoned = true;
+        return TResult::TimedOut;
+    }
+    return finished.get() ? TResult::Done : TResult::Unreachable;
 }

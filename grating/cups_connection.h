@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <atomic>
+#include <functional>
 
 typedef struct _http_s http_t;
 
-// A connection of our own to the printing service, on which every wait is
-// bounded: connecting gives up after ConnectTimeoutMs, and any single
-// request that gets no answer for RequestTimeoutMs is abandoned. The window
-// therefore never hangs on a scheduler that stopped answering.
+// Every exchange with the printing service runs here, so none can hold the
+// window without bound: libcups's own waits are not reliably bounded (a
+// stopped scheduler keeps some of its calls waiting for minutes), so the
+// exchange runs on a thread of its own over a connection of its own, and
+// the window waits for it at most ConnectTimeout + RequestTimeout. An
+// exchange given up goes on alone until the service answers or goes away;
+// it is told through `abandoned`, and must then do nothing that would print.
 class TCupsConnection
 {
 public:
@@ -16,24 +19,12 @@ public:
     static constexpr int kDefaultRequestTimeoutMs = 15000;
     // Tests shorten the limits; the program keeps the defaults.
     static void SetTimeouts(int connectMs, int requestMs);
-    static int RequestTimeoutMs();
+    // The longest the window waits for one exchange.
+    static int WaitLimitMs();
 
-    TCupsConnection();
-    ~TCupsConnection();
-    TCupsConnection(const TCupsConnection &) = delete;
-    TCupsConnection &operator=(const TCupsConnection &) = delete;
-
-    // Connects if not yet connected; false when the service cannot be reached.
-    bool Open();
-    http_t *Http() const { return m_http; }
-    // True once a wait on this connection ran out of time.
-    bool TimedOut() const { return m_timedOut; }
-    // The server as the user would name it: "this computer" for a local one.
-    static QString ServerName();
-
-private:
-    static int OnTimeout(http_t *http, void *self);
-
-    http_t *m_http = nullptr;
-    bool m_timedOut = false;
+    enum class TResult { Done, Unreachable, TimedOut };
+    using TExchange = std::function<void(http_t *http, const std::atomic<bool> &abandoned)>;
+    // The exchange owns everything it touches (copies, shared pointers):
+    // after a time-out, the caller's stack is gone while it still runs.
+    static TResult Run(TExchange exchange);
 };

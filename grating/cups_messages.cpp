@@ -26,8 +26,10 @@ TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool
         return TCupsCause::NoSuchPrinter;
     if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
         return TCupsCause::NotAccepting;
-    if (httpStatus == HTTP_STATUS_REQUEST_TOO_LARGE || status == IPP_STATUS_ERROR_REQUEST_ENTITY || status == IPP_STATUS_ERROR_TOO_MANY_JOBS
-        || status == IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS)
+    if (httpStatus == HTTP_STATUS_REQUEST_TOO_LARGE || status == IPP_STATUS_ERROR_REQUEST_ENTITY
+        || status == IPP_STATUS_ERROR_TOO_MANY_JOBS || status == IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS
+        || (failure.DuringDocument
+            && (status == IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_REQUEST_VALUE)))
         return TCupsCause::SpoolFull;
     if (status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED
         || status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED)
@@ -76,7 +78,7 @@ QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QStr
     case TCupsCause::TimedOut:
         return TCupsWords::tr("The printing service (CUPS) did not answer within %n seconds. It may be busy or "
                               "stuck: wait a moment, or restart it, then print again.",
-                              nullptr, (TCupsConnection::RequestTimeoutMs() + 999) / 1000);
+                              nullptr, (TCupsConnection::WaitLimitMs() + 999) / 1000);
     case TCupsCause::NoSuchPrinter:
         return TCupsWords::tr("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
             .arg(printer);
@@ -85,8 +87,8 @@ QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QStr
                               "it accept jobs again, or choose another printer in printer setup.")
             .arg(printer);
     case TCupsCause::SpoolFull:
-        return TCupsWords::tr("The printing service has no room to keep the job for \"%1\": its spool folder is "
-                              "full. Free some disk space on the computer that runs it, then print again.")
+        return TCupsWords::tr("The printing service could not keep the job for \"%1\": there is no room left in its "
+                              "spool folder. Free some disk space on the computer that runs it, then print again.")
             .arg(printer);
     case TCupsCause::Forbidden:
         return TCupsWords::tr("The printing service does not let you print to \"%1\". Ask its administrator for "

@@ -18,6 +18,9 @@ struct TCupsFailure {
     int IppStatus = 0;
     int HttpStatus = 0;
     bool TimedOut = false;
+    // The job was taken and its document was being handed over: a well-made
+    // document refused then means the service could not keep it.
+    bool DuringDocument = false;
     QString Detail; // CUPS's own sentence, where it has one a person can use
 };
 TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus = 0);

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -40,37 +42,39 @@ int choiceDpi(const char *choice)
     return 0;
 }
 
+struct TQueueList {
+    bool Answered = false;
+    QStringList Names;
+};
+
 } // namespace
 
 void TCupsPrinterInfo::LoadQueues(bool *reached)
 {
-    TCupsConnection cups;
-    if (!cups.Open()) {
-        if (reached)
-            *reached = false;
-        return;
-    }
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(cups.Http(), &dests);
-    const bool answered = !cups.TimedOut() && (count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-                                                  || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND);
+    auto list = std::make_shared<TQueueList>();
+    const auto result = TCupsConnection::Run([list](http_t *http, const std::atomic<bool> &) {
+        cups_dest_t *dests = nullptr;
+        const int count = cupsGetDests2(http, &dests);
+        list->Answered = count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
+            || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        for (int i = 0; i < count; ++i) {
+            if (dests[i].instance)
+                continue;
+            const QString name = QString::fromLocal8Bit(dests[i].name);
+            if (dests[i].is_default)
+                list->Names.prepend(name);
+            else
+                list->Names.append(name);
+        }
+        cupsFreeDests(count, dests);
+    });
+    m_timedOut = m_timedOut || result == TCupsConnection::TResult::TimedOut;
+    const bool answered = result == TCupsConnection::TResult::Done && list->Answered;
     if (reached)
         *reached = answered;
-    if (!answered) {
-        cupsFreeDests(count, dests);
+    if (!answered)
         return;
-    }
-    m_queues.clear();
-    for (int i = 0; i < count; ++i) {
-        if (dests[i].instance)
-            continue;
-        const QString name = QString::fromLocal8Bit(dests[i].name);
-        if (dests[i].is_default)
-            m_queues.prepend(name);
-        else
-            m_queues.append(name);
-    }
-    cupsFreeDests(count, dests);
+    m_queues = list->Names;
     m_queuesKnown = true;
 }
 
@@ -91,65 +95,74 @@ QString TCupsPrinterInfo::DefaultQueue(bool *reached)
 void TCupsPrinterInfo::Forget()
 {
     m_queuesKnown = false;
+    m_timedOut = false;
     m_queues.clear();
     m_known.clear();
 }
 
-TCupsQueueInfo TCupsPrinterInfo::Query(TCupsConnection &cups, const QString &queue)
+TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
 {
-    TCupsQueueInfo info;
-    if (queue.isEmpty() || !cups.Open())
-        return info;
+    auto info = std::make_shared<TCupsQueueInfo>();
+    if (timedOut)
+        *timedOut = false;
+    if (queue.isEmpty())
+        return *info;
     const QByteArray name = queue.toLocal8Bit();
-    cups_dest_t *dest = cupsGetNamedDest(cups.Http(), name.constData(), nullptr);
-    // No destination and no time-out: the service answered that there is none.
-    info.Answered = !cups.TimedOut() && (dest || cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
-    if (!dest)
-        return info;
-    info.Exists = true;
-    info.Description = QString::fromUtf8(cupsGetOption("printer-info", dest->num_options, dest->options));
-    if (cups_dinfo_t *dinfo = cupsCopyDestInfo(cups.Http(), dest)) {
-        cups_size_t letter{};
-        if (cupsGetDestMediaByName(cups.Http(), dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
-            info.PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
-        if (ipp_attribute_t *def = cupsFindDestDefault(cups.Http(), dest, dinfo, "printer-resolution"))
-            info.Resolution.Default = squareDpi(def, 0);
-        if (ipp_attribute_t *supported = cupsFindDestSupported(cups.Http(), dest, dinfo, "printer-resolution")) {
-            for (int i = 0; i < ippGetCount(supported); ++i) {
-                const int dpi = squareDpi(supported, i);
-                if (dpi > 0 && !info.Resolution.Supported.contains(dpi))
-                    info.Resolution.Supported << dpi;
+    const auto result = TCupsConnection::Run([info, name](http_t *http, const std::atomic<bool> &) {
+        cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
+        // No destination and the service answered: there is no such queue.
+        info->Answered = dest || cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        if (!dest)
+            return;
+        info->Exists = true;
+        info->Description = QString::fromUtf8(cupsGetOption("printer-info", dest->num_options, dest->options));
+        if (cups_dinfo_t *dinfo = cupsCopyDestInfo(http, dest)) {
+            cups_size_t letter{};
+            if (cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
+                info->PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
+            if (ipp_attribute_t *def = cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
+                info->Resolution.Default = squareDpi(def, 0);
+            if (ipp_attribute_t *supported = cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
+                for (int i = 0; i < ippGetCount(supported); ++i) {
+                    const int dpi = squareDpi(supported, i);
+                    if (dpi > 0 && !info->Resolution.Supported.contains(dpi))
+                        info->Resolution.Supported << dpi;
+                }
+                std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end());
             }
-            std::sort(info.Resolution.Supported.begin(), info.Resolution.Supported.end());
+            cupsFreeDestInfo(dinfo);
         }
-        cupsFreeDestInfo(dinfo);
+        cupsFreeDests(1, dest);
+    });
+    if (result != TCupsConnection::TResult::Done) {
+        if (timedOut)
+            *timedOut = result == TCupsConnection::TResult::TimedOut;
+        return TCupsQueueInfo();
     }
-    cupsFreeDests(1, dest);
-    return info;
+    return *info;
 }
 
-QByteArray TCupsPrinterInfo::PpdResolutionChoice(TCupsConnection &cups, const QString &queue, int dpi, bool *hasPpd)
+QByteArray TCupsPrinterInfo::PpdResolutionChoice(const QString &queue, int dpi)
 {
-    *hasPpd = false;
-    if (!cups.Open())
-        return {};
-    char path[1024] = "";
-    time_t modified = 0;
-    if (cupsGetPPD3(cups.Http(), queue.toLocal8Bit().constData(), &modified, path, sizeof path) != HTTP_STATUS_OK)
-        return {};
-    QByteArray choice;
-    if (ppd_file_t *ppd = ppdOpenFile(path)) {
-        *hasPpd = true;
-        if (ppd_option_t *option = ppdFindOption(ppd, "Resolution")) {
-            for (int i = 0; i < option->num_choices && choice.isEmpty(); ++i) {
-                if (choiceDpi(option->choices[i].choice) == dpi)
-                    choice = option->choices[i].choice;
+    auto choice = std::make_shared<QByteArray>();
+    const QByteArray name = queue.toLocal8Bit();
+    const auto result = TCupsConnection::Run([choice, name, dpi](http_t *http, const std::atomic<bool> &) {
+        char path[1024] = "";
+        time_t modified = 0;
+        if (cupsGetPPD3(http, name.constData(), &modified, path, sizeof path) != HTTP_STATUS_OK)
+            return;
+        if (ppd_file_t *ppd = ppdOpenFile(path)) {
+            if (ppd_option_t *option = ppdFindOption(ppd, "Resolution")) {
+                for (int i = 0; i < option->num_choices && choice->isEmpty(); ++i) {
+                    if (choiceDpi(option->choices[i].choice) == dpi)
+                        *choice = option->choices[i].choice;
+                }
             }
+            ppdClose(ppd);
         }
-        ppdClose(ppd);
-    }
-    QFile::remove(QFile::decodeName(path));
-    return choice;
+        QFile::remove(QFile::decodeName(path));
+    });
+    return result == TCupsConnection::TResult::Done ? *choice : QByteArray();
 }
 
 const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)
@@ -157,8 +170,9 @@ const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)
     auto known = m_known.find(queue);
     if (known != m_known.end())
         return *known;
-    TCupsConnection cups;
-    TCupsQueueInfo info = Query(cups, queue);
+    bool timedOut = false;
+    TCupsQueueInfo info = Query(queue, &timedOut);
+    m_timedOut = m_timedOut || timedOut;
     // An unanswered question is asked again next time.
     if (!info.Answered) {
         m_unanswered = info;

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class TCupsConnection;
-
 // What CUPS says about one queue, asked once: whether it exists, its
 // resolutions and the printable area of Letter paper on it.
 struct TCupsQueueInfo {
@@ -35,19 +33,23 @@ public:
     // empty when there is none.
     QString DefaultQueue(bool *reached = nullptr);
     const TCupsQueueInfo &Info(const QString &queue);
+    // True once a question since the last Forget() went unanswered in time.
+    bool TimedOut() const { return m_timedOut; }
     void Forget();
 
-    static TCupsQueueInfo Query(TCupsConnection &cups, const QString &queue);
+    // Asks the service afresh; `timedOut` tells a service that stopped
+    // answering from one that cannot be reached.
+    static TCupsQueueInfo Query(const QString &queue, bool *timedOut = nullptr);
     // The queue's printer-description (PPD) choice that selects `dpi`
-    // ("600dpi", "600x600dpi"), or empty. `hasPpd` tells whether the queue
-    // has a description at all; one without takes the IPP attribute
-    // printer-resolution instead.
-    static QByteArray PpdResolutionChoice(TCupsConnection &cups, const QString &queue, int dpi, bool *hasPpd);
+    // ("600dpi", "600x600dpi"), or empty where it has none (a queue without
+    // a description takes the IPP attribute printer-resolution instead).
+    static QByteArray PpdResolutionChoice(const QString &queue, int dpi);
 
 private:
     void LoadQueues(bool *reached);
 
     bool m_queuesKnown = false;
+    bool m_timedOut = false;
     QStringList m_queues;
     QMap<QString, TCupsQueueInfo> m_known;
     TCupsQueueInfo m_unanswered;

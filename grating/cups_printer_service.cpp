@@ -109,7 +109,6 @@ void TCupsPrinterService::BeginCommand(int copies)
     m_pagesDrawn = 0;
     m_targetChosen = false;
     m_queue.clear();
-    m_cups.reset();
     m_options.clear();
     m_optionsDpi = 0;
     m_drawingPage = false;
@@ -120,16 +119,18 @@ void TCupsPrinterService::ChooseTarget()
     if (m_targetChosen)
         return;
     if (!m_printer.PrintsToFile()) {
-        m_cups = std::make_unique<TCupsConnection>();
-        if (!m_cups->Open())
-            fail(DescribeCupsFailure(TCupsCause::Unreachable, QString()));
-        bool reached = true;
-        m_queue = m_printer.Queue.isEmpty() ? m_info.DefaultQueue(&reached) : m_printer.Queue;
-        if (!reached)
-            fail(DescribeCupsFailure(TCupsCause::TimedOut, QString()));
-        if (m_queue.isEmpty())
-            fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file in "
-                                 "printer setup."));
+        m_queue = m_printer.Queue;
+        if (m_queue.isEmpty()) {
+            // Whatever CUPS prints to by default now: it may have started
+            // after the program did.
+            bool reached = true;
+            m_queue = m_info.DefaultQueue(&reached);
+            if (!reached)
+                fail(DescribeCupsFailure(m_info.TimedOut() ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
+            if (m_queue.isEmpty())
+                fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
+                                     "in printer setup."));
+        }
     }
     m_targetChosen = true;
 }
@@ -143,6 +144,9 @@ void TCupsPrinterService::BeginDoc(int dotsPerInch)
     ChooseTarget();
     m_dpi = dotsPerInch;
     m_layout = PageLayout(dotsPerInch);
+    // One question left unanswered is enough: the next would wait as long.
+    if (m_info.TimedOut())
+        fail(DescribeCupsFailure(TCupsCause::TimedOut, m_queue));
     m_drawingPage = true;
 }
 
@@ -239,8 +243,7 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     // into it); any other takes the IPP attribute.
     const TPrinterResolution resolution = m_info.Info(m_queue).Resolution;
     if (resolution.Supports(m_dpi) && m_dpi != resolution.Default) {
-        bool hasPpd = false;
-        const QByteArray choice = TCupsPrinterInfo::PpdResolutionChoice(*m_cups, m_queue, m_dpi, &hasPpd);
+        const QByteArray choice = TCupsPrinterInfo::PpdResolutionChoice(m_queue, m_dpi);
         if (!choice.isEmpty())
             options << qMakePair(QByteArrayLiteral("Resolution"), choice);
         else
@@ -253,53 +256,58 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
 
 void TCupsPrinterService::Submit(const QByteArray &document)
 {
-    if (!m_cups->Open())
-        fail(DescribeCupsFailure(TCupsCause::Unreachable, m_queue));
     const QList<QPair<QByteArray, QByteArray>> wanted = JobOptions();
-    cups_option_t *options = nullptr;
-    int optionCount = 0;
-    for (const auto &[name, value] : wanted)
-        optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
-
-    http_t *http = m_cups->Http();
     const QByteArray queue = m_queue.toLocal8Bit();
-    // An empty title: the job carries no document name.
-    const int job = cupsCreateJob(http, queue.constData(), "", optionCount, options);
-    cupsFreeOptions(optionCount, options);
-    if (job <= 0)
-        FailSubmission(CaptureCupsFailure(m_cups->TimedOut()));
-
-    http_status_t status = cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1);
-    if (status == HTTP_STATUS_CONTINUE)
-        status = cupsWriteRequestData(http, document.constData(), size_t(document.size()));
-    const bool finished = status == HTTP_STATUS_CONTINUE
-        && cupsFinishDocument(http, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    if (finished)
-        return;
-    const TCupsFailure failure = CaptureCupsFailure(m_cups->TimedOut(), status == HTTP_STATUS_CONTINUE ? 0 : status);
-    // Withdraw what was sent, unless the service is not answering at all.
-    if (!failure.TimedOut)
+    auto failure = std::make_shared<TCupsFailure>();
+    auto sent = std::make_shared<bool>(false);
+    const auto result = TCupsConnection::Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+        cups_option_t *options = nullptr;
+        int optionCount = 0;
+        for (const auto &[name, value] : wanted)
+            optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
+        // An empty title: the job carries no document name.
+        const int job = cupsCreateJob(http, queue.constData(), "", optionCount, options);
+        cupsFreeOptions(optionCount, options);
+        if (job <= 0) {
+            *failure = CaptureCupsFailure(false);
+            return;
+        }
+        if (abandoned) {
+            // The window gave up on this copy and said so: it must not print.
+            cupsCancelJob2(http, queue.constData(), job, 0);
+            return;
+        }
+        http_status_t status = cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1);
+        if (status == HTTP_STATUS_CONTINUE)
+            status = cupsWriteRequestData(http, document.constData(), size_t(document.size()));
+        if (status == HTTP_STATUS_CONTINUE && cupsFinishDocument(http, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            *sent = true;
+            return;
+        }
+        *failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
+        failure->DuringDocument = true;
+        // Withdraw what was sent.
         cupsCancelJob2(http, queue.constData(), job, 0);
-    FailSubmission(failure);
+    });
+    if (result == TCupsConnection::TResult::Done && *sent)
+        return;
+    if (result == TCupsConnection::TResult::TimedOut)
+        failure->TimedOut = true;
+    FailSubmission(*failure, result == TCupsConnection::TResult::Unreachable);
 }
 
-void TCupsPrinterService::FailSubmission(const TCupsFailure &failure)
+void TCupsPrinterService::FailSubmission(const TCupsFailure &failure, bool unreachable)
 {
-    m_cups.reset();
     // Ask afresh: after a broken connection CUPS's last word means little.
-    bool reachable = false;
+    bool reachable = !unreachable;
     bool exists = true;
-    bool timedOut = failure.TimedOut;
-    if (!timedOut) {
-        TCupsConnection probe;
-        reachable = probe.Open();
-        if (reachable) {
-            const TCupsQueueInfo info = TCupsPrinterInfo::Query(probe, m_queue);
-            timedOut = probe.TimedOut();
-            exists = info.Exists || !info.Answered;
-        }
-    }
     TCupsFailure seen = failure;
-    seen.TimedOut = timedOut;
+    if (!seen.TimedOut && reachable) {
+        bool timedOut = false;
+        const TCupsQueueInfo info = TCupsPrinterInfo::Query(m_queue, &timedOut);
+        seen.TimedOut = timedOut;
+        reachable = info.Answered || timedOut;
+        exists = info.Exists || !info.Answered;
+    }
     fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail));
 }

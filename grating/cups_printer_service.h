@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class TCupsConnection;
 struct TCupsFailure;
 
 // A page `pages` times over as one complete PDF document, drawn by Qt's PDF
@@ -55,7 +54,7 @@ private:
     void WriteFile(const QByteArray &document);
     void Submit(const QByteArray &document);
     QList<QPair<QByteArray, QByteArray>> JobOptions();
-    [[noreturn]] void FailSubmission(const TCupsFailure &failure);
+    [[noreturn]] void FailSubmission(const TCupsFailure &failure, bool unreachable);
 
     TSelectedPrinter &m_printer;
     mutable TCupsPrinterInfo m_info;
@@ -69,7 +68,6 @@ private:
     int m_pagesDrawn = 0;
     bool m_targetChosen = false;
     QString m_queue; // empty when printing to a file
-    std::unique_ptr<TCupsConnection> m_cups;
     QList<QPair<QByteArray, QByteArray>> m_options;
     int m_optionsDpi = 0;
 

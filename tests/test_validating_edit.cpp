@@ -291,6 +291,12 @@ private slots:
         QTest::addRow("multi-line refused") << "" << 0 << 0 << "1\n2" << 0 << "";
         QTest::addRow("cut to the maximum length") << "" << 0 << 0 << "1234567" << 5 << "12345";
         QTest::addRow("cut leaving only a prefix refused") << "123" << 3 << 0 << "$1F" << 4 << "123";
+        // The whole clipboard is judged, not only the part that fits.
+        QTest::addRow("digits then a letter, cut to fit, refused") << "600" << 0 << 3 << "12345a" << 5 << "600";
+        QTest::addRow("hex past 32 bits, cut to fit, refused") << "600" << 0 << 3 << "$FFFFFFFFF" << 5 << "600";
+        QTest::addRow("two hex numbers before the text refused") << "600" << 0 << 0 << "$FFFFFFFF.$FFFFFFFF" << 5 << "600";
+        // And so is what the cut leaves.
+        QTest::addRow("spaces left by the cut refused") << "" << 0 << 0 << "     7" << 5 << "";
     }
 
     void paste()
@@ -309,6 +315,43 @@ private slots:
         if (expected == "$1F")
             QCOMPARE(m_edit->Value(), 31);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    // The length limit is for typing: a value written stands whole.
+    void valueWritesStandWhole_data()
+    {
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("typed"); // empty: write 123456 as the value instead
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("value");
+        QTest::addRow("a value longer than the limit") << 5 << "" << "123456" << 123456;
+        QTest::addRow("a reformat longer than the typed text") << 6 << "$FFFFF" << "1048575" << 1048575;
+        QTest::addRow("typing stops at the limit") << 3 << "12345" << "123" << 123;
+    }
+
+    void valueWritesStandWhole()
+    {
+        QFETCH(int, maxLength);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(int, value);
+        m_edit->SetMaxLength(maxLength);
+        if (typed.isEmpty()) {
+            m_edit->SetValue(123456);
+        } else {
+            setUp("", 0);
+            QGuiApplication::clipboard()->clear();
+            if (typed.startsWith('$')) {
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(m_edit->text(), typed);
+                m_other->setFocus(Qt::TabFocusReason); // leaving reformats
+            } else {
+                QTest::keyClicks(m_edit, typed);
+            }
+        }
+        QCOMPARE(m_edit->text(), shown);
+        QCOMPARE(m_edit->Value(), value);
     }
 
     void shiftInsertIsJudgedToo()

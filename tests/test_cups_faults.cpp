@@ -1,0 +1,145 @@
+#include "cups_queue.h"
+#include "grating/cups_connection.h"
+#include "grating/cups_printer_service.h"
+#include "grating/print_command.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+QString failureOf(TCupsPrinterService &service, int copies)
+{
+    try {
+        PrintGrating(service, TLpiChoice::Lpi200, 600, copies);
+    } catch (const EPrintError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
+
+// A small tmpfs over `folder`, filled up to its last few blocks.
+bool mountFull(const QString &folder, const QString &keepFolder = QString())
+{
+    if (!TCupsQueue::Admin("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0755", "tmpfs", folder}))
+        return false;
+    if (!keepFolder.isEmpty())
+        QDir().mkpath(keepFolder);
+    if (!keepFolder.isEmpty())
+        TCupsQueue::Admin("chmod", {"1777", keepFolder});
+    TCupsQueue::Admin("dd", {"if=/dev/zero", "of=" + folder + "/filler", "bs=1k", "count=64"});
+    return true;
+}
+
+} // namespace
+
+// Real faults of the printing service and the disk, each followed by a
+// print that works: the message says what happened, nothing broken is
+// printed, and the program can go on.
+class TestCupsFaults : public QObject
+{
+    Q_OBJECT
+
+    TCupsQueue m_cups;
+
+    qint64 schedulerPid() const
+    {
+        QFile pid(m_cups.Dir() + "/cupsd.pid");
+        return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toLongLong() : 0;
+    }
+
+    // Every captured document opens and holds one page; returns how many.
+    int completeDocuments(int from)
+    {
+        const QStringList documents = m_cups.Documents().mid(from);
+        for (const QString &document : documents) {
+            if (TCupsQueue::PageCount(document) != 1)
+                return -1;
+        }
+        return int(documents.size());
+    }
+
+    void printsAgain(TCupsPrinterService &service)
+    {
+        const int before = int(m_cups.Documents().size());
+        QCOMPARE(failureOf(service, 1), QString());
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(completeDocuments(before), 1);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running"); }
+
+    void pausedSchedulerTimesOut()
+    {
+        TSelectedPrinter printer;
+        printer.Queue = "grating";
+        TCupsPrinterService service(printer);
+        TCupsConnection::SetTimeouts(1000, 1500);
+        const qint64 pid = schedulerPid();
+        QVERIFY(pid > 0);
+        const int before = int(m_cups.Documents().size());
+
+        QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = failureOf(service, 3);
+        const qint64 waited = clock.elapsed();
+        ::kill(pid_t(pid), SIGCONT);
+
+        QVERIFY2(message.startsWith("The printing service (CUPS) did not answer within 3 seconds."), qPrintable(message));
+        QVERIFY2(waited < 10000, qPrintable(QString::number(waited)));
+        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(completeDocuments(before) >= 0);
+        printsAgain(service);
+        TCupsConnection::SetTimeouts(TCupsConnection::kDefaultConnectTimeoutMs,
+                                     TCupsConnection::kDefaultRequestTimeoutMs);
+    }
+
+    void fullSpoolIsNamed()
+    {
+        const QString spool = m_cups.Dir() + "/spool";
+        if (!mountFull(spool, spool + "/tmp"))
+            QSKIP("mounting a small file system needs root");
+        TSelectedPrinter printer;
+        printer.Queue = "grating";
+        TCupsPrinterService service(printer);
+        const int before = int(m_cups.Documents().size());
+        const QString message = failureOf(service, 2);
+        TCupsQueue::Admin("umount", {spool});
+        QVERIFY2(message.contains("no room left in its spool folder"), qPrintable(message));
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(completeDocuments(before), 0);
+        printsAgain(service);
+    }
+
+    // Jobs are made in memory: a full temporary folder does not stop them.
+    void fullTemporaryFolderDoesNotMatter()
+    {
+        QTemporaryDir dir;
+        if (!mountFull(dir.path()))
+            QSKIP("mounting a small file system needs root");
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(dir.path()));
+        TSelectedPrinter printer;
+        printer.Queue = "grating";
+        TCupsPrinterService service(printer);
+        const int before = int(m_cups.Documents().size());
+        const QString message = failureOf(service, 2);
+        qputenv("TMPDIR", oldTmp);
+        TCupsQueue::Admin("umount", {dir.path()});
+        QCOMPARE(message, QString());
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(completeDocuments(before), 2);
+    }
+};
+
+QTEST_MAIN(TestCupsFaults)
+#include "test_cups_faults.moc"
