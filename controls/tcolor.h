@@ -18,3 +18,6 @@ constexpr TColor clGrayText = clSystemColor | 17;
 
 // Plain colours map directly; system colours come from the application palette.
 QColor ColorToQColor(TColor color);
+
+// The WCAG contrast ratio of two colours, 1 (none) to 21 (black on white).
+double ContrastRatio(const QColor &a, const QColor &b);

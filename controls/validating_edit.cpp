@@ -21,6 +21,8 @@ constexpr char16_t kBackspace = 8;
 constexpr char16_t kCtrlBackspace = 127; // what Ctrl+Backspace types on Windows
 constexpr char16_t kReturn = 13;
 constexpr char16_t kEscape = 27;
+// WCAG's least contrast for body text.
+constexpr double kLeastContrast = 4.5;
 
 Qt::Alignment alignmentFlags(TCommonEdit::TAlignment a)
 {
@@ -118,7 +120,13 @@ void TCommonEdit::SetTextColor(TColor color)
 {
     FTextColor = color;
     QPalette p = palette();
-    p.setColor(QPalette::Text, ColorToQColor(color));
+    const QColor text = ColorToQColor(color);
+    p.setColor(QPalette::Text, text);
+    // A fixed text colour (black, as window descriptions set it) would
+    // vanish on a dark colour scheme's base: the field then keeps a light
+    // one, on which the warning red still stands out.
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    p.setColor(QPalette::Base, ContrastRatio(text, base) < kLeastContrast ? QColor(Qt::white) : base);
     setPalette(p);
 }
 
@@ -257,7 +265,7 @@ void TCommonEdit::JudgedPaste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) {
-        QMessageBox::information(this, tr("Information"), QStringLiteral("Clipboard is Empty"));
+        QMessageBox::information(this, tr("Information"), tr("Clipboard is Empty"));
         return;
     }
     QString pasted = QGuiApplication::clipboard()->text();

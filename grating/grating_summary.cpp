@@ -3,11 +3,20 @@
 #include "grating/print_command.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+struct TSummaryWords {
+    Q_DECLARE_TR_FUNCTIONS(TGratingSummary)
+};
+
+} // namespace
 
 QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
 {
@@ -21,22 +30,18 @@ QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
     const double achieved = double(dpi) / plan.Step;
     const double inches = double(LineX(plan, plan.LastLine)) / dpi;
     const QString rate = int64_t(plan.Step) * asked == dpi
-        ? QStringLiteral("exactly %1 lines per inch").arg(asked)
-        : QStringLiteral("%1 lines per inch (not %2)").arg(QString::number(achieved, 'f', 1)).arg(asked);
-    return QStringLiteral("%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in")
+        ? TSummaryWords::tr("exactly %1 lines per inch").arg(asked)
+        : TSummaryWords::tr("%1 lines per inch (not %2)").arg(QLocale().toString(achieved, 'f', 1)).arg(asked);
+    return TSummaryWords::tr("%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in")
         .arg(dpi)
         .arg(asked)
         .arg(plan.Step)
         .arg(rate)
         .arg(int64_t(plan.LastLine) + 1)
-        .arg(QString::number(inches, 'f', 2));
+        .arg(QLocale().toString(inches, 'f', 2));
 }
 
 namespace {
-
-struct TSummaryWords {
-    Q_DECLARE_TR_FUNCTIONS(TGratingSummary)
-};
 
 // The printer's dots that a line one dot wide at `dpi`, `x` dots from the
 // edge, covers at `printerDpi`: every dot whose centre falls inside it.
@@ -129,6 +134,8 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
                           .arg(width, spacing);
     mismatch.Advice = mismatch.Suggested
         ? TSummaryWords::tr("Type %1 DPI to print exactly %2 lines per inch on it.").arg(mismatch.Suggested).arg(asked)
+        : lpi == TLpiChoice::Lpi100
+        ? TSummaryWords::tr("None of its resolutions gives exactly 100 lines per inch; choose another printer.")
         : TSummaryWords::tr("None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch "
                             "or another printer.")
               .arg(asked);

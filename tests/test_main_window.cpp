@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/preview_dialog.h"
+#include "app/printer_setup_dialog.h"
+#include "grating/preview_printer.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
@@ -9,6 +11,7 @@
 #include "grating/recording_printer.h"
 #include "modal_box.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -114,6 +117,78 @@ private slots:
         QCOMPARE(part<QWidget>("ExitBtn")->geometry(), QRect(299, 2, 23, 22));
         QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowSize").toInt(), 2);
         QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowColor").toUInt(), 16618609u);
+    }
+
+    // A screen reader finds a name on every control a person can use, in
+    // the window and in its dialogs.
+    void everyControlHasAName()
+    {
+        auto unnamed = [](QWidget *top) {
+            QStringList found;
+            std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+                if (!node)
+                    return;
+                static const QList<QAccessible::Role> interactive = {
+                    QAccessible::PushButton, QAccessible::RadioButton, QAccessible::CheckBox,
+                    QAccessible::EditableText, QAccessible::SpinBox, QAccessible::ComboBox,
+                    QAccessible::ButtonMenu, QAccessible::Slider};
+                if (interactive.contains(node->role()) && !node->state().invisible
+                    && node->text(QAccessible::Name).trimmed().isEmpty())
+                    found << node->object()->objectName() + "/" + node->object()->metaObject()->className();
+                for (int i = 0; i < node->childCount(); ++i)
+                    walk(node->child(i));
+            };
+            walk(QAccessible::queryAccessibleInterface(top));
+            return found;
+        };
+        QCOMPARE(unnamed(m_form.get()), QStringList());
+        QCOMPARE(part<QWidget>("IntegerEdit1")->accessibleName(), QString("Printer resolution in DPI"));
+
+        TPrinterSetupDialog setup(m_printers);
+        setup.show();
+        QCOMPARE(unnamed(&setup), QStringList());
+
+        TPreviewPrinter preview(m_recorder);
+        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
+        TPreviewDialog shown(preview.Page(), "words", m_form.get());
+        shown.show();
+        QCOMPARE(unnamed(&shown), QStringList());
+    }
+
+    // Alt and a caption's underlined letter reach its field.
+    void mnemonicsReachTheFields()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_R, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dpiEdit()));
+        QTest::keyClick(m_form.get(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies()));
+    }
+
+    // On a dark colour scheme the resolution still reads: its fixed dark
+    // text keeps a light field under it, and the warning red stands out.
+    void readableOnADarkScheme()
+    {
+        const QPalette old = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::Base, QColor(0x19, 0x19, 0x19));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
+        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_form->ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+        TIntegerEdit *edit = dpiEdit();
+        const QImage shot = edit->grab().toImage();
+        const QColor background = shot.pixelColor(shot.width() - 4, shot.height() / 2);
+        double best = 1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 3; x < shot.width() / 2; ++x)
+                best = std::max(best, ContrastRatio(shot.pixelColor(x, y), background));
+        }
+        QVERIFY2(best >= 7, qPrintable(QString("text contrast %1:1 on %2").arg(best).arg(background.name())));
+        QVERIFY(ContrastRatio(ColorToQColor(edit->ColorWarning()), background) >= 3);
     }
 
     void tabOrder()

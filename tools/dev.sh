@@ -10,12 +10,14 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
-build_packages=(cmake g++ make pkg-config qt6-base-dev libcups2-dev)
-run_packages=(qt6-qpa-plugins fonts-dejavu-core fonts-liberation2)
+build_packages=(cmake g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libcups2-dev)
+run_packages=(qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
-test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool)
+# The validators check the desktop entry and the AppStream metainfo.
+test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool
+    desktop-file-utils appstream)
 
 install_missing() {
     local missing=()

@@ -1,0 +1,506 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>TApplication</name>
+    <message>
+        <location filename="../app/application.cpp" line="31" />
+        <source>Diffraction Grating Printer</source>
+        <translation>Beugungsgitter-Drucker</translation>
+    </message>
+    <message>
+        <location filename="../app/application.cpp" line="38" />
+        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch.</source>
+        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll.</translation>
+    </message>
+    <message>
+        <location filename="../app/application.cpp" line="45" />
+        <source>%1 takes no arguments; try --help.</source>
+        <translation>%1 nimmt keine Argumente an; siehe --help.</translation>
+    </message>
+    <message>
+        <location filename="../app/application.cpp" line="68" />
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>TCommonEdit</name>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="268" />
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="268" />
+        <source>Clipboard is Empty</source>
+        <translation>Die Zwischenablage ist leer</translation>
+    </message>
+</context>
+<context>
+    <name>TCupsMessages</name>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="76" />
+        <source>The printing service (CUPS) cannot be reached. Check that it is running, then print again.</source>
+        <translation>Der Druckdienst (CUPS) ist nicht erreichbar. Prüfen Sie, ob er läuft, und drucken Sie dann erneut.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../grating/cups_messages.cpp" line="79" />
+        <source>The printing service (CUPS) did not answer within %n seconds. It may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="83" />
+        <source>The printer "%1" no longer exists. Choose another printer in printer setup.</source>
+        <translation>Den Drucker „%1“ gibt es nicht mehr. Wählen Sie in der Druckereinrichtung einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="86" />
+        <source>The printer "%1" is not accepting jobs at the moment. Ask its administrator to let it accept jobs again, or choose another printer in printer setup.</source>
+        <translation>Der Drucker „%1“ nimmt zurzeit keine Aufträge an. Bitten Sie seinen Administrator, ihn wieder Aufträge annehmen zu lassen, oder wählen Sie in der Druckereinrichtung einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="90" />
+        <source>The printing service could not keep the job for "%1": there is no room left in its spool folder. Free some disk space on the computer that runs it, then print again.</source>
+        <translation>Der Druckdienst konnte den Auftrag für „%1“ nicht aufbewahren: In seinem Warteschlangenordner ist kein Platz mehr. Geben Sie auf dem Rechner, auf dem er läuft, Speicherplatz frei und drucken Sie dann erneut.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="94" />
+        <source>The printing service does not let you print to "%1". Ask its administrator for permission, or choose another printer in printer setup.</source>
+        <translation>Der Druckdienst erlaubt Ihnen nicht, auf „%1“ zu drucken. Bitten Sie seinen Administrator um die Berechtigung oder wählen Sie in der Druckereinrichtung einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="101" />
+        <source>The printing service did not take the job for "%1" and gave no reason. Print again, or choose another printer in printer setup.</source>
+        <translation>Der Druckdienst hat den Auftrag für „%1“ ohne Angabe von Gründen nicht angenommen. Drucken Sie erneut oder wählen Sie in der Druckereinrichtung einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_messages.cpp" line="104" />
+        <source>The printing service did not take the job for "%1": %2</source>
+        <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TCupsPrinterService</name>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="46" />
+        <source>The print job could not be started: Qt's PDF writer refused it.</source>
+        <translation>Der Druckauftrag konnte nicht begonnen werden: Qts PDF-Schreiber hat ihn abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="50" />
+        <source>The print job could not be made: a new page was refused.</source>
+        <translation>Der Druckauftrag konnte nicht erstellt werden: Eine neue Seite wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="54" />
+        <source>The print job could not be finished.</source>
+        <translation>Der Druckauftrag konnte nicht abgeschlossen werden.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="58" />
+        <source>The print job came out incomplete and was not sent.</source>
+        <translation>Der Druckauftrag war unvollständig und wurde nicht gesendet.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="131" />
+        <source>No printer is installed. Install a printer, or choose to print to a PDF file in printer setup.</source>
+        <translation>Es ist kein Drucker eingerichtet. Richten Sie einen Drucker ein oder wählen Sie in der Druckereinrichtung den Druck in eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="143" />
+        <source>Cannot print at %1 DPI.</source>
+        <translation>Mit %1 DPI kann nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="220" />
+        <source>The PDF file "%1" could not be written: there is not enough room in the folder "%2" (%3 KB are needed). Free some space there, or choose another folder in printer setup.</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden: Im Ordner „%2“ ist nicht genug Platz (%3 KB werden gebraucht). Geben Sie dort Platz frei oder wählen Sie in der Druckereinrichtung einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <location filename="../grating/cups_printer_service.cpp" line="226" />
+        <source>The PDF file "%1" could not be written (%2). Check that the folder "%3" exists and that you may write there, or choose another file in printer setup.</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2). Prüfen Sie, ob der Ordner „%3“ existiert und Sie dort schreiben dürfen, oder wählen Sie in der Druckereinrichtung eine andere Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>TForm1</name>
+    <message>
+        <location filename="../resources/main_window.ui" line="14" />
+        <source>Create Diffraction Grating</source>
+        <translation>Beugungsgitter erstellen</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="42" />
+        <source>&amp;Grating Resolution</source>
+        <translation>&amp;Gitterauflösung</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="65" />
+        <source>P&amp;rinter Resoulution</source>
+        <translation>D&amp;ruckerauflösung</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="84" />
+        <source>'A' Size Only  (8.5"x11.0")</source>
+        <translation>Nur Format „A“  (8,5"x11,0")</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="103" />
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="126" />
+        <source>&amp;Copies</source>
+        <translation>&amp;Kopien</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="139" />
+        <source>100 LPI </source>
+        <translation>100 LPI </translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="155" />
+        <source>200 LPI </source>
+        <translation>200 LPI </translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="175" />
+        <location filename="../resources/main_window.ui" line="189" />
+        <source>SetUp Printer</source>
+        <translation>Drucker einrichten</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="203" />
+        <location filename="../resources/main_window.ui" line="217" />
+        <source>Print Grating</source>
+        <translation>Gitter drucken</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="231" />
+        <location filename="../resources/main_window.ui" line="245" />
+        <source>Preview Grating</source>
+        <translation>Gittervorschau</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="259" />
+        <location filename="../resources/main_window.ui" line="273" />
+        <source>Exit Program</source>
+        <translation>Programm beenden</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="287" />
+        <location filename="../resources/main_window.ui" line="304" />
+        <source>Tamsorin Systems</source>
+        <translation>Tamsorin Systems</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="328" />
+        <source>Printer resolution in DPI</source>
+        <translation>Druckerauflösung in DPI</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="331" />
+        <source>Your printer's resolution in dots per inch: a whole number of up to five digits, for example 600. The grating's lines are spaced for it.</source>
+        <translation>Die Auflösung Ihres Druckers in Punkten pro Zoll: eine ganze Zahl mit bis zu fünf Ziffern, zum Beispiel 600. Die Linien des Gitters werden dafür verteilt.</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="385" />
+        <source>150 LPI </source>
+        <translation>150 LPI </translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="390" />
+        <source>Copies</source>
+        <translation>Kopien</translation>
+    </message>
+    <message>
+        <location filename="../resources/main_window.ui" line="393" />
+        <source>How many copies to print, 1 to 20; each copy is a print job of its own.</source>
+        <translation>Wie viele Kopien gedruckt werden, 1 bis 20; jede Kopie ist ein eigener Druckauftrag.</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="125" />
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="196" />
+        <source>The printer resolution is empty. Type the resolution of your printer in dots per inch (DPI), for example 600.</source>
+        <translation>Die Druckerauflösung ist leer. Geben Sie die Auflösung Ihres Druckers in Punkten pro Zoll (DPI) ein, zum Beispiel 600.</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="207" />
+        <source>Printer Resolution</source>
+        <translation>Druckerauflösung</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="208" />
+        <source>The printer "%1" prints at %2 DPI, not at the %3 DPI entered.</source>
+        <translation>Der Drucker „%1“ druckt mit %2 DPI, nicht mit den eingegebenen %3 DPI.</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="217" />
+        <source>&amp;Use %1 DPI</source>
+        <translation>%1 DPI &amp;verwenden</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="220" />
+        <source>&amp;Print at %1 DPI Anyway</source>
+        <translation>Trotzdem mit %1 DPI &amp;drucken</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="288" />
+        <source>Type the resolution of your printer in dots per inch (DPI).</source>
+        <translation>Geben Sie die Auflösung Ihres Druckers in Punkten pro Zoll (DPI) ein.</translation>
+    </message>
+</context>
+<context>
+    <name>TGratingSummary</name>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="33" />
+        <source>exactly %1 lines per inch</source>
+        <translation>genau %1 Linien pro Zoll</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="34" />
+        <source>%1 lines per inch (not %2)</source>
+        <translation>%1 Linien pro Zoll (nicht %2)</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="35" />
+        <source>%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in</source>
+        <translation>%1 DPI, %2 LPI: Linien alle %3 Punkte, %4, %5 Linien auf %6 Zoll</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../grating/grating_summary.cpp" line="119" />
+        <source>%n printer dots wide</source>
+        <translation><numerusform>%n Druckerpunkt breit</numerusform><numerusform>%n Druckerpunkte breit</numerusform></translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="120" />
+        <source>unevenly %1 to %2 printer dots wide</source>
+        <translation>ungleichmäßig %1 bis %2 Druckerpunkte breit</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="123" />
+        <source>with neighbouring lines running together or lost, about %1 lines per inch instead of %2</source>
+        <translation>wobei benachbarte Linien ineinanderlaufen oder verloren gehen, etwa %1 Linien pro Zoll statt %2</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="128" />
+        <source>unevenly spaced, %1 to %2 dots apart</source>
+        <translation>ungleichmäßig verteilt, %1 bis %2 Punkte auseinander</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="130" />
+        <source>%1 lines per inch</source>
+        <translation>%1 Linien pro Zoll</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="131" />
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %3, %4.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Seine Linien würden %3 ausfallen, %4.</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="136" />
+        <source>Type %1 DPI to print exactly %2 lines per inch on it.</source>
+        <translation>Geben Sie %1 DPI ein, um darauf genau %2 Linien pro Zoll zu drucken.</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="138" />
+        <source>None of its resolutions gives exactly 100 lines per inch; choose another printer.</source>
+        <translation>Keine seiner Auflösungen ergibt genau 100 Linien pro Zoll; wählen Sie einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="139" />
+        <source>None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch or another printer.</source>
+        <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; wählen Sie weniger Linien pro Zoll oder einen anderen Drucker.</translation>
+    </message>
+</context>
+<context>
+    <name>TPreviewDialog</name>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="62" />
+        <source>Preview Grating</source>
+        <translation>Gittervorschau</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="73" />
+        <source>&amp;Fit Page</source>
+        <translation>&amp;Ganze Seite</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="74" />
+        <source>&amp;Actual Dots</source>
+        <translation>&amp;Echte Punkte</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="75" />
+        <source>Zoom &amp;In</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="76" />
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="78" />
+        <source>Show the whole sheet</source>
+        <translation>Das ganze Blatt zeigen</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="79" />
+        <source>One screen pixel for each printer dot</source>
+        <translation>Ein Bildschirmpixel für jeden Druckerpunkt</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="82" />
+        <source>Zoom in (%1, or Ctrl and the mouse wheel)</source>
+        <translation>Vergrößern (%1 oder Strg und Mausrad)</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="83" />
+        <source>Zoom out (%1)</source>
+        <translation>Verkleinern (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>TPrintCommand</name>
+    <message>
+        <location filename="../grating/print_command.cpp" line="44" />
+        <source>A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines would touch and print as solid black.</source>
+        <translation>Eine Druckerauflösung von %1 DPI ist zu niedrig für ein Gitter mit %2 Linien pro Zoll: Die Linien würden sich berühren und als einfarbiges Schwarz gedruckt.</translation>
+    </message>
+    <message>
+        <location filename="../grating/print_command.cpp" line="46" />
+        <source>A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines would not spread across the page.</source>
+        <translation>Eine Druckerauflösung von %1 DPI ist zu niedrig für ein Gitter mit %2 Linien pro Zoll: Die Linien würden sich nicht über die Seite verteilen.</translation>
+    </message>
+    <message>
+        <location filename="../grating/print_command.cpp" line="56" />
+        <source>Enter the resolution of your printer, at least %1 DPI, or choose %2 LPI.</source>
+        <translation>Geben Sie die Auflösung Ihres Druckers ein, mindestens %1 DPI, oder wählen Sie %2 LPI.</translation>
+    </message>
+    <message>
+        <location filename="../grating/print_command.cpp" line="59" />
+        <source>Enter the resolution of your printer, at least %1 DPI.</source>
+        <translation>Geben Sie die Auflösung Ihres Druckers ein, mindestens %1 DPI.</translation>
+    </message>
+    <message numerus="yes">
+        <location filename="../grating/print_command.cpp" line="91" />
+        <source>%n of the %1 copies were finished before this; the others were not started.</source>
+        <translation><numerusform>%n der %1 Kopien war vorher fertig; die übrigen wurden nicht begonnen.</numerusform><numerusform>%n der %1 Kopien waren vorher fertig; die übrigen wurden nicht begonnen.</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>TPrinterSetupDialog</name>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="31" />
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen …</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="33" />
+        <source>P&amp;ortrait</source>
+        <translation>&amp;Hochformat</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="34" />
+        <source>&amp;Landscape</source>
+        <translation>&amp;Querformat</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="37" />
+        <source>Printer Setup</source>
+        <translation>Druckereinrichtung</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="44" />
+        <source>File to write the grating to</source>
+        <translation>Datei, in die das Gitter geschrieben wird</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="45" />
+        <location filename="../app/printer_setup_dialog.cpp" line="111" />
+        <source>PDF file</source>
+        <translation>PDF-Datei</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="46" />
+        <source>Choose the PDF file in a file dialog</source>
+        <translation>Die PDF-Datei in einem Dateidialog wählen</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="55" />
+        <source>&amp;Printer:</source>
+        <translation>D&amp;rucker:</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="57" />
+        <source>&amp;File:</source>
+        <translation>Da&amp;tei:</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="59" />
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="61" />
+        <source>Printer resolution</source>
+        <translation>Druckerauflösung</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="68" />
+        <source>Paper:</source>
+        <translation>Papier:</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="68" />
+        <source>Letter (8.5 x 11 in)</source>
+        <translation>Letter (8,5 x 11 Zoll)</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="70" />
+        <source>Orientation</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="113" />
+        <source>The printing service (CUPS) is not running or does not answer, so no printer can be listed. Start it and open this dialog again, or print to a PDF file.</source>
+        <translation>Der Druckdienst (CUPS) läuft nicht oder antwortet nicht, daher kann kein Drucker aufgelistet werden. Starten Sie ihn und öffnen Sie diesen Dialog erneut, oder drucken Sie in eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="116" />
+        <source>No printer is installed. Install one, or print to a PDF file.</source>
+        <translation>Es ist kein Drucker eingerichtet. Richten Sie einen ein oder drucken Sie in eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="158" />
+        <source>not reported</source>
+        <translation>nicht gemeldet</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="167" />
+        <source>%1 DPI</source>
+        <translation>%1 DPI</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="168" />
+        <source>%1 DPI (it can also print at %2 DPI)</source>
+        <translation>%1 DPI (er kann auch mit %2 DPI drucken)</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="175" />
+        <source>Print to PDF File</source>
+        <translation>In PDF-Datei drucken</translation>
+    </message>
+    <message>
+        <location filename="../app/printer_setup_dialog.cpp" line="176" />
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+</TS>
