@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -56,6 +57,7 @@ void TPagePreview::paintEvent(QPaintEvent *)
 TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent)
     : QDialog(parent)
     , m_page(std::move(page))
+    , m_zoomWords(new QLabel(this))
     , m_scroll(new QScrollArea(this))
     , m_preview(new TPagePreview(m_page))
 {
@@ -82,7 +84,7 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
     zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
     connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
-    connect(dots, &QPushButton::clicked, this, [this] { m_preview->SetZoom(1); });
+    connect(dots, &QPushButton::clicked, this, [this] { ZoomBy(1 / m_preview->Zoom()); });
     connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
 
@@ -97,9 +99,11 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomRow->addStretch();
     zoomRow->addWidget(buttons);
 
+    m_zoomWords->setObjectName(QStringLiteral("ZoomWordsLabel"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(words);
     layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_zoomWords);
     layout->addLayout(zoomRow);
     resize(kStartSize);
 }
@@ -121,11 +125,45 @@ void TPreviewDialog::ZoomToFit()
     if (paper.isEmpty())
         return;
     m_preview->SetZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+    UpdateZoomWords();
+}
+
+void TPreviewDialog::ZoomBy(qreal factor, QPoint anchor)
+{
+    QWidget *viewport = m_scroll->viewport();
+    const qreal before = m_preview->Zoom();
+    // The sheet's point under the anchor, in dots from the sheet's corner.
+    const QPointF dots = QPointF(m_preview->mapFrom(viewport, anchor)) / before;
+    m_preview->SetZoom(before * factor);
+    // Resizing the sheet has updated the scroll bars; put the point back.
+    const QPointF there = dots * m_preview->Zoom();
+    m_scroll->horizontalScrollBar()->setValue(qRound(there.x() - anchor.x()));
+    m_scroll->verticalScrollBar()->setValue(qRound(there.y() - anchor.y()));
+    UpdateZoomWords();
 }
 
 void TPreviewDialog::ZoomBy(qreal factor)
 {
-    m_preview->SetZoom(m_preview->Zoom() * factor);
+    // The lines start at the printable corner: keep it where it shows, or
+    // bring it to the middle of the view.
+    QWidget *viewport = m_scroll->viewport();
+    const QPointF corner = -QPointF(m_page.Paper.topLeft()) * m_preview->Zoom();
+    QPoint anchor = m_preview->mapTo(viewport, corner.toPoint());
+    if (!viewport->rect().contains(anchor))
+        anchor = viewport->rect().center();
+    ZoomBy(factor, anchor);
+}
+
+void TPreviewDialog::UpdateZoomWords()
+{
+    const qreal zoom = m_preview->Zoom();
+    const QString percent = QLocale().toString(zoom * 100, 'f', zoom < 0.1 ? 1 : 0);
+    m_zoomWords->setText(zoom < 1 ? tr("Zoom %1%: the lines are finer than the screen's pixels and show as the grey "
+                                       "they make together. Zoom in to see them one by one.")
+                                        .arg(percent)
+                                  : tr("Zoom %1%: each printer dot is %2 screen pixels wide.")
+                                        .arg(percent)
+                                        .arg(QLocale().toString(zoom, 'f', zoom == qRound(zoom) ? 0 : 1)));
 }
 
 bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)
@@ -133,7 +171,7 @@ bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            ZoomBy(wheel->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep);
+            ZoomBy(wheel->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep, wheel->position().toPoint());
             return true;
         }
     }

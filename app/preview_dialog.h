@@ -37,7 +37,11 @@ public:
     TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent = nullptr);
 
     TPagePreview *Preview() const { return m_preview; }
+    QScrollArea *View() const { return m_scroll; }
     void ZoomToFit();
+    // Zooms keeping the sheet's point at `anchor` (viewport pixels) where it is.
+    void ZoomBy(qreal factor, QPoint anchor);
+    // Zooms around the printable corner, where the lines start.
     void ZoomBy(qreal factor);
 
 protected:
@@ -45,7 +49,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void UpdateZoomWords();
+
     TPreviewPage m_page;
+    QLabel *m_zoomWords;
     bool m_fitted = false;
     QScrollArea *m_scroll;
     TPagePreview *m_preview;

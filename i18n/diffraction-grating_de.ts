@@ -321,49 +321,59 @@
 <context>
     <name>TPreviewDialog</name>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="62" />
+        <location filename="../app/preview_dialog.cpp" line="64" />
         <source>Preview Grating</source>
         <translation>Gittervorschau</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="73" />
+        <location filename="../app/preview_dialog.cpp" line="75" />
         <source>&amp;Fit Page</source>
         <translation>&amp;Ganze Seite</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="74" />
+        <location filename="../app/preview_dialog.cpp" line="76" />
         <source>&amp;Actual Dots</source>
         <translation>&amp;Echte Punkte</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="75" />
+        <location filename="../app/preview_dialog.cpp" line="77" />
         <source>Zoom &amp;In</source>
         <translation>&amp;Vergrößern</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="76" />
+        <location filename="../app/preview_dialog.cpp" line="78" />
         <source>Zoom &amp;Out</source>
         <translation>Ver&amp;kleinern</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="78" />
+        <location filename="../app/preview_dialog.cpp" line="80" />
         <source>Show the whole sheet</source>
         <translation>Das ganze Blatt zeigen</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="79" />
+        <location filename="../app/preview_dialog.cpp" line="81" />
         <source>One screen pixel for each printer dot</source>
         <translation>Ein Bildschirmpixel für jeden Druckerpunkt</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="82" />
+        <location filename="../app/preview_dialog.cpp" line="84" />
         <source>Zoom in (%1, or Ctrl and the mouse wheel)</source>
         <translation>Vergrößern (%1 oder Strg und Mausrad)</translation>
     </message>
     <message>
-        <location filename="../app/preview_dialog.cpp" line="83" />
+        <location filename="../app/preview_dialog.cpp" line="85" />
         <source>Zoom out (%1)</source>
         <translation>Verkleinern (%1)</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="161" />
+        <source>Zoom %1%: the lines are finer than the screen's pixels and show as the grey they make together. Zoom in to see them one by one.</source>
+        <translation>Zoom %1 %: Die Linien sind feiner als die Pixel des Bildschirms und erscheinen als das Grau, das sie zusammen ergeben. Vergrößern Sie, um sie einzeln zu sehen.</translation>
+    </message>
+    <message>
+        <location filename="../app/preview_dialog.cpp" line="164" />
+        <source>Zoom %1%: each printer dot is %2 screen pixels wide.</source>
+        <translation>Zoom %1 %: Jeder Druckerpunkt ist %2 Bildschirmpixel breit.</translation>
     </message>
 </context>
 <context>

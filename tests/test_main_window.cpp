@@ -20,6 +20,8 @@
 #include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -481,6 +483,56 @@ private slots:
         QCOMPARE(boxes.Texts().size(), 1);
         QVERIFY(cups.WaitUntilIdle());
         QCOMPARE(int(cups.Documents(QStringLiteral("*")).size()), before);
+    }
+
+    // The preview zooms around what matters: the dot under the mouse stays
+    // under it, the buttons keep the printable corner, where the lines
+    // start, in view, and lines finer than a pixel show as their grey.
+    void previewZoomsWhereTheLinesAre()
+    {
+        TPreviewPrinter preview(m_recorder);
+        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
+        TPreviewDialog dialog(preview.Page(), "words", m_form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        TPagePreview *sheet = dialog.Preview();
+        QWidget *view = dialog.View()->viewport();
+
+        // At the fit zoom the ruled part of the sheet is one even grey: a
+        // line every 6 dots inks a sixth of it.
+        QVERIFY(sheet->Zoom() < 1);
+        const QImage fit = sheet->grab().toImage();
+        const QRect ruled = QRectF(QRectF(preview.Page().Ruled().translated(-preview.Page().Paper.topLeft())).topLeft() * sheet->Zoom(),
+                                   QSizeF(preview.Page().Ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
+        QSet<int> greys;
+        for (int y = ruled.top(); y < ruled.bottom(); y += 7)
+            for (int x = ruled.left(); x < ruled.right(); x += 5)
+                greys << qGray(fit.pixel(x, y));
+        QCOMPARE(greys, QSet<int>{qRound(255 * (1 - 1.0 / 6))});
+
+        // From one dot a pixel, where the sheet is larger than the view
+        // (smaller, it sits in the middle, wherever the mouse is).
+        dialog.ZoomBy(1 / sheet->Zoom());
+        auto dotUnder = [&](QPoint at) { return QPointF(sheet->mapFrom(view, at)) / sheet->Zoom(); };
+        const QPoint mouse(view->width() / 3, view->height() / 4);
+        const QPointF before = dotUnder(mouse);
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(mouse, view->mapToGlobal(mouse), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(view, &wheel);
+        }
+        QVERIFY(sheet->Zoom() > 4);
+        const QPointF after = dotUnder(mouse);
+        QVERIFY2((after - before).manhattanLength() < 2, qPrintable(QString("%1,%2 -> %3,%4")
+            .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+
+        // Back to the whole sheet, then in by the button: the corner stays in view.
+        dialog.ZoomToFit();
+        auto *zoomIn = dialog.findChild<QPushButton *>("ZoomInBtn");
+        for (int i = 0; i < 8; ++i)
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+        const QPoint corner = sheet->mapTo(view, (-QPointF(preview.Page().Paper.topLeft()) * sheet->Zoom()).toPoint());
+        QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
     void previewOfARefusedPlanOpensNothing()
