@@ -1,21 +1,25 @@
-// Times 20 copies at 200 LPI landscape, 600 DPI through the private queue,
-// from the start of the print command until the scheduler reports every job
-// completed, beside 20 `lp` submissions of a one-page PDF (the spooler's own
-// cost). Run by print_bench.sh, which provides the scheduler.
+// Printing benchmark, run by print_bench.sh against a private scheduler:
+// 20 copies at 200 LPI landscape, 600 DPI, from the start of the print
+// command until the scheduler reports every job completed, paired in each
+// round with 20 cupsPrintFile2 submissions of the program's own document
+// from this process (the spooler's own cost). Also the bytes of a job
+// against one content stream of the same rectangles with one fill.
 #include "cups_queue.h"
-#include "grating/print_command.h"
 #include "grating/cups_printer_service.h"
+#include "grating/line_drawing.h"
+#include "grating/print_command.h"
+#include "grating/recording_printer.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +28,59 @@
 namespace {
 
 constexpr int kCopies = 20;
-constexpr int kRuns = 5;
+constexpr int kRounds = 9;
+constexpr TLpiChoice kLpi = TLpiChoice::Lpi200;
+constexpr int kDpi = 600;
 
-double median(std::vector<double> v)
+struct TStats {
+    double Median, Min, Max;
+};
+
+TStats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    const size_t n = v.size();
+    return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
+}
+
+// The round's documents: exactly `expected`, each a whole PDF.
+bool delivered(const TCupsQueue &cups, int before, int expected, QString *first = nullptr)
+{
+    const QStringList documents = cups.Documents().mid(before);
+    if (documents.size() != expected)
+        return false;
+    for (const QString &path : documents) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.readAll().endsWith("%%EOF\n"))
+            return false;
+    }
+    if (first)
+        *first = documents.first();
+    return true;
+}
+
+// The same page as one content stream: every rectangle in one path, one fill.
+qint64 oneFillBytes(const QPageLayout &layout)
+{
+    TRecordingPrinter recorder;
+    PrintGrating(recorder, kLpi, kDpi, 1);
+    std::vector<QRect> rects;
+    for (const auto &line : recorder.Documents[0].Lines)
+        rects.emplace_back(line.X0, line.Y0, 1, line.Y1 - line.Y0);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
+        writer.setResolution(kDpi);
+        writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
+        QPainter painter(&writer);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(rects.data(), int(rects.size()));
+    }
+    return pdf.size();
 }
 
 } // namespace
@@ -42,54 +93,78 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no private scheduler: set PRIVATE_CUPSD_DIR and CUPS_SERVER\n");
         return 1;
     }
-
     QTemporaryDir dir;
-    const QString blank = dir.filePath("blank.pdf");
-    {
-        QPdfWriter writer(blank);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        QPainter painter(&writer);
-    }
-
     TSelectedPrinter printer;
-    printer.Queue = "grating";
+    printer.Queue = QStringLiteral("grating");
     printer.Orientation = TOrientation::Landscape;
-    TCupsPrinterService service(printer);
 
-    std::vector<double> program, spooler;
-    qint64 bytes = 0;
-    int documents = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    cups_option_t *options = nullptr;
+    int optionCount = cupsAddOption("media", "na_letter_8.5x11in", 0, &options);
+    optionCount = cupsAddOption("print-scaling", "none", optionCount, &options);
+
+    auto runProgram = [&](QString *document) {
         const int before = int(cups.Documents().size());
         QElapsedTimer clock;
         clock.start();
-        PrintGrating(service, TLpiChoice::Lpi200, 600, kCopies);
-        if (!cups.WaitUntilIdle())
-            return 1;
-        program.push_back(clock.elapsed());
-        const QStringList printed = cups.Documents().mid(before);
-        for (const QString &doc : printed)
-            bytes += QFileInfo(doc).size();
-        documents += int(printed.size());
-
-        clock.restart();
+        TCupsPrinterService service(printer); // a fresh service: nothing kept from the last round
+        PrintGrating(service, kLpi, kDpi, kCopies);
+        if (!cups.WaitUntilIdle() || !delivered(cups, before, kCopies, document))
+            return -1.0;
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    auto runBaseline = [&](const QString &document) {
+        const int before = int(cups.Documents().size());
+        const QByteArray path = QFile::encodeName(document);
+        QElapsedTimer clock;
+        clock.start();
         for (int i = 0; i < kCopies; ++i) {
-            if (QProcess::execute("lp", {"-s", "-d", "grating", "-t", "", blank}) != 0)
-                return 1;
+            if (cupsPrintFile2(CUPS_HTTP_DEFAULT, "grating", path.constData(), "", optionCount, options) == 0)
+                return -1.0;
         }
-        if (!cups.WaitUntilIdle())
-            return 1;
-        spooler.push_back(clock.elapsed());
-    }
+        if (!cups.WaitUntilIdle() || !delivered(cups, before, kCopies))
+            return -1.0;
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const double p = median(program), s = median(spooler);
-    std::printf("20 copies, 200 LPI landscape, 600 DPI, %d runs\n", kRuns);
-    std::printf("  program, command start to all completed: median %.0f ms\n", p);
-    std::printf("  lp x 20 of a one-page PDF, same queue:   median %.0f ms\n", s);
-    std::printf("  ratio program / lp:                      %.2f\n", p / s);
-    std::printf("  bytes per job:                           %lld\n", documents ? bytes / documents : 0LL);
-    std::printf("  peak memory of the program:              %ld KiB\n", usage.ru_maxrss);
+    // Warm-up, and the program's own document for the baseline to submit.
+    QString captured;
+    if (runProgram(&captured) < 0)
+        return 1;
+    const QString own = dir.filePath(QStringLiteral("own.pdf"));
+    QFile::copy(captured, own);
+    if (runBaseline(own) < 0)
+        return 1;
+
+    std::vector<double> program, baseline, ratio;
+    for (int round = 0; round < kRounds; ++round) {
+        // Alternate which goes first, so neither always meets a warmer scheduler.
+        double p, b;
+        if (round % 2) {
+            b = runBaseline(own);
+            p = runProgram(nullptr);
+        } else {
+            p = runProgram(nullptr);
+            b = runBaseline(own);
+        }
+        if (p < 0 || b < 0) {
+            std::fprintf(stderr, "round %d did not deliver exactly %d complete documents\n", round + 1, kCopies);
+            return 1;
+        }
+        program.push_back(p);
+        baseline.push_back(b);
+        ratio.push_back(p / b);
+    }
+    cupsFreeOptions(optionCount, options);
+
+    const qint64 bytes = QFileInfo(own).size();
+    const qint64 oneFill = oneFillBytes(TCupsPrinterService(printer).PageLayout(kDpi));
+    const TStats p = stats(program), b = stats(baseline), r = stats(ratio);
+    std::printf("| measure | median | min | max |\n|---|---|---|---|\n");
+    std::printf("| program: 20 copies, command start to all completed (ms) | %.0f | %.0f | %.0f |\n", p.Median, p.Min, p.Max);
+    std::printf("| 20 x cupsPrintFile2 of the same document (ms) | %.0f | %.0f | %.0f |\n", b.Median, b.Min, b.Max);
+    std::printf("| ratio program / cupsPrintFile2, per round (target 1.10) | %.2f | %.2f | %.2f |\n", r.Median, r.Min, r.Max);
+    std::printf("| bytes per job / one content stream with one fill (target 1.10) | %lld / %lld = %.2f | | |\n",
+                bytes, oneFill, double(bytes) / double(oneFill));
+    std::printf("(%d paired rounds after a warm-up, each delivering exactly %d complete documents)\n", kRounds, kCopies);
     return 0;
 }
