@@ -3,8 +3,9 @@
 #include <cups/cups.h>
 
 #include <chrono>
-#include <future>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -30,32 +31,81 @@ int TCupsConnection::WaitLimitMs()
     return g_connectTimeoutMs + g_requestTimeoutMs;
 }
 
+struct TCupsSession::TState {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    TCupsConnection::TExchange Pending; // the exchange waiting for the thread
+    bool Stop = false;
+    std::atomic<bool> Abandoned{false};
+    // Set by the thread for the exchange it finished.
+    bool Finished = false;
+    bool Connected = false;
+
+    void Work()
+    {
+        http_t *http = nullptr;
+        for (;;) {
+            TCupsConnection::TExchange exchange;
+            {
+                std::unique_lock<std::mutex> hold(Lock);
+                Changed.wait(hold, [this] { return Stop || Pending; });
+                if (Stop)
+                    break;
+                exchange = std::move(Pending);
+                Pending = nullptr;
+            }
+            if (!http) {
+                http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                    g_connectTimeoutMs, nullptr);
+                // Bounds what libcups does bound, so an abandoned exchange ends sooner.
+                if (http)
+                    httpSetTimeout(http, g_requestTimeoutMs / 1000.0, &giveUp, nullptr);
+            }
+            if (http)
+                exchange(http, Abandoned);
+            std::lock_guard<std::mutex> hold(Lock);
+            Finished = true;
+            Connected = http != nullptr;
+            Changed.notify_all();
+            if (Abandoned)
+                break;
+        }
+        if (http)
+            httpClose(http);
+    }
+};
+
+TCupsSession::TCupsSession()
+    : m_state(std::make_shared<TState>())
+{
+    std::thread([state = m_state] { state->Work(); }).detach();
+}
+
+TCupsSession::~TCupsSession()
+{
+    std::lock_guard<std::mutex> hold(m_state->Lock);
+    m_state->Stop = true;
+    m_state->Changed.notify_all();
+}
+
+TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+{
+    if (m_state->Abandoned)
+        return TCupsConnection::TResult::TimedOut;
+    std::unique_lock<std::mutex> hold(m_state->Lock);
+    m_state->Finished = false;
+    m_state->Pending = std::move(exchange);
+    m_state->Changed.notify_all();
+    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs());
+    if (!m_state->Changed.wait_for(hold, limit, [this] { return m_state->Finished; })) {
+        m_state->Abandoned = true;
+        return TCupsConnection::TResult::TimedOut;
+    }
+    return m_state->Connected ? TCupsConnection::TResult::Done : TCupsConnection::TResult::Unreachable;
+}
+
 TCupsConnection::TResult TCupsConnection::Run(TExchange exchange)
 {
-    struct TShared {
-        std::atomic<bool> Abandoned{false};
-        std::promise<bool> Connected;
-    };
-    auto shared = std::make_shared<TShared>();
-    std::future<bool> finished = shared->Connected.get_future();
-    const int connectMs = g_connectTimeoutMs;
-    const int requestMs = g_requestTimeoutMs;
-    std::thread([shared, exchange = std::move(exchange), connectMs, requestMs] {
-        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs,
-                                    nullptr);
-        if (!http) {
-            shared->Connected.set_value(false);
-            return;
-        }
-        // Bounds what libcups does bound, so an abandoned exchange ends sooner.
-        httpSetTimeout(http, requestMs / 1000.0, &giveUp, nullptr);
-        exchange(http, shared->Abandoned);
-        httpClose(http);
-        shared->Connected.set_value(true);
-    }).detach();
-    if (finished.wait_for(std::chrono::milliseconds(connectMs + requestMs)) != std::future_status::ready) {
-        shared->Abandoned = true;
-        return TResult::TimedOut;
-    }
-    return finished.get() ? TResult::Done : TResult::Unreachable;
+    TCupsSession session;
+    return session.Run(std::move(exchange));
 }

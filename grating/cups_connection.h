@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 typedef struct _http_s http_t;
 
@@ -27,4 +28,23 @@ public:
     // The exchange owns everything it touches (copies, shared pointers):
     // after a time-out, the caller's stack is gone while it still runs.
     static TResult Run(TExchange exchange);
+};
+
+// Several exchanges over one connection on one thread, as a print command
+// makes them: connecting once instead of once per copy. After a time-out
+// the session is spent: its thread is left to finish alone and every
+// further exchange answers TimedOut at once.
+class TCupsSession
+{
+public:
+    TCupsSession();
+    ~TCupsSession();
+    TCupsSession(const TCupsSession &) = delete;
+    TCupsSession &operator=(const TCupsSession &) = delete;
+
+    TCupsConnection::TResult Run(TCupsConnection::TExchange exchange);
+
+private:
+    struct TState;
+    std::shared_ptr<TState> m_state;
 };

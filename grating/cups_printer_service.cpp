@@ -31,6 +31,20 @@ const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
 
 } // namespace
 
+// The queue as CUPS describes it, looked up by the session's thread on the
+// first copy and kept for the others.
+struct TCupsPrinterService::TDestination {
+    cups_dest_t *Dest = nullptr;
+    cups_dinfo_t *Info = nullptr;
+    ~TDestination()
+    {
+        if (Info)
+            cupsFreeDestInfo(Info);
+        if (Dest)
+            cupsFreeDests(1, Dest);
+    }
+};
+
 QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages)
 {
     QByteArray pdf;
@@ -111,6 +125,8 @@ void TCupsPrinterService::BeginCommand(int copies)
     m_queue.clear();
     m_options.clear();
     m_optionsDpi = 0;
+    m_session.reset();
+    m_destination.reset();
     m_drawingPage = false;
 }
 
@@ -260,39 +276,62 @@ void TCupsPrinterService::Submit(const QByteArray &document)
     const QByteArray queue = m_queue.toLocal8Bit();
     auto failure = std::make_shared<TCupsFailure>();
     auto sent = std::make_shared<bool>(false);
-    const auto result = TCupsConnection::Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+    // One connection serves every copy of the command, and the queue is
+    // looked up once for all of them rather than once a job.
+    if (!m_session) {
+        m_session = std::make_unique<TCupsSession>();
+        m_destination = std::make_shared<TDestination>();
+    }
+    auto destination = m_destination;
+    const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+        if (!destination->Dest) {
+            destination->Dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+            if (destination->Dest)
+                destination->Info = cupsCopyDestInfo(http, destination->Dest);
+            if (!destination->Info) {
+                *failure = CaptureCupsFailure(false);
+                return;
+            }
+        }
+        cups_dest_t *dest = destination->Dest;
+        cups_dinfo_t *info = destination->Info;
         cups_option_t *options = nullptr;
         int optionCount = 0;
         for (const auto &[name, value] : wanted)
             optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
         // An empty title: the job carries no document name.
-        const int job = cupsCreateJob(http, queue.constData(), "", optionCount, options);
-        cupsFreeOptions(optionCount, options);
-        if (job <= 0) {
+        int job = 0;
+        const ipp_status_t created = cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
+        if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
+            cupsFreeOptions(optionCount, options);
             *failure = CaptureCupsFailure(false);
             return;
         }
         if (abandoned) {
             // The window gave up on this copy and said so: it must not print.
-            cupsCancelJob2(http, queue.constData(), job, 0);
+            cupsFreeOptions(optionCount, options);
+            cupsCancelDestJob(http, dest, job);
             return;
         }
-        http_status_t status = cupsStartDocument(http, queue.constData(), job, nullptr, CUPS_FORMAT_PDF, 1);
+        http_status_t status = cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
+        cupsFreeOptions(optionCount, options);
         if (status == HTTP_STATUS_CONTINUE)
             status = cupsWriteRequestData(http, document.constData(), size_t(document.size()));
-        if (status == HTTP_STATUS_CONTINUE && cupsFinishDocument(http, queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (status == HTTP_STATUS_CONTINUE && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
             *sent = true;
             return;
         }
         *failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
         failure->DuringDocument = true;
         // Withdraw what was sent.
-        cupsCancelJob2(http, queue.constData(), job, 0);
+        cupsCancelDestJob(http, dest, job);
     });
     if (result == TCupsConnection::TResult::Done && *sent)
         return;
     if (result == TCupsConnection::TResult::TimedOut)
         failure->TimedOut = true;
+    m_session.reset();
+    m_destination.reset();
     FailSubmission(*failure, result == TCupsConnection::TResult::Unreachable);
 }
 

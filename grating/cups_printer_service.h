@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class TCupsSession;
 struct TCupsFailure;
 
 // A page `pages` times over as one complete PDF document, drawn by Qt's PDF
@@ -68,6 +69,9 @@ private:
     int m_pagesDrawn = 0;
     bool m_targetChosen = false;
     QString m_queue; // empty when printing to a file
+    struct TDestination;
+    std::unique_ptr<TCupsSession> m_session;
+    std::shared_ptr<TDestination> m_destination;
     QList<QPair<QByteArray, QByteArray>> m_options;
     int m_optionsDpi = 0;
 
