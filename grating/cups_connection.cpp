@@ -1,6 +1,6 @@
 #include "cups_connection.h"
 
-#include <cups/cups.h>
+#include "grating/cups_library.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -55,11 +55,11 @@ struct TCupsSession::TState {
                 Pending = nullptr;
             }
             if (!http) {
-                http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
                                     g_connectTimeoutMs, nullptr);
                 // Bounds what libcups does bound, so an abandoned exchange ends sooner.
                 if (http)
-                    httpSetTimeout(http, g_requestTimeoutMs / 1000.0, &giveUp, nullptr);
+                    Cups().httpSetTimeout(http, g_requestTimeoutMs / 1000.0, &giveUp, nullptr);
             }
             if (http)
                 exchange(http, Abandoned);
@@ -71,7 +71,7 @@ struct TCupsSession::TState {
                 break;
         }
         if (http)
-            httpClose(http);
+            Cups().httpClose(http);
     }
 };
 
@@ -90,6 +90,9 @@ TCupsSession::~TCupsSession()
 
 TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
 {
+    // Without libcups there is no printing service to reach.
+    if (!Cups().Loaded)
+        return TCupsConnection::TResult::Unreachable;
     if (m_state->Abandoned)
         return TCupsConnection::TResult::TimedOut;
     std::unique_lock<std::mutex> hold(m_state->Lock);

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include <cups/cups.h>
+#include "grating/cups_library.h"
 
 namespace {
 
@@ -41,15 +41,15 @@ namespace {
 
 QString detailOfLastError()
 {
-    const ipp_status_t status = cupsLastError();
-    const QString said = QString::fromLocal8Bit(cupsLastErrorString()).trimmed();
+    const ipp_status_t status = Cups().cupsLastError();
+    const QString said = QString::fromLocal8Bit(Cups().cupsLastErrorString()).trimmed();
     // CUPS falls back to the status name ("client-error-not-found") or to an
     // HTTP reason phrase ("Request Entity Too Large") when it has nothing
     // better; neither is for people.
-    if (said.isEmpty() || said == QLatin1String(ippErrorString(status)) || !said.contains(QLatin1Char(' ')))
+    if (said.isEmpty() || said == QLatin1String(Cups().ippErrorString(status)) || !said.contains(QLatin1Char(' ')))
         return {};
     for (int code = 100; code < 600; ++code) {
-        const char *phrase = httpStatus(http_status_t(code));
+        const char *phrase = Cups().httpStatus(http_status_t(code));
         if (phrase && said.compare(QLatin1String(phrase), Qt::CaseInsensitive) == 0)
             return {};
     }
@@ -61,7 +61,7 @@ QString detailOfLastError()
 TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus)
 {
     TCupsFailure failure;
-    failure.IppStatus = cupsLastError();
+    failure.IppStatus = Cups().cupsLastError();
     failure.HttpStatus = httpStatus;
     failure.TimedOut = timedOut;
     failure.Detail = detailOfLastError();

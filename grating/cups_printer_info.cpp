@@ -4,12 +4,7 @@
 
 #include <QFile>
 
-#include <cups/cups.h>
-// The printer-description API is marked deprecated, but it is the only way
-// to learn a PPD queue's own names for its resolutions.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
+#include "grating/cups_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +18,7 @@ int squareDpi(ipp_attribute_t *attr, int element)
 {
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = ippGetResolution(attr, element, &y, &units);
+    const int x = Cups().ippGetResolution(attr, element, &y, &units);
     if (x <= 0 || x != y)
         return 0;
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
@@ -54,9 +49,9 @@ void TCupsPrinterInfo::LoadQueues(bool *reached)
     auto list = std::make_shared<TQueueList>();
     const auto result = TCupsConnection::Run([list](http_t *http, const std::atomic<bool> &) {
         cups_dest_t *dests = nullptr;
-        const int count = cupsGetDests2(http, &dests);
-        list->Answered = count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-            || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        const int count = Cups().cupsGetDests2(http, &dests);
+        list->Answered = count > 0 || Cups().cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
+            || Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         for (int i = 0; i < count; ++i) {
             if (dests[i].instance)
                 continue;
@@ -66,7 +61,7 @@ void TCupsPrinterInfo::LoadQueues(bool *reached)
             else
                 list->Names.append(name);
         }
-        cupsFreeDests(count, dests);
+        Cups().cupsFreeDests(count, dests);
     });
     m_timedOut = m_timedOut || result == TCupsConnection::TResult::TimedOut;
     const bool answered = result == TCupsConnection::TResult::Done && list->Answered;
@@ -109,30 +104,30 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
         return *info;
     const QByteArray name = queue.toLocal8Bit();
     const auto result = TCupsConnection::Run([info, name](http_t *http, const std::atomic<bool> &) {
-        cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
+        cups_dest_t *dest = Cups().cupsGetNamedDest(http, name.constData(), nullptr);
         // No destination and the service answered: there is no such queue.
-        info->Answered = dest || cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+        info->Answered = dest || Cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         if (!dest)
             return;
         info->Exists = true;
-        info->Description = QString::fromUtf8(cupsGetOption("printer-info", dest->num_options, dest->options));
-        if (cups_dinfo_t *dinfo = cupsCopyDestInfo(http, dest)) {
+        info->Description = QString::fromUtf8(Cups().cupsGetOption("printer-info", dest->num_options, dest->options));
+        if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
             cups_size_t letter{};
-            if (cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
+            if (Cups().cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
                 info->PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
-            if (ipp_attribute_t *def = cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
+            if (ipp_attribute_t *def = Cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
                 info->Resolution.Default = squareDpi(def, 0);
-            if (ipp_attribute_t *supported = cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
-                for (int i = 0; i < ippGetCount(supported); ++i) {
+            if (ipp_attribute_t *supported = Cups().cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
+                for (int i = 0; i < Cups().ippGetCount(supported); ++i) {
                     const int dpi = squareDpi(supported, i);
                     if (dpi > 0 && !info->Resolution.Supported.contains(dpi))
                         info->Resolution.Supported << dpi;
                 }
                 std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end());
             }
-            cupsFreeDestInfo(dinfo);
+            Cups().cupsFreeDestInfo(dinfo);
         }
-        cupsFreeDests(1, dest);
+        Cups().cupsFreeDests(1, dest);
     });
     if (result != TCupsConnection::TResult::Done) {
         if (timedOut)
@@ -149,16 +144,16 @@ QByteArray TCupsPrinterInfo::PpdResolutionChoice(const QString &queue, int dpi)
     const auto result = TCupsConnection::Run([choice, name, dpi](http_t *http, const std::atomic<bool> &) {
         char path[1024] = "";
         time_t modified = 0;
-        if (cupsGetPPD3(http, name.constData(), &modified, path, sizeof path) != HTTP_STATUS_OK)
+        if (Cups().cupsGetPPD3(http, name.constData(), &modified, path, sizeof path) != HTTP_STATUS_OK)
             return;
-        if (ppd_file_t *ppd = ppdOpenFile(path)) {
-            if (ppd_option_t *option = ppdFindOption(ppd, "Resolution")) {
+        if (ppd_file_t *ppd = Cups().ppdOpenFile(path)) {
+            if (ppd_option_t *option = Cups().ppdFindOption(ppd, "Resolution")) {
                 for (int i = 0; i < option->num_choices && choice->isEmpty(); ++i) {
                     if (choiceDpi(option->choices[i].choice) == dpi)
                         *choice = option->choices[i].choice;
                 }
             }
-            ppdClose(ppd);
+            Cups().ppdClose(ppd);
         }
         QFile::remove(QFile::decodeName(path));
     });
@@ -181,4 +176,3 @@ const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)
     return *m_known.insert(queue, info);
 }
 
-#pragma GCC diagnostic pop

@@ -12,7 +12,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include <cups/cups.h>
+#include "grating/cups_library.h"
 
 #include <algorithm>
 
@@ -39,9 +39,9 @@ struct TCupsPrinterService::TDestination {
     ~TDestination()
     {
         if (Info)
-            cupsFreeDestInfo(Info);
+            Cups().cupsFreeDestInfo(Info);
         if (Dest)
-            cupsFreeDests(1, Dest);
+            Cups().cupsFreeDests(1, Dest);
     }
 };
 
@@ -285,9 +285,9 @@ void TCupsPrinterService::Submit(const QByteArray &document)
     auto destination = m_destination;
     const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
         if (!destination->Dest) {
-            destination->Dest = cupsGetNamedDest(http, queue.constData(), nullptr);
+            destination->Dest = Cups().cupsGetNamedDest(http, queue.constData(), nullptr);
             if (destination->Dest)
-                destination->Info = cupsCopyDestInfo(http, destination->Dest);
+                destination->Info = Cups().cupsCopyDestInfo(http, destination->Dest);
             if (!destination->Info) {
                 *failure = CaptureCupsFailure(false);
                 return;
@@ -298,33 +298,33 @@ void TCupsPrinterService::Submit(const QByteArray &document)
         cups_option_t *options = nullptr;
         int optionCount = 0;
         for (const auto &[name, value] : wanted)
-            optionCount = cupsAddOption(name.constData(), value.constData(), optionCount, &options);
+            optionCount = Cups().cupsAddOption(name.constData(), value.constData(), optionCount, &options);
         // An empty title: the job carries no document name.
         int job = 0;
-        const ipp_status_t created = cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
+        const ipp_status_t created = Cups().cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
         if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
-            cupsFreeOptions(optionCount, options);
+            Cups().cupsFreeOptions(optionCount, options);
             *failure = CaptureCupsFailure(false);
             return;
         }
         if (abandoned) {
             // The window gave up on this copy and said so: it must not print.
-            cupsFreeOptions(optionCount, options);
-            cupsCancelDestJob(http, dest, job);
+            Cups().cupsFreeOptions(optionCount, options);
+            Cups().cupsCancelDestJob(http, dest, job);
             return;
         }
-        http_status_t status = cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
-        cupsFreeOptions(optionCount, options);
+        http_status_t status = Cups().cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
+        Cups().cupsFreeOptions(optionCount, options);
         if (status == HTTP_STATUS_CONTINUE)
-            status = cupsWriteRequestData(http, document.constData(), size_t(document.size()));
-        if (status == HTTP_STATUS_CONTINUE && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+            status = Cups().cupsWriteRequestData(http, document.constData(), size_t(document.size()));
+        if (status == HTTP_STATUS_CONTINUE && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
             *sent = true;
             return;
         }
         *failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
         failure->DuringDocument = true;
         // Withdraw what was sent.
-        cupsCancelDestJob(http, dest, job);
+        Cups().cupsCancelDestJob(http, dest, job);
     });
     if (result == TCupsConnection::TResult::Done && *sent)
         return;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cups/cups.h>
+// The printer-description API is marked deprecated, but it is the only way
+// to learn a PPD queue's own names for its resolutions.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+// The libcups functions the program uses.
+#define GRATING_CUPS_FUNCTIONS(F)                                                                                   \
+    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption)                \
+    F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
+    F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetNamedDest) F(cupsGetOption)             \
+    F(cupsGetPPD3) F(cupsLastError) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
+    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
+    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindOption) F(ppdOpenFile)
+
+// libcups, loaded the first time the printing service is needed rather
+// than at start-up: it brings some twenty libraries (TLS, Kerberos,
+// Avahi) that a window which has not printed yet has no use for.
+struct TCupsLibrary {
+#define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    GRATING_CUPS_FUNCTIONS(GRATING_CUPS_POINTER)
+#undef GRATING_CUPS_POINTER
+    // False when libcups is not installed; no function may be called then.
+    bool Loaded = false;
+};
+
+// Thread-safe; loads on first call.
+const TCupsLibrary &Cups();
+
+#pragma GCC diagnostic pop
