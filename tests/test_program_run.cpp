@@ -44,6 +44,21 @@ private slots:
         QDir().mkpath(QStringLiteral(ARTIFACT_DIR));
         QVERIFY(shot.save(QStringLiteral(ARTIFACT_DIR "/main-window.png")));
 
+        // The preview, opened from the keyboard, for a person to look at too.
+        // No window manager here: give the window the keyboard, then type
+        // as a person would (XTEST), not with synthetic events Qt ignores.
+        xdotool({"windowfocus", "--sync", id});
+        xdotool({"key", "ctrl+alt+p"});
+        const QString preview = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Preview Grating"});
+        QVERIFY2(!preview.isEmpty(), "Ctrl+Alt+P opened no preview");
+        const QString previewId = preview.section('\n', 0, 0);
+        QTest::qWait(500);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(previewId.toULongLong())
+                    .save(QStringLiteral(ARTIFACT_DIR "/preview.png")));
+        xdotool({"windowfocus", "--sync", previewId});
+        xdotool({"key", "Escape"});
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--name", "^Preview Grating"}).isEmpty(), 10000);
+
         // The Exit button sits at 299, 2, 23 x 22 in the toolbar.
         xdotool({"mousemove", "--window", id, "310", "13", "click", "1"});
         QVERIFY(program.waitForFinished(10000));
