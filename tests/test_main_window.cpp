@@ -600,6 +600,37 @@ private slots:
             QCOMPARE(TCupsQueue::PageCount(doc), 1);
     }
 
+    // Printer setup shows what each printer says of its resolution.
+    void setupShowsThePrintersResolution_data()
+    {
+        QTest::addColumn<QString>("queue"); // empty: the PDF file
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("three modes") << "raster-gs" << "600 DPI (it can also print at 300, 1200 DPI)";
+        QTest::addRow("one mode") << "raster-300" << "300 DPI";
+        QTest::addRow("raw queue") << "grating" << "not reported";
+        QTest::addRow("PDF file") << "" << "not reported";
+    }
+
+    void setupShowsThePrintersResolution()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QString, shown);
+        TCupsQueue cups;
+        QVERIFY(cups.IsRunning());
+        TCupsPrinterInfo printers;
+        TPrinterSetupDialog dialog(printers);
+        QString words;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(dialog.isVisible());
+            auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
+            combo->setCurrentIndex(queue.isEmpty() ? combo->count() - 1 : combo->findData(queue));
+            words = dialog.findChild<QLabel *>("ResolutionLabel")->text();
+            dialog.reject();
+        });
+        dialog.Execute(m_printer);
+        QCOMPARE(words, shown);
+    }
+
     void setupCancelChangesNothing()
     {
         const QString before = m_printer.Queue;
