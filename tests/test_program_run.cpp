@@ -1,3 +1,5 @@
+#include "cups_queue.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -58,6 +60,19 @@ private slots:
         xdotool({"windowfocus", "--sync", previewId});
         xdotool({"key", "Escape"});
         QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--onlyvisible", "--name", "^Preview Grating"}).isEmpty(), 10000);
+
+        // A double click on Print, through the X server, while the first
+        // run still holds the window: 20 copies print once, not twice.
+        TCupsQueue cups;
+        QVERIFY2(cups.IsRunning(), "the private scheduler is not running");
+        const int before = int(cups.Documents().size());
+        xdotool({"windowfocus", "--sync", id});
+        xdotool({"mousemove", "--window", id, "280", "55", "click", "--repeat", "3", "1"}); // the copies box
+        xdotool({"type", "20"});
+        xdotool({"mousemove", "--window", id, "37", "13", "click", "--repeat", "2", "--delay", "30", "1"});
+        QTest::qWait(500);
+        QVERIFY(cups.WaitUntilIdle());
+        QCOMPARE(int(cups.Documents().size()) - before, 20);
 
         // The Exit button sits at 299, 2, 23 x 22 in the toolbar.
         xdotool({"mousemove", "--window", id, "310", "13", "click", "1"});
