@@ -110,6 +110,17 @@ private slots:
             const QImage greyed = button->icon().pixmap(16, QIcon::Disabled).toImage();
             QCOMPARE(qAlpha(normal.pixel(0, 0)), 0);
             QVERIFY(normal != greyed);
+            // On a screen scaled twice the picture is drawn dot for dot, not
+            // smoothed: every 2 x 2 block is one colour, the glyph's own.
+            const QImage sharp = button->icon().pixmap(QSize(16, 16), 2.0).toImage();
+            QCOMPARE(sharp.size(), QSize(32, 32));
+            for (int y = 0; y < 32; y += 2) {
+                for (int x = 0; x < 32; x += 2) {
+                    const QRgb dot = sharp.pixel(x, y);
+                    QVERIFY(sharp.pixel(x + 1, y) == dot && sharp.pixel(x, y + 1) == dot && sharp.pixel(x + 1, y + 1) == dot);
+                    QCOMPARE(dot, normal.pixel(x / 2, y / 2));
+                }
+            }
         }
 
         // Where the parts stand, at 96 pixels per inch.
