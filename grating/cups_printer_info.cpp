@@ -44,6 +44,14 @@ struct TQueueList {
 
 } // namespace
 
+TCupsDestination::~TCupsDestination()
+{
+    if (Info)
+        Cups().cupsFreeDestInfo(Info);
+    if (Dest)
+        Cups().cupsFreeDests(1, Dest);
+}
+
 void TCupsPrinterInfo::LoadQueues(bool *reached)
 {
     auto list = std::make_shared<TQueueList>();
@@ -110,8 +118,11 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
         if (!dest)
             return;
         info->Exists = true;
+        info->Destination = std::make_shared<TCupsDestination>();
+        info->Destination->Dest = dest;
         info->Description = QString::fromUtf8(Cups().cupsGetOption("printer-info", dest->num_options, dest->options));
         if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
+            info->Destination->Info = dinfo;
             cups_size_t letter{};
             if (Cups().cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
                 info->PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
@@ -125,9 +136,7 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
                 }
                 std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end());
             }
-            Cups().cupsFreeDestInfo(dinfo);
         }
-        Cups().cupsFreeDests(1, dest);
     });
     if (result != TCupsConnection::TResult::Done) {
         if (timedOut)

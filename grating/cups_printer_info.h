@@ -8,6 +8,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+struct cups_dest_s;
+struct _cups_dinfo_s;
+
+// A queue as libcups describes it, kept so that jobs need not look it up
+// again (cupsCreateDestJob); freed with the last holder.
+struct TCupsDestination {
+    cups_dest_s *Dest = nullptr;
+    _cups_dinfo_s *Info = nullptr;
+    TCupsDestination() = default;
+    TCupsDestination(const TCupsDestination &) = delete;
+    TCupsDestination &operator=(const TCupsDestination &) = delete;
+    ~TCupsDestination();
+};
+
 // What CUPS says about one queue, asked once: whether it exists, its
 // resolutions and the printable area of Letter paper on it.
 struct TCupsQueueInfo {
@@ -18,6 +34,7 @@ struct TCupsQueueInfo {
     // Unprintable edges of portrait Letter paper, in hundredths of a
     // millimetre as CUPS gives them; zero where the queue does not say.
     QMargins PaperMargins;
+    std::shared_ptr<TCupsDestination> Destination; // set when it exists
 };
 
 // The one place that asks CUPS about printers. Answers are kept until

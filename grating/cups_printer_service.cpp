@@ -31,19 +31,6 @@ const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
 
 } // namespace
 
-// The queue as CUPS describes it, looked up by the session's thread on the
-// first copy and kept for the others.
-struct TCupsPrinterService::TDestination {
-    cups_dest_t *Dest = nullptr;
-    cups_dinfo_t *Info = nullptr;
-    ~TDestination()
-    {
-        if (Info)
-            Cups().cupsFreeDestInfo(Info);
-        if (Dest)
-            Cups().cupsFreeDests(1, Dest);
-    }
-};
 
 QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages)
 {
@@ -280,7 +267,10 @@ void TCupsPrinterService::Submit(const QByteArray &document)
     // looked up once for all of them rather than once a job.
     if (!m_session) {
         m_session = std::make_unique<TCupsSession>();
-        m_destination = std::make_shared<TDestination>();
+        // Usually known already, from asking for the printable area.
+        m_destination = m_info.Info(m_queue).Destination;
+        if (!m_destination || !m_destination->Info)
+            m_destination = std::make_shared<TCupsDestination>();
     }
     auto destination = m_destination;
     const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {

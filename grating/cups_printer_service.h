@@ -69,9 +69,8 @@ private:
     int m_pagesDrawn = 0;
     bool m_targetChosen = false;
     QString m_queue; // empty when printing to a file
-    struct TDestination;
     std::unique_ptr<TCupsSession> m_session;
-    std::shared_ptr<TDestination> m_destination;
+    std::shared_ptr<TCupsDestination> m_destination;
     QList<QPair<QByteArray, QByteArray>> m_options;
     int m_optionsDpi = 0;
 
