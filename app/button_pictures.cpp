@@ -24,14 +24,16 @@ QString resourceOf(TButtonPicture picture)
     return QStringLiteral(":/grating/exit.xpm");
 }
 
-} // namespace
-
-QPixmap EnlargedPixelArt(const QPixmap &art, int factor)
+// `art` enlarged `factor` times with each pixel a square block, marked for
+// a screen of that device pixel ratio.
+QPixmap enlargedPixelArt(const QPixmap &art, int factor)
 {
     QPixmap big = art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     big.setDevicePixelRatio(factor);
     return big;
 }
+
+} // namespace
 
 QIcon SpeedButtonIcon(TButtonPicture picture)
 {
@@ -41,7 +43,7 @@ QIcon SpeedButtonIcon(TButtonPicture picture)
         QPixmap glyph = both.copy(column * kGlyphSize, 0, kGlyphSize, kGlyphSize);
         glyph.setMask(glyph.createMaskFromColor(kTransparentGlyphColour));
         for (int scale : kScreenScales)
-            icon.addPixmap(scale == 1 ? glyph : EnlargedPixelArt(glyph, scale), mode);
+            icon.addPixmap(scale == 1 ? glyph : enlargedPixelArt(glyph, scale), mode);
     }
     return icon;
 }

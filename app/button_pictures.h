@@ -13,7 +13,3 @@ QIcon SpeedButtonIcon(TButtonPicture picture);
 // The window's icon: bands of spectral colours, at every size drawn dot
 // for dot from the 32-pixel picture.
 QIcon ApplicationIcon();
-
-// `art` enlarged `factor` times with each pixel a square block, marked for
-// a screen of that device pixel ratio.
-QPixmap EnlargedPixelArt(const QPixmap &art, int factor);

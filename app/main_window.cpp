@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app/application.h"
+#include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "grating/grating_summary.h"
@@ -12,13 +13,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolTip>
-
-#include "app/button_pictures.h"
 
 // The pictures live in the static library; this pulls them into the program.
 static void initResources()

@@ -37,7 +37,6 @@ public:
 
     const std::vector<TFill> &Fills() const { return m_fills; }
     const std::vector<TStroke> &Strokes() const { return m_strokes; }
-    bool IsEmpty() const { return m_fills.empty() && m_strokes.empty(); }
 
     // Draws onto a painter whose unit is one dot. Fills of one colour go
     // out together, so the colour and fill state are set once, not per line.

@@ -19,6 +19,23 @@ TDotRaster::TDotRaster(int width, int height)
 {
 }
 
+void TDotRaster::SetGreyRow(int y, const uchar *grey)
+{
+    for (int x = 0; x < m_width; ++x) {
+        if (grey[x] < 128)
+            SetDark(x, y);
+    }
+}
+
+TDotRaster TDotRaster::FromImage(const QImage &image)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    TDotRaster dots(grey.width(), grey.height());
+    for (int y = 0; y < grey.height(); ++y)
+        dots.SetGreyRow(y, grey.constScanLine(y));
+    return dots;
+}
+
 TDotRaster TDotRaster::TurnedBackToLandscape() const
 {
     TDotRaster landscape(m_height, m_width);
@@ -67,10 +84,7 @@ TDotRaster readPgm(const QString &path, QString *error)
             *error = QStringLiteral("PGM page cut short");
             return {};
         }
-        for (int x = 0; x < width; ++x) {
-            if (uchar(row[x]) < 128)
-                raster.SetDark(x, y);
-        }
+        raster.SetGreyRow(y, reinterpret_cast<const uchar *>(row.constData()));
     }
     return raster;
 }

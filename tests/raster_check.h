@@ -2,6 +2,7 @@
 
 #include "grating/ruling_plan.h"
 
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -20,6 +21,14 @@ public:
     bool Dark(int x, int y) const { return m_bits[size_t(y) * m_wordsPerRow + x / 64] >> (x % 64) & 1; }
     void SetDark(int x, int y) { m_bits[size_t(y) * m_wordsPerRow + x / 64] |= quint64(1) << (x % 64); }
     const quint64 *Row(int y) const { return m_bits.data() + size_t(y) * m_wordsPerRow; }
+    // A row of 8-bit greys: below the middle is dark.
+    void SetGreyRow(int y, const uchar *grey);
+    // A picture, one pixel a dot.
+    static TDotRaster FromImage(const QImage &image);
+    friend bool operator==(const TDotRaster &a, const TDotRaster &b)
+    {
+        return a.m_width == b.m_width && a.m_height == b.m_height && a.m_bits == b.m_bits;
+    }
 
     // The landscape page CUPS turned onto this portrait paper: its left
     // edge lies on the paper's bottom edge, its top edge on the paper's left.

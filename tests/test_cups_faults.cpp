@@ -2,6 +2,7 @@
 #include "grating/cups_connection.h"
 #include "grating/cups_printer_service.h"
 #include "grating/print_command.h"
+#include "print_failure.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,12 +18,7 @@ namespace {
 
 QString failureOf(TCupsPrinterService &service, int copies)
 {
-    try {
-        PrintGrating(service, TLpiChoice::Lpi200, 600, copies);
-    } catch (const EPrintError &e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
+    return PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi200, 600, copies); });
 }
 
 // A small tmpfs over `folder`, filled up to its last few blocks.

@@ -3,6 +3,7 @@
 #include "grating/print_command.h"
 #include "grating/preview_printer.h"
 #include "grating/recording_printer.h"
+#include "print_failure.h"
 #include "raster_check.h"
 
 #include <QDir>
@@ -38,41 +39,6 @@ QString checkPage(const TDotRaster &page, TLpiChoice lpi, int dpi, TOrientation 
 {
     const QRect printable = layout.paintRectPixels(dpi);
     return CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(), printable.top()});
-}
-
-TDotRaster dotsOf(const QImage &image)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    TDotRaster dots(grey.width(), grey.height());
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar *row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x) {
-            if (row[x] < 128)
-                dots.SetDark(x, y);
-        }
-    }
-    return dots;
-}
-
-bool sameDots(const TDotRaster &a, const TDotRaster &b)
-{
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y) {
-        if (!std::equal(a.Row(y), a.Row(y) + (a.Width() + 63) / 64, b.Row(y)))
-            return false;
-    }
-    return true;
-}
-
-QString failureOf(const std::function<void()> &print)
-{
-    try {
-        print();
-    } catch (const EPrintError &e) {
-        return QString::fromStdString(e.what());
-    }
-    return QString();
 }
 
 } // namespace
@@ -265,7 +231,7 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 1024;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const QString message = failureOf([&] { printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3); });
+        const QString message = PrintFailure([&] { printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3); });
         setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY2(message.contains("not enough room") && message.contains(dir.path()) && message.contains("KB"),
                  qPrintable(message));
@@ -304,10 +270,10 @@ private slots:
             painter.translate(-page.Paper.topLeft());
             page.Render(painter, 1);
         }
-        const TDotRaster dots = dotsOf(shown);
+        const TDotRaster dots = TDotRaster::FromImage(shown);
         const QString mismatch = checkPage(dots, lpi, dpi, orientation, service.PageLayout(dpi));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        QVERIFY(sameDots(dots, printed));
+        QVERIFY(dots == printed);
     }
 
     void noPrintingServiceSaysSo()
@@ -315,7 +281,7 @@ private slots:
         // This test's scheduler address leads nowhere.
         TSelectedPrinter printer;
         TCupsPrinterService service(printer);
-        const QString message = failureOf([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(message));
     }
 
@@ -324,7 +290,7 @@ private slots:
         TSelectedPrinter printer;
         printer.FileName = "/nonexistent-folder/grating.pdf";
         TCupsPrinterService service(printer);
-        const QString message = failureOf([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"/nonexistent-folder\""), qPrintable(message));
     }
 };

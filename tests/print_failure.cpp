@@ -1,0 +1,13 @@
+#include "print_failure.h"
+
+#include "grating/print_command.h"
+
+QString PrintFailure(const std::function<void()> &print)
+{
+    try {
+        print();
+    } catch (const EPrintError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return QString();
+}
