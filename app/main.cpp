@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
-#include "grating/cups_printer_service.h"
-#include "grating/selected_printer.h"
+#include "printing/cups_printer_service.h"
+#include "printing/selected_printer.h"
 
 int main(int argc, char *argv[])
 {

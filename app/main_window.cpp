@@ -5,10 +5,10 @@
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "grating/grating_summary.h"
-#include "grating/preview_printer.h"
+#include "printing/preview_printer.h"
 #include "grating/print_command.h"
 #include "grating/printer_service.h"
-#include "grating/selected_printer.h"
+#include "printing/selected_printer.h"
 #include "ui_main_window.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grating/preview_printer.h"
+#include "printing/preview_printer.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "printer_setup_dialog.h"
 
-#include "grating/cups_printer_info.h"
-#include "grating/selected_printer.h"
+#include "printing/cups_printer_info.h"
+#include "printing/selected_printer.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

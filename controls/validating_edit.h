@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/tcolor.h"
+#include "grating/tcolor.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/tcolor.h"
+#include "grating/tcolor.h"
 #include "grating/page_layout.h"
 #include "grating/printer_resolution.h"
 #include "grating/ruling_plan.h"

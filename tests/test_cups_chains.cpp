@@ -1,6 +1,6 @@
 #include "cups_queue.h"
-#include "grating/cups_printer_info.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_printer_info.h"
+#include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
 #include "raster_check.h"
 

@@ -1,6 +1,6 @@
 #include "cups_queue.h"
-#include "grating/cups_connection.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_connection.h"
+#include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
 #include "print_failure.h"
 

@@ -1,5 +1,5 @@
 #include "cups_queue.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
 #include "raster_check.h"
 

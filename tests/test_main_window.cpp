@@ -2,13 +2,13 @@
 #include "app/main_window.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
-#include "grating/preview_printer.h"
+#include "printing/preview_printer.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
-#include "grating/recording_printer.h"
+#include "printing/recording_printer.h"
 #include "modal_box.h"
 
 #include <QAccessible>

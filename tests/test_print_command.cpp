@@ -1,8 +1,8 @@
 #include "cups_queue.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
-#include "grating/preview_printer.h"
-#include "grating/recording_printer.h"
+#include "printing/preview_printer.h"
+#include "printing/recording_printer.h"
 #include "print_failure.h"
 #include "raster_check.h"
 

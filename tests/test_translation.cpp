@@ -1,8 +1,8 @@
 #include "app/application.h"
 #include "app/main_window.h"
-#include "grating/cups_printer_info.h"
-#include "grating/recording_printer.h"
-#include "grating/selected_printer.h"
+#include "printing/cups_printer_info.h"
+#include "printing/recording_printer.h"
+#include "printing/selected_printer.h"
 #include "modal_box.h"
 
 #include <QDialogButtonBox>

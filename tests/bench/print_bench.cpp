@@ -5,10 +5,10 @@
 // from this process (the spooler's own cost). Also the bytes of a job
 // against one content stream of the same rectangles with one fill.
 #include "cups_queue.h"
-#include "grating/cups_printer_service.h"
+#include "printing/cups_printer_service.h"
 #include "grating/line_drawing.h"
 #include "grating/print_command.h"
-#include "grating/recording_printer.h"
+#include "printing/recording_printer.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

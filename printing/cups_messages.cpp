@@ -1,10 +1,10 @@
 #include "cups_messages.h"
 
-#include "grating/cups_connection.h"
+#include "printing/cups_connection.h"
 
 #include <QCoreApplication>
 
-#include "grating/cups_library.h"
+#include "printing/cups_library.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "cups_connection.h"
 
-#include "grating/cups_library.h"
+#include "printing/cups_library.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "grating/cups_printer_info.h"
+#include "printing/cups_printer_info.h"
 #include "grating/line_drawing.h"
 #include "grating/printer_service.h"
-#include "grating/selected_printer.h"
+#include "printing/selected_printer.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "cups_printer_info.h"
 
-#include "grating/cups_connection.h"
+#include "printing/cups_connection.h"
 
 #include <QFile>
 
-#include "grating/cups_library.h"
+#include "printing/cups_library.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "cups_printer_service.h"
 
-#include "grating/cups_connection.h"
-#include "grating/cups_messages.h"
+#include "printing/cups_connection.h"
+#include "printing/cups_messages.h"
 #include "grating/print_command.h"
 
 #include <QBuffer>
@@ -12,7 +12,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-#include "grating/cups_library.h"
+#include "printing/cups_library.h"
 
 #include <algorithm>
 
