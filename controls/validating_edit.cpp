@@ -401,7 +401,10 @@ bool TCommonEdit::PasteAt(int start, int length, const QString &pasted, bool app
 void TCommonEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byMouse = event->reason() == Qt::MouseFocusReason;
-    if (FAutoSelect && !byMouse)
+    // Coming back from a menu or another window is not arriving: the
+    // selection the menu's command works on stays.
+    const bool returning = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (FAutoSelect && !byMouse && !returning)
         selectAll();
     SetTextColor(FColorNormal);
     if (FAutoSelect || byMouse) {
