@@ -169,6 +169,9 @@ bool TCommonEdit::JudgeText(const QString &prospective)
 
 bool TCommonEdit::FitsLength(const QString &prospective) const
 {
+    // Never more than the line edit can hold, which would cut it unjudged.
+    if (prospective.size() > maxLength())
+        return false;
     // A text the program wrote longer than the limit may still be shortened.
     return FMaxLength <= 0 || prospective.size() <= FMaxLength || prospective.size() <= text().size();
 }
@@ -401,10 +404,10 @@ bool TCommonEdit::PasteAt(int start, int length, const QString &pasted, bool app
 void TCommonEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byMouse = event->reason() == Qt::MouseFocusReason;
-    // Coming back from a menu or another window is not arriving: the
-    // selection the menu's command works on stays.
-    const bool returning = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
-    if (FAutoSelect && !byMouse && !returning)
+    // Coming back from a menu is not arriving: the selection its command
+    // works on stays.
+    const bool fromMenu = event->reason() == Qt::PopupFocusReason;
+    if (FAutoSelect && !byMouse && !fromMenu)
         selectAll();
     SetTextColor(FColorNormal);
     if (FAutoSelect || byMouse) {

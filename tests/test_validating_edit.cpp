@@ -411,6 +411,35 @@ private slots:
         QCOMPARE(m_edit->text(), expected);
     }
 
+    // Qt's edit removes the selection as a composition begins: that too is
+    // judged, and where it is refused the commit still replaces the
+    // selection it was typed over.
+    void compositionOverASelection_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("from"); // two characters selected from here
+        QTest::addColumn<QString>("whileComposing");
+        QTest::addColumn<QString>("committed");
+        QTest::addRow("removal refused") << "0x1F" << 2 << "0x1F" << "0x5";
+        QTest::addRow("removal accepted") << "125" << 0 << "5" << "55";
+    }
+
+    void compositionOverASelection()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, from);
+        QFETCH(QString, whileComposing);
+        QFETCH(QString, committed);
+        setUp(start, from, 2);
+        QInputMethodEvent composing("5", {});
+        QCoreApplication::sendEvent(m_edit, &composing);
+        QCOMPARE(m_edit->text(), whileComposing);
+        QInputMethodEvent commit;
+        commit.setCommitString("5");
+        QCoreApplication::sendEvent(m_edit, &commit);
+        QCOMPARE(m_edit->text(), committed);
+    }
+
     // Undo and redo pass the check too and bring back the selection of the
     // time, so the next key is judged against the text shown.
     void undoAndRedo_data()
