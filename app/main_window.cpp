@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -122,9 +123,13 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
             button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keys));
     }
 
-    connect(ui->LPI100Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI100RadClick));
-    connect(ui->LPI200Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI200RadClick));
-    connect(ui->LPI150Rad, &QRadioButton::clicked, this, ReportingFailures(this, &TForm1::LPI150RadClick));
+    // The grating resolution is one exclusive group: exactly one choice,
+    // which no click, key or toggle can take back without making another.
+    KeepTabStopOnChoice();
+    connect(ui->GratingGroup, &QButtonGroup::buttonToggled, this, &TForm1::KeepTabStopOnChoice);
+    // Its heading's letter goes to the choice made; the label's own
+    // handling would click its buddy and so change the choice.
+    ui->Label2->installEventFilter(this);
     connect(ui->PrintSetUpBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintSetUpBtnClick));
     connect(ui->PrintBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintBtnClick));
     connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
@@ -156,28 +161,10 @@ void TForm1::ShowCentred()
     show();
 }
 
-void TForm1::LPI100RadClick()
+void TForm1::KeepTabStopOnChoice()
 {
-    if (!ui->LPI100Rad->isChecked())
-        return;
-    ui->LPI200Rad->setChecked(false);
-    ui->LPI150Rad->setChecked(false);
-}
-
-void TForm1::LPI150RadClick()
-{
-    if (!ui->LPI150Rad->isChecked())
-        return;
-    ui->LPI100Rad->setChecked(false);
-    ui->LPI200Rad->setChecked(false);
-}
-
-void TForm1::LPI200RadClick()
-{
-    if (!ui->LPI200Rad->isChecked())
-        return;
-    ui->LPI100Rad->setChecked(false);
-    ui->LPI150Rad->setChecked(false);
+    for (QAbstractButton *choice : ui->GratingGroup->buttons())
+        choice->setFocusPolicy(choice->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm1::PrintSetUpBtnClick()
@@ -290,6 +277,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->IntegerEdit1 && event->type() == QEvent::ToolTip)
         UpdateGratingSummary();
+    if (watched == ui->Label2 && event->type() == QEvent::Shortcut) {
+        if (QAbstractButton *choice = ui->GratingGroup->checkedButton())
+            choice->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -34,12 +34,9 @@ public:
     void ShowCentred();
 
 private slots:
-    void LPI100RadClick();
-    void LPI200RadClick();
     void PrintBtnClick();
     void PrintSetUpBtnClick();
     void ExitBtnClick();
-    void LPI150RadClick();
     void PreviewBtnClick();
 
 protected:
@@ -47,6 +44,8 @@ protected:
 
 private:
     TLpiChoice CheckedLpi() const;
+    // Only the checked grating resolution is a tab stop, as in any radio group.
+    void KeepTabStopOnChoice();
     // The printer resolution as typed; an empty field is refused in words.
     int TypedDpi() const;
     // Where the printer says it prints at another resolution, asks once

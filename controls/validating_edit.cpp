@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,12 +17,8 @@
 
 namespace {
 
-// The part after the selection that a judgement sees.
-constexpr int kAfterCap = 255;
 constexpr char16_t kBackspace = 8;
 constexpr char16_t kCtrlBackspace = 127; // what Ctrl+Backspace types on Windows
-constexpr char16_t kReturn = 13;
-constexpr char16_t kEscape = 27;
 // WCAG's least contrast for body text.
 constexpr double kLeastContrast = 4.5;
 
@@ -36,28 +34,29 @@ Qt::Alignment alignmentFlags(TCommonEdit::TAlignment a)
     }
 }
 
-// The character a key event types, as the keyboard would deliver it to an
-// edit: Ctrl+letter types a control character, Ctrl with anything else
-// types nothing.
-QChar typedCharacter(const QKeyEvent *event)
+// The characters a key event types. Ctrl+letter types a control character,
+// as the keyboard delivers it to an edit on Windows; Ctrl or Ctrl+Shift
+// with any other key types nothing, as in any Qt edit; every other
+// combination types the text it carries (Ctrl+Alt standing for AltGr, Ctrl
+// with a keypad key).
+QString typedText(const QKeyEvent *event)
 {
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers & Qt::ControlModifier;
     if (event->key() == Qt::Key_Backspace)
-        return QChar(ctrl ? kCtrlBackspace : kBackspace);
-    if (ctrl) {
-        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
-            return QChar(char16_t(event->key() - Qt::Key_A + 1));
+        return QString(QChar(ctrl ? kCtrlBackspace : kBackspace));
+    if (ctrl && !(modifiers & (Qt::AltModifier | Qt::MetaModifier)) && event->key() >= Qt::Key_A
+        && event->key() <= Qt::Key_Z)
+        return QString(QChar(char16_t(event->key() - Qt::Key_A + 1)));
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         return {};
-    }
-    return event->text().isEmpty() ? QChar() : event->text().at(0);
+    return event->text();
 }
 
-// Editing keys of Qt's line edit that have no typed character; they would
-// change the text without being judged.
-bool isUnjudgedEditingKey(const QKeyEvent *event)
+// Keys of Qt's line edit that delete words or lines; here they do nothing.
+bool isWordOrLineDelete(const QKeyEvent *event)
 {
-    for (auto key : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Paste,
-                     QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
+    for (auto key : {QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfLine,
                      QKeySequence::DeleteCompleteLine}) {
         if (event->matches(key))
             return true;
@@ -65,18 +64,28 @@ bool isUnjudgedEditingKey(const QKeyEvent *event)
     return false;
 }
 
+bool clipboardHasText(QClipboard::Mode mode)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    return data && data->hasText();
+}
+
 } // namespace
 
 TCommonEdit::TCommonEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    // Dropped text would bypass the judgement.
-    setAcceptDrops(false);
     SetValidate(false);
     setAlignment(alignmentFlags(FAlignment));
     SetColorNormal(clBlack);
     SetColorWarning(clRed);
     SetTextColor(FColorNormal);
+    // Text the program writes starts a new history: undo never reaches
+    // back past it.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_writing)
+            ForgetHistory();
+    });
 }
 
 void TCommonEdit::SetAlignment(TAlignment alignment)
@@ -105,11 +114,6 @@ void TCommonEdit::SetMaxLength(int length)
     FMaxLength = std::max(0, length);
 }
 
-bool TCommonEdit::HasRoomFor(int characters) const
-{
-    return FMaxLength <= 0 || text().size() - selectedText().size() + characters <= FMaxLength;
-}
-
 void TCommonEdit::SetValidate(bool on)
 {
     FValidate = on;
@@ -132,21 +136,8 @@ void TCommonEdit::SetTextColor(TColor color)
 
 bool TCommonEdit::IsKeyAllowed(QChar key)
 {
-    switch (ClassifyKey(key)) {
-    case kcInsert:
-        FProspectiveText = Before() + key + After();
-        return IsValidText();
-    case kcErase:
-        if (hasSelectedText()) {
-            FProspectiveText = Before() + After();
-        } else {
-            const int s = cursorPosition();
-            FProspectiveText = text().left(std::max(0, s - 1)) + text().mid(s, kAfterCap);
-        }
-        return IsValidText();
-    default:
-        return false;
-    }
+    const TKeyClass keyClass = ClassifyKey(key);
+    return (keyClass == kcInsert || keyClass == kcErase) && Accepts(TypedChange(key));
 }
 
 TCommonEdit::TKeyClass TCommonEdit::ClassifyKey(QChar)
@@ -169,144 +160,254 @@ bool TCommonEdit::IsEmptyOrSign() const
         || FProspectiveText == QLatin1String("+");
 }
 
-QString TCommonEdit::Before() const
+bool TCommonEdit::JudgeText(const QString &prospective)
 {
-    return text().left(hasSelectedText() ? selectionStart() : cursorPosition());
+    // The whole text: a part of it may pass where the whole would not.
+    FProspectiveText = prospective;
+    return IsValidText();
 }
 
-QString TCommonEdit::After(int skip) const
+bool TCommonEdit::FitsLength(const QString &prospective) const
 {
-    const int start = hasSelectedText() ? selectionEnd() : cursorPosition();
-    return text().mid(start + skip, kAfterCap);
+    // Never more than the line edit can hold, which would cut it unjudged.
+    if (prospective.size() > maxLength())
+        return false;
+    // A text the program wrote longer than the limit may still be shortened.
+    return FMaxLength <= 0 || prospective.size() <= FMaxLength || prospective.size() <= text().size();
+}
+
+bool TCommonEdit::Accepts(const TChange &change)
+{
+    return !isReadOnly() && JudgeText(change.Text) && FitsLength(change.Text);
+}
+
+int TCommonEdit::SelectionOrCaret() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+TCommonEdit::TChange TCommonEdit::Replacing(int start, int length, const QString &with) const
+{
+    return {text().left(start) + with + text().mid(start + length), start + int(with.size())};
+}
+
+TCommonEdit::TChange TCommonEdit::TypedChange(QChar key)
+{
+    const int start = SelectionOrCaret();
+    const int selected = int(selectedText().size());
+    if (ClassifyKey(key) != kcErase)
+        return Replacing(start, selected, QString(key));
+    // Backspace erases the selection, or else the character before the caret.
+    if (selected > 0)
+        return Replacing(start, selected, {});
+    return start > 0 ? Replacing(start - 1, 1, {}) : TChange{text(), start};
+}
+
+TCommonEdit::TState TCommonEdit::State() const
+{
+    const int cursor = cursorPosition();
+    int anchor = cursor;
+    if (hasSelectedText())
+        anchor = cursor == selectionStart() ? selectionEnd() : selectionStart();
+    return {text(), cursor, anchor};
+}
+
+void TCommonEdit::Restore(const TState &state)
+{
+    Write({state.Text, state.Cursor});
+    if (state.Anchor != state.Cursor)
+        setSelection(state.Anchor, state.Cursor - state.Anchor);
+}
+
+void TCommonEdit::Write(const TChange &change)
+{
+    const QString old = text();
+    const QString &now = change.Text;
+    if (now != old) {
+        // Only the span that differs is replaced, through the edit's own
+        // insert: the change is an edit like a typed one, and the view
+        // scrolls as usual.
+        const int shorter = int(std::min(old.size(), now.size()));
+        int prefix = 0;
+        while (prefix < shorter && old[prefix] == now[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+            ++suffix;
+        m_writing = true;
+        setSelection(prefix, int(old.size()) - prefix - suffix);
+        insert(now.mid(prefix, now.size() - prefix - suffix));
+        m_writing = false;
+    }
+    setCursorPosition(change.Cursor);
+}
+
+void TCommonEdit::Apply(const TChange &change)
+{
+    if (change.Text == text()) {
+        setCursorPosition(change.Cursor);
+        return;
+    }
+    const TState before = State();
+    Write(change);
+    m_history.resize(m_done);
+    m_history.push_back({before, State()});
+    m_done = m_history.size();
+}
+
+void TCommonEdit::ForgetHistory()
+{
+    m_history.clear();
+    m_done = 0;
+}
+
+void TCommonEdit::Undo()
+{
+    if (m_done == 0)
+        return;
+    const TState &before = m_history[m_done - 1].Before;
+    if (!Accepts({before.Text, before.Cursor}))
+        return;
+    Restore(before);
+    --m_done;
+}
+
+void TCommonEdit::Redo()
+{
+    if (m_done == m_history.size())
+        return;
+    const TState &after = m_history[m_done].After;
+    if (!Accepts({after.Text, after.Cursor}))
+        return;
+    Restore(after);
+    ++m_done;
 }
 
 void TCommonEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (KeyDown(event->key(), event->modifiers()))
+    if (KeyDown(event))
         return;
-    // Delete went through the judgement and changes the text itself.
-    if (event->key() == Qt::Key_Delete) {
+    const int key = event->key();
+    // Return and Escape change no text; the dialog around may want them.
+    // Select All is this platform's way in a line edit.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape
+        || event->matches(QKeySequence::SelectAll)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const QString typed = event->text();
-    if (typed.size() > 1 && !(event->modifiers() & Qt::ControlModifier)) {
-        // Several characters at once (a compose sequence): judge each.
-        for (QChar c : typed) {
-            QKeyEvent single(QEvent::KeyPress, 0, event->modifiers(), QString(c));
-            KeyPress(&single, c);
-        }
+    const QString typed = typedText(event);
+    if (typed.isEmpty()) {
+        // Moving and selecting: every key that edits was taken above.
+        QLineEdit::keyPressEvent(event);
         return;
     }
-    KeyPress(event, typedCharacter(event));
+    // Several characters at once (a compose sequence): each is judged.
+    for (QChar c : typed)
+        KeyPress(c);
 }
 
-bool TCommonEdit::KeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool TCommonEdit::KeyDown(QKeyEvent *event)
 {
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (event->matches(QKeySequence::Undo)) {
+        Undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        Redo();
+        return true;
+    }
     if (ctrl && (key == Qt::Key_C || key == Qt::Key_Insert)) {
-        // An empty selection leaves the clipboard as it was.
-        if (hasSelectedText())
-            QGuiApplication::clipboard()->setText(selectedText());
+        Copy();
         return true;
     }
-    if ((ctrl && key == Qt::Key_V) || (shift && !ctrl && key == Qt::Key_Insert)) {
-        JudgedPaste();
+    if ((ctrl && key == Qt::Key_V) || (shift && !ctrl && key == Qt::Key_Insert) || event->matches(QKeySequence::Paste)) {
+        if (clipboardHasText(QClipboard::Clipboard))
+            Paste();
+        else
+            QMessageBox::information(this, tr("Information"), tr("Clipboard is Empty"));
         return true;
     }
-    if (ctrl && key == Qt::Key_X) {
-        JudgedCut();
+    if ((ctrl && key == Qt::Key_X) || event->matches(QKeySequence::Cut)) {
+        Cut();
         return true;
     }
     if (key == Qt::Key_Delete) {
         // Qt's Ctrl+Delete removes a word unjudged; it does nothing here.
-        if (ctrl)
-            return true;
-        return !JudgeDelete();
+        if (!ctrl)
+            Delete();
+        return true;
     }
-    return false;
+    return isWordOrLineDelete(event);
 }
 
-void TCommonEdit::KeyPress(QKeyEvent *event, QChar character)
+void TCommonEdit::KeyPress(QChar character)
 {
-    if (character.isNull()) {
-        if (!isUnjudgedEditingKey(event))
-            QLineEdit::keyPressEvent(event); // moving, selecting
-        return;
-    }
-    // Return and Escape change no text; the dialog around may want them.
-    if (character == QChar(kReturn) || character == QChar(kEscape)) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    if (!IsKeyAllowed(character))
-        return;
-    // Past the length limit a typed character goes nowhere, as in any edit.
-    if (ClassifyKey(character) == kcInsert && !HasRoomFor(1))
-        return;
-    if (character == QChar(kBackspace) && event->key() != Qt::Key_Backspace) {
-        // Ctrl+H erases like backspace.
-        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        QLineEdit::keyPressEvent(&backspace);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (IsKeyAllowed(character))
+        Apply(TypedChange(character));
 }
 
-bool TCommonEdit::JudgeDelete()
+void TCommonEdit::Copy()
 {
-    // Delete removes the selection, or else the character after the caret.
-    FProspectiveText = Before() + After(hasSelectedText() ? 0 : 1);
-    return IsValidText();
+    // An empty selection leaves the clipboard as it was.
+    if (hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void TCommonEdit::JudgedPaste()
-{
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasText()) {
-        QMessageBox::information(this, tr("Information"), tr("Clipboard is Empty"));
-        return;
-    }
-    QString pasted = QGuiApplication::clipboard()->text();
-    // The whole paste must be acceptable, not only the part that fits: junk
-    // whose first characters happen to fit is still junk.
-    FProspectiveText = Before() + pasted + After();
-    if (!IsValidText())
-        return;
-    // And so must what really stands once the length limit has cut it.
-    if (!HasRoomFor(int(pasted.size()))) {
-        pasted.truncate(std::max(0, FMaxLength - int(text().size() - selectedText().size())));
-        FProspectiveText = Before() + pasted + After();
-        if (!IsValidText())
-            return;
-    }
-    insert(pasted);
-}
-
-void TCommonEdit::JudgedCut()
+void TCommonEdit::Cut()
 {
     if (!hasSelectedText())
         return;
-    FProspectiveText = Before() + After();
-    if (!IsValidText())
+    const TChange change = Replacing(selectionStart(), int(selectedText().size()), {});
+    if (!Accepts(change))
         return;
     QGuiApplication::clipboard()->setText(selectedText());
-    JudgedDelete();
+    Apply(change);
 }
 
-void TCommonEdit::JudgedDelete()
+void TCommonEdit::Delete()
 {
-    if (KeyDown(Qt::Key_Delete, Qt::NoModifier))
-        return;
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QLineEdit::keyPressEvent(&del);
+    // Delete removes the selection, or else the character after the caret.
+    const int start = SelectionOrCaret();
+    const int length = hasSelectedText() ? int(selectedText().size()) : (start < text().size() ? 1 : 0);
+    const TChange change = Replacing(start, length, {});
+    if (Accepts(change))
+        Apply(change);
+}
+
+void TCommonEdit::Paste()
+{
+    if (clipboardHasText(QClipboard::Clipboard))
+        PasteAt(SelectionOrCaret(), int(selectedText().size()), QGuiApplication::clipboard()->text());
+}
+
+bool TCommonEdit::PasteAt(int start, int length, const QString &pasted, bool apply)
+{
+    const int room = FMaxLength > 0 ? std::max(0, FMaxLength - int(text().size()) + length) : int(pasted.size());
+    if (pasted.size() > room) {
+        // The whole paste must be acceptable, not only the part that fits:
+        // junk whose first characters happen to fit is still junk.
+        if (!JudgeText(Replacing(start, length, pasted).Text))
+            return false;
+    }
+    // And so must what really stands once the length limit has cut it.
+    const TChange change = Replacing(start, length, pasted.left(room));
+    if (!Accepts(change))
+        return false;
+    if (apply)
+        Apply(change);
+    return true;
 }
 
 void TCommonEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byMouse = event->reason() == Qt::MouseFocusReason;
-    if (FAutoSelect && !byMouse)
+    // Coming back from a menu is not arriving: the selection its command
+    // works on stays.
+    const bool fromMenu = event->reason() == Qt::PopupFocusReason;
+    if (FAutoSelect && !byMouse && !fromMenu)
         selectAll();
     SetTextColor(FColorNormal);
     if (FAutoSelect || byMouse) {
@@ -329,50 +430,120 @@ void TCommonEdit::focusOutEvent(QFocusEvent *event)
 void TCommonEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
-    if (commit.isEmpty() && event->preeditString().isEmpty()) {
-        QLineEdit::inputMethodEvent(event);
-        return;
+    if (!commit.isEmpty() || event->replacementLength() > 0) {
+        // As Qt's edit does it: the selection goes first, then the range the
+        // event names around the caret (within the text), then the commit
+        // takes its place. Committed text is typed text: every character
+        // must insert.
+        QString rest = text();
+        int caret = SelectionOrCaret();
+        rest.remove(caret, selectedText().size());
+        const int from = std::clamp(caret + event->replacementStart(), 0, int(rest.size()));
+        const int to = std::clamp(from + event->replacementLength(), from, int(rest.size()));
+        const TChange change{rest.left(from) + commit + rest.mid(to), from + int(commit.size())};
+        const bool allInsert = std::all_of(commit.begin(), commit.end(),
+                                           [this](QChar c) { return ClassifyKey(c) == kcInsert; });
+        if (allInsert && Accepts(change))
+            Apply(change);
     }
-    // Text from an input method is typed text: every character must insert
-    // and the result must pass.
-    FProspectiveText = Before() + commit + After();
-    const bool allInsert = std::all_of(commit.begin(), commit.end(),
-                                       [this](QChar c) { return ClassifyKey(c) == kcInsert; });
-    if (event->preeditString().isEmpty() && allInsert && IsValidText() && HasRoomFor(int(commit.size())))
-        QLineEdit::inputMethodEvent(event);
-    else
-        event->ignore();
+    ShowPreedit(event);
+}
+
+void TCommonEdit::ShowPreedit(const QInputMethodEvent *event)
+{
+    // The text being composed is shown but is not yet part of the text.
+    // Qt's edit removes the selection when a composition begins: that is
+    // a change like any other.
+    if (event->preeditString() != m_preedit && hasSelectedText()) {
+        const TChange change = Replacing(selectionStart(), int(selectedText().size()), {});
+        if (!Accepts(change))
+            return;
+        Apply(change);
+    }
+    QInputMethodEvent shown(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&shown);
+    m_preedit = event->preeditString();
+}
+
+QMenu *TCommonEdit::CreateContextMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("EditMenu"));
+    const bool editable = !isReadOnly();
+    auto add = [&](const QString &caption, QKeySequence::StandardKey keys, const char *name, bool enabled,
+                   void (TCommonEdit::*slot)()) {
+        const QString shortcut = QKeySequence(keys).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(shortcut.isEmpty() ? caption : caption + QLatin1Char('\t') + shortcut);
+        action->setObjectName(QLatin1String(name));
+        action->setIcon(QIcon::fromTheme(QLatin1String(name)));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(tr("&Undo"), QKeySequence::Undo, "edit-undo", editable && m_done > 0, &TCommonEdit::Undo);
+    add(tr("&Redo"), QKeySequence::Redo, "edit-redo", editable && m_done < m_history.size(), &TCommonEdit::Redo);
+    menu->addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, "edit-cut", editable && hasSelectedText(), &TCommonEdit::Cut);
+    add(tr("&Copy"), QKeySequence::Copy, "edit-copy", hasSelectedText(), &TCommonEdit::Copy);
+    add(tr("&Paste"), QKeySequence::Paste, "edit-paste", editable && clipboardHasText(QClipboard::Clipboard),
+        &TCommonEdit::Paste);
+    add(tr("&Delete"), QKeySequence::Delete, "edit-delete", editable && hasSelectedText(), &TCommonEdit::Delete);
+    menu->addSeparator();
+    add(tr("Select &All"), QKeySequence::SelectAll, "edit-select-all",
+        !text().isEmpty() && selectedText() != text(), &TCommonEdit::selectAll);
+    return menu;
 }
 
 void TCommonEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
+    QMenu *menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The menu's editing commands go through the same judgement as the keys.
-    for (QAction *action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
-            || name == QLatin1String("edit-delete")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
-            if (name == QLatin1String("edit-cut"))
-                connect(action, &QAction::triggered, this, &TCommonEdit::JudgedCut);
-            else if (name == QLatin1String("edit-paste"))
-                connect(action, &QAction::triggered, this, &TCommonEdit::JudgedPaste);
-            else
-                connect(action, &QAction::triggered, this, &TCommonEdit::JudgedDelete);
-        } else if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
-            action->setEnabled(false);
-        }
-    }
     menu->popup(event->globalPos());
+}
+
+void TCommonEdit::mousePressEvent(QMouseEvent *event)
+{
+    // The middle button pastes where it is released; pressing it moves no
+    // caret, so a refused paste leaves the selection as it was.
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mousePressEvent(event);
 }
 
 void TCommonEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    // The middle button pastes the X11 selection without any judgement.
-    if (event->button() == Qt::MiddleButton)
+    if (event->button() != Qt::MiddleButton) {
+        QLineEdit::mouseReleaseEvent(event);
         return;
-    QLineEdit::mouseReleaseEvent(event);
+    }
+    if (QGuiApplication::clipboard()->supportsSelection() && clipboardHasText(QClipboard::Selection))
+        PasteAt(cursorPositionAt(event->position().toPoint()), 0,
+                QGuiApplication::clipboard()->text(QClipboard::Selection));
+}
+
+void TCommonEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TCommonEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Only where the dropped text would stand; the caret and the selection
+    // stay as they are while the drag passes over.
+    const int at = cursorPositionAt(event->position().toPoint());
+    if (event->mimeData()->hasText() && PasteAt(at, 0, event->mimeData()->text(), false))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TCommonEdit::dropEvent(QDropEvent *event)
+{
+    // A drop inserts where it lands, as a paste there would.
+    const int at = cursorPositionAt(event->position().toPoint());
+    if (event->mimeData()->hasText() && PasteAt(at, 0, event->mimeData()->text()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 TIntegerEdit::TIntegerEdit(QWidget *parent)

@@ -4,9 +4,15 @@
 
 #include <QLineEdit>
 
-// A one-line edit that works out the text each keyboard change would leave
-// (the prospective text) and lets the change through only if IsValidText
-// accepts it. Subclasses say which characters insert or erase, what text is
+#include <vector>
+
+class QMenu;
+
+// A one-line edit that works out the text each change would leave (the
+// prospective text) and lets the change through only if IsValidText
+// accepts it: typed keys, erasing, cut, paste from the clipboard, the X11
+// selection or a drop, input-method commits, undo and redo all pass the
+// same check. Subclasses say which characters insert or erase, what text is
 // acceptable and how their value is written back.
 class TCommonEdit : public QLineEdit
 {
@@ -47,11 +53,26 @@ public:
     TColor TextColor() const { return FTextColor; }
     QString ProspectiveText() const { return FProspectiveText; }
 
+    // The context menu as it pops up now; the caller owns it.
+    QMenu *CreateContextMenu();
+
+public slots:
+    // Each is judged like the keys that do the same; a refused one leaves
+    // text, selection and clipboard as they were.
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
+
 signals:
     void OnOverflow(TCommonEdit *sender);
     void OnUnderflow(TCommonEdit *sender);
 
 protected:
+    // Whether a typed character may change the text: its class, then the
+    // check of the text it would leave.
     virtual bool IsKeyAllowed(QChar key);
     virtual TKeyClass ClassifyKey(QChar key);
     virtual void Reformat();
@@ -65,23 +86,54 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
     QString FProspectiveText;
 
 private:
-    // The keyboard's two stages: keys (copy, paste, cut, Delete), which
-    // returns true when it consumed the key, and then the character the key
-    // types.
-    bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void KeyPress(QKeyEvent *event, QChar character);
-    void JudgedPaste();
-    void JudgedCut();
-    void JudgedDelete();
-    bool JudgeDelete();
-    bool HasRoomFor(int characters) const;
-    QString Before() const;
-    QString After(int skip = 0) const;
+    // What a change leaves: the whole text and where the caret then stands.
+    struct TChange {
+        QString Text;
+        int Cursor = 0;
+    };
+    // Text, caret and the selection's other end (the caret when none).
+    struct TState {
+        QString Text;
+        int Cursor = 0;
+        int Anchor = 0;
+    };
+    struct TStep {
+        TState Before;
+        TState After;
+    };
+
+    // The keyboard's two stages: keys (copy, paste, cut, Delete, undo),
+    // which returns true when it took the key, then the characters it types.
+    bool KeyDown(QKeyEvent *event);
+    void KeyPress(QChar character);
+
+    // The one check: the text a change would leave, judged by IsValidText
+    // and the length limit.
+    bool Accepts(const TChange &change);
+    bool JudgeText(const QString &prospective);
+    bool FitsLength(const QString &prospective) const;
+    // Writes an accepted change as one step that undo takes back.
+    void Apply(const TChange &change);
+    void Write(const TChange &change);
+    TChange Replacing(int start, int length, const QString &with) const;
+    TChange TypedChange(QChar key);
+    // A paste of `pasted` over [start, start + length), cut to the length
+    // limit; false (and nothing) when the check refuses it.
+    bool PasteAt(int start, int length, const QString &pasted, bool apply = true);
+    TState State() const;
+    void Restore(const TState &state);
+    void ForgetHistory();
+    void ShowPreedit(const QInputMethodEvent *event);
+    int SelectionOrCaret() const;
 
     QString FFormatString;
     bool FValidate = false;
@@ -91,6 +143,11 @@ private:
     TColor FTextColor = clBlack;
     bool FAutoSelect = true;
     int FMaxLength = 0;
+
+    std::vector<TStep> m_history;
+    size_t m_done = 0; // steps of m_history now in the text
+    bool m_writing = false;
+    QString m_preedit;
 };
 
 // A TCommonEdit holding a 32-bit signed whole number, read from its text.

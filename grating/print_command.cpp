@@ -84,7 +84,8 @@ void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t
             printer.EndDoc();
         }
     } catch (const EPrintError &e) {
-        if (copy == 0 || copies == 1)
+        // Only jobs of their own are finished copies: a file is done or not.
+        if (copy == 0 || copies == 1 || !printer.CopiesAreJobs())
             throw;
         // Say what already went out, so nobody prints those again.
         throw EPrintError(QString::fromStdString(e.what()) + QLatin1Char(' ')

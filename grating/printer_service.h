@@ -27,6 +27,9 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // Finishes the page and hands the job to the printing service.
     virtual void EndDoc() = 0;
+    // Whether each copy leaves as a print job of its own when its document
+    // ends; not so where all the copies go into one file, done or not.
+    virtual bool CopiesAreJobs() const { return true; }
 
     // What the selected printer says of its resolution; nothing by default.
     virtual TPrinterResolution Resolution() const { return {}; }

@@ -35,6 +35,41 @@
         <source>Clipboard is Empty</source>
         <translation>Die Zwischenablage ist leer</translation>
     </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="479" />
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="480" />
+        <source>&amp;Redo</source>
+        <translation>Wieder&amp;herstellen</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="482" />
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="483" />
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="484" />
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="486" />
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location filename="../controls/validating_edit.cpp" line="488" />
+        <source>Select &amp;All</source>
+        <translation>Alles aus&amp;wählen</translation>
+    </message>
 </context>
 <context>
     <name>TCupsMessages</name>

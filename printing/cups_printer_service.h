@@ -42,6 +42,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void EndDoc() override;
+    bool CopiesAreJobs() const override { return !m_printer.PrintsToFile(); }
 
     TPrinterResolution Resolution() const override;
     QString PrinterName() const override;

@@ -242,6 +242,71 @@ private slots:
         QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * lpi) + 1);
     }
 
+    // The heading's letter reaches the choice made without changing it,
+    // and the arrow keys then choose, as in any radio group; what prints
+    // is the grating checked.
+    void gratingChoiceByKeyboard_data()
+    {
+        QTest::addColumn<int>("clicked"); // chosen with the mouse first
+        QTest::addColumn<QString>("keys"); // after Alt+G: d = Down, u = Up, s = Space
+        QTest::addColumn<int>("chosen");
+        QTest::addRow("Alt+G keeps 200") << 200 << "" << 200;
+        QTest::addRow("Alt+G keeps 150") << 150 << "" << 150;
+        QTest::addRow("down from 100") << 100 << "d" << 150;
+        QTest::addRow("down twice") << 100 << "dd" << 200;
+        QTest::addRow("down past the last") << 200 << "d" << 200;
+        QTest::addRow("up from 200") << 200 << "u" << 150;
+        QTest::addRow("space keeps the choice") << 150 << "s" << 150;
+    }
+
+    void gratingChoiceByKeyboard()
+    {
+        QFETCH(int, clicked);
+        QFETCH(QString, keys);
+        QFETCH(int, chosen);
+        QTest::mouseClick(radio(clicked), Qt::LeftButton);
+        dpiEdit()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_form.get(), Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(clicked)));
+        // No click is on its way either (a label clicks its buddy a moment later).
+        for (int lpi : {100, 150, 200})
+            QVERIFY(!radio(lpi)->isDown());
+        for (QChar k : keys)
+            QTest::keyClick(QApplication::focusWidget(), k == 'd' ? Qt::Key_Down : k == 'u' ? Qt::Key_Up : Qt::Key_Space);
+        for (int lpi : {100, 150, 200})
+            QCOMPARE(radio(lpi)->isChecked(), lpi == chosen);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(chosen)));
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * chosen) + 1);
+    }
+
+    // No way of unchecking leaves the group without a choice, and Tab goes
+    // to the choice however it was made.
+    void gratingChoiceIsNeverEmpty()
+    {
+        QRadioButton *choice = radio(150);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        choice->setChecked(false);
+        choice->toggle();
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(choice);
+        QVERIFY(node && node->actionInterface());
+        node->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QTest::keyClick(choice, Qt::Key_Space);
+        QVERIFY(choice->isChecked());
+        QVERIFY(!radio(100)->isChecked() && !radio(200)->isChecked());
+
+        // Chosen by an assistive tool while the focus is elsewhere.
+        dpiEdit()->setFocus(Qt::TabFocusReason);
+        node = QAccessible::queryAccessibleInterface(radio(200));
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(radio(200)->isChecked());
+        copies()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(200)));
+    }
+
     void copiesBox_data()
     {
         QTest::addColumn<QString>("typed");

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -162,7 +163,10 @@ private slots:
     {
         TRecordingPrinter printer;
         printer.FailAtBeginDoc = 2;
-        QVERIFY_THROWS_EXCEPTION(EPrintError, PrintGrating(printer, TLpiChoice::Lpi100, 600, 3));
+        const QString message = PrintFailure([&] { PrintGrating(printer, TLpiChoice::Lpi100, 600, 3); });
+        // Jobs already handed over are said to be, so nobody prints them again.
+        QVERIFY2(message.endsWith("1 of the 3 copies were finished before this; the others were not started."),
+                 qPrintable(message));
         QCOMPARE(printer.Documents.size(), size_t(1));
         QVERIFY(printer.Documents[0].Ended);
         QCOMPARE(std::count_if(printer.Calls.begin(), printer.Calls.end(),
@@ -283,6 +287,25 @@ private slots:
         TCupsPrinterService service(printer);
         const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(message));
+    }
+
+    // A folder the system will not write to, whoever asks (root included):
+    // a read-only file system. The file holds every copy, so none of them
+    // was finished, and the message claims none.
+    void pdfFileInAReadOnlyFolderFinishesNoCopy()
+    {
+        QTemporaryDir dir;
+        if (!TCupsQueue::Admin("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", dir.path()}))
+            QSKIP("mounting a read-only file system needs root");
+        auto unmount = qScopeGuard([&] { TCupsQueue::Admin("umount", {dir.path()}); });
+        TSelectedPrinter printer;
+        printer.FileName = dir.filePath("grating.pdf");
+        TCupsPrinterService service(printer);
+        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 15); });
+        QVERIFY2(message.startsWith("The PDF file \"grating.pdf\" could not be written (") && message.contains(dir.path()),
+                 qPrintable(message));
+        QVERIFY2(!message.contains("copies"), qPrintable(message));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void pdfFileThatCannotBeWrittenFails()

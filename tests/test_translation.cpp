@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "controls/validating_edit.h"
 #include "printing/cups_printer_info.h"
 #include "printing/recording_printer.h"
 #include "printing/selected_printer.h"
@@ -7,10 +8,13 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 // The window as a German-speaking user starts it: the program's own texts
 // and Qt's are in German.
@@ -39,6 +43,16 @@ private slots:
         TMessageBoxAnswerer boxes;
         QTest::mouseClick(form.findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
         QVERIFY2(boxes.Text().startsWith("Die Druckerauflösung ist leer."), qPrintable(boxes.Text()));
+
+        // The field's own context menu speaks German too.
+        std::unique_ptr<QMenu> menu(form.findChild<TCommonEdit *>("IntegerEdit1")->CreateContextMenu());
+        QStringList entries;
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << action->text().section('\t', 0, 0);
+        }
+        QCOMPARE(entries, QStringList({"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren", "Einf&ügen",
+                                       "&Löschen", "Alles aus&wählen"}));
     }
 
     void qtsOwnButtonsToo()

@@ -2,8 +2,12 @@
 #include "controls/validating_edit.h"
 #include "modal_box.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +64,45 @@ class TestValidatingEdit : public QObject
             m_edit->setSelection(cursor, selectionLength);
         else
             m_edit->setCursorPosition(cursor);
+    }
+
+    // The menu the field pops up for the context-menu event that a right
+    // click makes.
+    QMenu *openContextMenu()
+    {
+        const QPoint at(m_edit->width() - 4, m_edit->height() / 2);
+        QTest::mouseClick(m_edit, Qt::RightButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, m_edit->mapToGlobal(at));
+        QCoreApplication::sendEvent(m_edit, &request);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            qWarning("no context menu");
+            return nullptr;
+        }
+        return QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
+    }
+
+    // Clicks the menu's entry as a person would; false when it is greyed out.
+    static bool chooseFromMenu(QMenu *menu, const char *name)
+    {
+        QAction *action = menu->findChild<QAction *>(name);
+        if (!action || !action->isEnabled()) {
+            menu->close();
+            return false;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return true;
+    }
+
+    // A point in the field where a click puts the caret at `position`.
+    QPoint pointAt(int position) const
+    {
+        for (int x = 0; x < m_edit->width(); ++x) {
+            const QPoint p(x, m_edit->height() / 2);
+            if (m_edit->cursorPositionAt(p) == position)
+                return p;
+        }
+        return QPoint(m_edit->width() - 2, m_edit->height() / 2);
     }
 
 private slots:
@@ -161,6 +204,302 @@ private slots:
         m_edit->insert(QString()); // gives undo something to undo
         QTest::keyClick(m_edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(m_edit->text(), start);
+    }
+
+    // Every route that puts text into the field meets the same check: an
+    // acceptable text goes in, an unacceptable one changes nothing, and a
+    // long one is cut to the limit where a paste would cut it, or stops at
+    // the limit where it is typed; an input method's commit is refused whole.
+    void everyRouteIsJudged_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("expected");
+        const struct {
+            const char *route;
+            const char *tooLong; // what "1234567" leaves at MaxLength 5
+            const char *junk;    // what "12a" and "1-2" leave
+        } routes[] = {
+            {"ctrl+v", "12345", ""},
+            {"menu paste", "12345", ""},
+            {"middle click", "12345", ""},
+            {"drop", "12345", ""},
+            {"input method", "", ""},
+            {"ctrl+alt keys", "12345", "12"},
+            {"ctrl+keypad keys", "12345", "12"},
+        };
+        for (const auto &r : routes) {
+            QTest::addRow("%s, acceptable", r.route) << r.route << "9" << "9";
+            QTest::addRow("%s, sign between digits", r.route) << r.route << "1-2" << r.junk;
+            QTest::addRow("%s, junk", r.route) << r.route << "12a" << r.junk;
+            QTest::addRow("%s, too long", r.route) << r.route << "1234567" << r.tooLong;
+        }
+    }
+
+    void everyRouteIsJudged()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, payload);
+        QFETCH(QString, expected);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (route == "middle click" && !clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste (the X11 run has)");
+        m_edit->SetMaxLength(5);
+        setUp("", 0);
+        clipboard->setText("before");
+        const QPoint end = pointAt(0);
+
+        if (route == "ctrl+v") {
+            clipboard->setText(payload);
+            QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == "menu paste") {
+            clipboard->setText(payload);
+            QMenu *menu = openContextMenu();
+            QVERIFY(menu);
+            QVERIFY(chooseFromMenu(menu, "edit-paste"));
+        } else if (route == "middle click") {
+            clipboard->setText(payload, QClipboard::Selection);
+            QTest::mouseClick(m_edit, Qt::MiddleButton, {}, end);
+            QCOMPARE(clipboard->text(QClipboard::Selection), payload);
+        } else if (route == "drop") {
+            QMimeData data;
+            data.setText(payload);
+            QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_edit, &enter);
+            // Where it would not stand, the drag is told so before the drop.
+            QCOMPARE(enter.isAccepted(), !expected.isEmpty());
+            QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_edit, &drop);
+            QCOMPARE(drop.isAccepted(), !expected.isEmpty());
+        } else if (route == "input method") {
+            QInputMethodEvent commit;
+            commit.setCommitString(payload);
+            QCoreApplication::sendEvent(m_edit, &commit);
+        } else {
+            const Qt::KeyboardModifiers modifiers = route == "ctrl+alt keys" ? Qt::ControlModifier | Qt::AltModifier
+                                                                             : Qt::ControlModifier | Qt::KeypadModifier;
+            for (QChar c : payload)
+                QTest::keyClick(m_edit, c.toLatin1(), modifiers);
+        }
+        QCOMPARE(m_edit->text(), expected);
+        if (route != "middle click" && route != "ctrl+v" && route != "menu paste")
+            QCOMPARE(clipboard->text(), QString("before"));
+    }
+
+    // A refused change leaves text, selection and clipboard as they were,
+    // whatever the route.
+    void refusedChangeKeepsTheSelection_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addRow("menu paste") << "menu paste";
+        QTest::addRow("middle click") << "middle click";
+        QTest::addRow("drop") << "drop";
+        QTest::addRow("input method") << "input method";
+        QTest::addRow("menu cut") << "menu cut";
+        QTest::addRow("menu delete") << "menu delete";
+    }
+
+    void refusedChangeKeepsTheSelection()
+    {
+        QFETCH(QString, route);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (route == "middle click" && !clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste (the X11 run has)");
+        // Taking "1F" away would leave a lone prefix; putting "-" in, junk.
+        setUp("0x1F", 2, 2);
+        clipboard->setText("-");
+        const QPoint at = pointAt(4);
+        if (route.startsWith("menu")) {
+            QMenu *menu = openContextMenu();
+            QVERIFY(menu);
+            QVERIFY(chooseFromMenu(menu, route == "menu paste" ? "edit-paste" : route == "menu cut" ? "edit-cut" : "edit-delete"));
+        } else if (route == "middle click") {
+            clipboard->setText("-", QClipboard::Selection);
+            QTest::mouseClick(m_edit, Qt::MiddleButton, {}, at);
+        } else if (route == "drop") {
+            QMimeData data;
+            data.setText("-");
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(m_edit, &drop);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString("-");
+            QCoreApplication::sendEvent(m_edit, &commit);
+        }
+        QCOMPARE(m_edit->text(), QString("0x1F"));
+        QCOMPARE(m_edit->selectedText(), QString("1F"));
+        QCOMPARE(m_edit->selectionStart(), 2);
+        QCOMPARE(clipboard->text(), QString("-"));
+    }
+
+    // The context menu's commands do what their keys do, and offer only
+    // what there is to do.
+    void contextMenuCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addRow("cut") << "edit-cut" << 1 << 2 << true << "14" << "23";
+        QTest::addRow("copy") << "edit-copy" << 0 << 3 << true << "1234" << "123";
+        QTest::addRow("paste over a selection") << "edit-paste" << 1 << 2 << true << "1564" << "56";
+        QTest::addRow("delete") << "edit-delete" << 0 << 2 << true << "34" << "56";
+        QTest::addRow("cut without a selection") << "edit-cut" << 2 << 0 << false << "1234" << "56";
+        QTest::addRow("undo with nothing done") << "edit-undo" << 2 << 0 << false << "1234" << "56";
+    }
+
+    void contextMenuCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, cursor);
+        QFETCH(int, selection);
+        QFETCH(bool, enabled);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        setUp("1234", cursor, selection);
+        QGuiApplication::clipboard()->setText("56");
+        QMenu *menu = openContextMenu();
+        QVERIFY(menu);
+        QCOMPARE(chooseFromMenu(menu, qPrintable(command)), enabled);
+        QCOMPARE(m_edit->text(), text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QVERIFY(m_edit->hasFocus()); // a menu is not leaving the field
+    }
+
+    // Input methods name a range around the caret that their commit
+    // replaces; the text judged is the one that replacement leaves.
+    void inputMethodReplacements_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("caret");
+        QTest::addRow("replacing the prefix leaves junk") << "$1F" << 3 << 0 << "0" << -3 << 1 << "$1F" << 3;
+        QTest::addRow("replacing a digit") << "$1F" << 3 << 0 << "2" << -2 << 1 << "$2F" << 2;
+        QTest::addRow("a range past the end") << "12" << 2 << 0 << "3" << -1 << 5 << "13" << 2;
+        QTest::addRow("fits once replaced") << "12" << 2 << 2 << "92" << -2 << 2 << "92" << 2;
+        QTest::addRow("too long even replaced") << "12" << 2 << 2 << "923" << -2 << 2 << "12" << 2;
+        QTest::addRow("erasing to a lone prefix refused") << "0x1" << 3 << 0 << "" << -1 << 1 << "0x1" << 3;
+    }
+
+    void inputMethodReplacements()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(int, maxLength);
+        QFETCH(QString, commit);
+        QFETCH(int, from);
+        QFETCH(int, length);
+        QFETCH(QString, expected);
+        QFETCH(int, caret);
+        m_edit->SetMaxLength(maxLength);
+        setUp(start, cursor);
+        QInputMethodEvent event;
+        event.setCommitString(commit, from, length);
+        QCoreApplication::sendEvent(m_edit, &event);
+        QCOMPARE(m_edit->text(), expected);
+        QCOMPARE(m_edit->cursorPosition(), caret);
+        QVERIFY(!m_edit->hasSelectedText());
+        // The next key is judged against what the field really holds.
+        QTest::keyClicks(m_edit, "-");
+        QCOMPARE(m_edit->text(), expected);
+    }
+
+    // Qt's edit removes the selection as a composition begins: that too is
+    // judged, and where it is refused the commit still replaces the
+    // selection it was typed over.
+    void compositionOverASelection_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("from"); // two characters selected from here
+        QTest::addColumn<QString>("whileComposing");
+        QTest::addColumn<QString>("committed");
+        QTest::addRow("removal refused") << "0x1F" << 2 << "0x1F" << "0x5";
+        QTest::addRow("removal accepted") << "125" << 0 << "5" << "55";
+    }
+
+    void compositionOverASelection()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, from);
+        QFETCH(QString, whileComposing);
+        QFETCH(QString, committed);
+        setUp(start, from, 2);
+        QInputMethodEvent composing("5", {});
+        QCoreApplication::sendEvent(m_edit, &composing);
+        QCOMPARE(m_edit->text(), whileComposing);
+        QInputMethodEvent commit;
+        commit.setCommitString("5");
+        QCoreApplication::sendEvent(m_edit, &commit);
+        QCOMPARE(m_edit->text(), committed);
+    }
+
+    // Undo and redo pass the check too and bring back the selection of the
+    // time, so the next key is judged against the text shown.
+    void undoAndRedo_data()
+    {
+        QTest::addColumn<QString>("steps"); // keys; z = undo, y = redo, h = Shift+Home, a = Ctrl+A, m = limit 2
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("undo, redo, type") << "3h-0zy7" << "-07";
+        QTest::addRow("undo brings the selection back") << "12h5z7" << "7";
+        QTest::addRow("undo twice, type") << "123zz4" << "14";
+        QTest::addRow("redo after typing does nothing") << "12z3y" << "13";
+        QTest::addRow("undo past the limit refused") << "1234a\x7fmz" << "";
+    }
+
+    void undoAndRedo()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, expected);
+        setUp("", 0);
+        const QKeyCombination undo = QKeySequence(QKeySequence::Undo)[0];
+        const QKeyCombination redo = QKeySequence(QKeySequence::Redo)[0];
+        for (QChar c : steps) {
+            if (c == 'z')
+                QTest::keyClick(m_edit, undo.key(), undo.keyboardModifiers());
+            else if (c == 'y')
+                QTest::keyClick(m_edit, redo.key(), redo.keyboardModifiers());
+            else if (c == 'h')
+                QTest::keyClick(m_edit, Qt::Key_Home, Qt::ShiftModifier);
+            else if (c == 'a')
+                QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+            else if (c == 'm')
+                m_edit->SetMaxLength(2);
+            else
+                typeKeys(m_edit, QString(c));
+        }
+        QCOMPARE(m_edit->text(), expected);
+    }
+
+    void ctrlASelectsAll()
+    {
+        setUp("1234", 2);
+        QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(m_edit->selectedText(), QString("1234"));
+        QTest::keyClicks(m_edit, "7");
+        QCOMPARE(m_edit->text(), QString("7"));
+    }
+
+    // Without a length limit the whole text is judged: no part of it left
+    // unseen lets a wrong text stand.
+    void unlimitedLengthJudgesTheWholeText()
+    {
+        const QString hex = "$" + QString(300, '0') + "A"; // 10, read in hexadecimal
+        setUp("", 0);
+        QGuiApplication::clipboard()->setText(hex);
+        QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_edit->text(), hex);
+        QCOMPARE(m_edit->Value(), 10);
+        QTest::keyClick(m_edit, Qt::Key_Home);
+        QTest::keyClick(m_edit, Qt::Key_Delete); // would leave decimal digits and a letter
+        QCOMPARE(m_edit->text(), hex);
+        QCOMPARE(m_edit->ProspectiveText().size(), hex.size() - 1);
     }
 
     void bareEditAcceptsNoTyping()
