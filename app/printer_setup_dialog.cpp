@@ -29,7 +29,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     , m_serviceState(new QLabel(this))
     , m_file(new QLineEdit(this))
     , m_browse(new QPushButton(tr("&Browse..."), this))
-    , m_resolution(new QLabel(this))
+    , m_resolution(new QLineEdit(this))
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
@@ -46,7 +46,12 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     m_browse->setAccessibleDescription(tr("Choose the PDF file in a file dialog"));
     m_serviceState->setWordWrap(true);
     m_serviceState->hide();
-    m_resolution->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Read-only text rather than a label, so a screen reader reads what it says.
+    m_resolution->setReadOnly(true);
+    m_resolution->setFrame(false);
+    QPalette plain = m_resolution->palette();
+    plain.setBrush(QPalette::Base, plain.brush(QPalette::Window));
+    m_resolution->setPalette(plain);
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
@@ -78,11 +83,23 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     layout->addWidget(m_buttons);
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted && m_opened)
+            ApplyTo(*m_opened);
+        m_opened = nullptr;
+    });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
+}
+
+void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
+{
+    LoadFrom(printer);
+    m_opened = &printer;
+    open();
 }
 
 bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)

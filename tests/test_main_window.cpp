@@ -370,21 +370,18 @@ private slots:
     {
         m_recorder.PrinterOrientation = TOrientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
-        QString words;
-        TPagePreview *preview = nullptr;
-        QSize paper;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            words = dialog->findChild<QLabel *>("SummaryLabel")->text();
-            preview = dialog->findChild<TPagePreview *>();
-            auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
-            for (int i = 0; i < 20; ++i)
-                QTest::mouseClick(zoomIn, Qt::LeftButton);
-            paper = preview->size();
-            dialog->reject();
-        });
         QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        const QString words = dialog->findChild<QLabel *>("SummaryLabel")->text();
+        auto *preview = dialog->findChild<TPagePreview *>();
+        auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+        const QSize paper = preview->size();
+        dialog->reject();
+        // Closed, it is gone.
+        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
         QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
@@ -422,15 +419,9 @@ private slots:
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("600"));
 
-        TMessageBoxAnswerer boxes;
-        bool previewSeen = false;
-        QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
-            previewSeen = true;
-            QApplication::activeModalWidget()->close();
-        });
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(previewSeen);
+        QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
+        QApplication::activeModalWidget()->close();
     }
 
     // A printer that says it prints at another resolution than the one
@@ -585,18 +576,16 @@ private slots:
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-        QStringList listed;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
-            for (int i = 0; i < combo->count(); ++i)
-                listed << combo->itemText(i);
-            combo->setCurrentIndex(combo->findData("grating"));
-            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        combo->setCurrentIndex(combo->findData("grating"));
+        QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QVERIFY2(listed.contains("grating") && listed.contains("PDF file"), qPrintable(listed.join(", ")));
         QCOMPARE(m_printer.Queue, QString("grating"));
         QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
@@ -635,7 +624,7 @@ private slots:
             QTRY_VERIFY(dialog.isVisible());
             auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
             combo->setCurrentIndex(queue.isEmpty() ? combo->count() - 1 : combo->findData(queue));
-            words = dialog.findChild<QLabel *>("ResolutionLabel")->text();
+            words = dialog.findChild<QLineEdit *>("ResolutionLabel")->text();
             dialog.reject();
         });
         dialog.Execute(m_printer);
@@ -645,13 +634,11 @@ private slots:
     void setupCancelChangesNothing()
     {
         const QString before = m_printer.Queue;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
-            dialog->reject();
-        });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+        dialog->reject();
         QCOMPARE(m_printer.Queue, before);
         QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
     }
