@@ -537,6 +537,51 @@ private slots:
         QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
+    // The preview opens showing the whole sheet, zooms out no further than
+    // that, and its underlined letters work beside the zoom keys.
+    void previewOpensAtTheWholeSheet()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        TPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        TPagePreview *sheet = dialog->Preview();
+        const qreal opened = sheet->Zoom();
+        auto button = [&](const QString &caption) {
+            for (auto *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == caption)
+                    return b;
+            qFatal("no button %s", qPrintable(caption));
+        };
+        QTest::mouseClick(button("&Fit Page"), Qt::LeftButton);
+        QCOMPARE(sheet->Zoom(), opened);
+        // The whole sheet is in view.
+        QWidget *view = dialog->View()->viewport();
+        QTRY_VERIFY2(sheet->width() <= view->width() && sheet->height() <= view->height(),
+                     qPrintable(QString("%1x%2 in %3x%4 of %5x%6").arg(sheet->width()).arg(sheet->height())
+                                    .arg(dialog->View()->maximumViewportSize().width()).arg(dialog->View()->maximumViewportSize().height())
+                                    .arg(view->width()).arg(view->height())));
+        QVERIFY(sheet->width() >= view->width() - 1 || sheet->height() >= view->height() - 1);
+
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(button("Zoom &Out"), Qt::LeftButton);
+        QCOMPARE(sheet->Zoom(), opened);
+
+        struct Key {
+            QKeySequence keys;
+            qreal factor;
+        };
+        const Key keys[] = {{QKeySequence(Qt::ALT | Qt::Key_I), 2},
+                            {QKeySequence(QKeySequence::ZoomIn), 4},
+                            {QKeySequence(Qt::ALT | Qt::Key_O), 2},
+                            {QKeySequence(QKeySequence::ZoomOut), 1}};
+        for (const Key &key : keys) {
+            QTest::keySequence(dialog, key.keys);
+            QTRY_COMPARE(sheet->Zoom(), opened * key.factor);
+        }
+        dialog->close();
+    }
+
     void previewOfARefusedPlanOpensNothing()
     {
         retype(dpiEdit(), "150");
