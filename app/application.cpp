@@ -25,8 +25,13 @@ void TApplication::LoadTranslations()
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qt);
+    // English plural forms beneath, for any language without its own.
+    auto *english = new QTranslator(this);
+    if (english->load(QStringLiteral(":/i18n/diffraction-grating_en.qm")))
+        installTranslator(english);
     auto *own = new QTranslator(this);
-    if (own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    if (locale.language() != QLocale::English
+        && own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
         installTranslator(own);
     setApplicationDisplayName(tr("Diffraction Grating Printer"));
 }

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "grating/cups_printer_info.h"
+#include "grating/grating_summary.h"
 #include "grating/recording_printer.h"
 #include "grating/selected_printer.h"
 #include "modal_box.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,6 +41,36 @@ private slots:
         TMessageBoxAnswerer boxes;
         QTest::mouseClick(form.findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
         QVERIFY2(boxes.Text().startsWith("Die Druckerauflösung ist leer."), qPrintable(boxes.Text()));
+    }
+
+    // The German preview, wider in its words, fits the screen and is placed
+    // by its final size: its Close button is on the screen.
+    void previewFitsTheScreen()
+    {
+        TForm1 form(m_printer, m_recorder, m_printers);
+        form.ShowCentred();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QDialog *preview = nullptr;
+        QTRY_VERIFY((preview = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect screen = preview->screen()->availableGeometry();
+        QVERIFY2(screen.contains(preview->frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(preview->x()).arg(preview->y()).arg(preview->width()).arg(preview->height())));
+        auto *close = preview->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close);
+        QCOMPARE(close->text(), QString("Schließen"));
+        QVERIFY(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
+        QVERIFY(preview->findChild<QLabel *>("ZoomWordsLabel")->text().startsWith("Zoom "));
+        preview->close();
+    }
+
+    // Whole sentences, numbers in the German order and plural.
+    void sentencesReadAsGerman()
+    {
+        const TResolutionMismatch mismatch = CheckPrinterResolution(TLpiChoice::Lpi150, 900, {600, {600}});
+        QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900: Die Linien würden "
+                                          "1 Druckerpunkt breit ausfallen, 150 Linien pro Zoll."));
     }
 
     void qtsOwnButtonsToo()
