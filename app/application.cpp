@@ -9,6 +9,30 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+// Qt draws the focus ring only once the keyboard has moved the focus; a
+// person who starts from the keyboard must see at once where it is, in the
+// window and in every dialog.
+class TFocusShown : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                widget->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -16,6 +40,7 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationVersion(QStringLiteral("1.0.0.9"));
     setOrganizationName(QStringLiteral("Tamsorin Systems"));
     setDesktopFileName(QStringLiteral("org.tamsorin.DiffractionGrating"));
+    installEventFilter(new TFocusShown(this));
 }
 
 void TApplication::LoadTranslations()

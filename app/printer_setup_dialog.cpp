@@ -19,6 +19,8 @@ namespace {
 
 // The item data of the PDF entry: no queue has an empty name.
 const QString kPdfEntry;
+// A line edit's frame and text margins, both sides together.
+constexpr int kFieldMargins = 24;
 
 } // namespace
 
@@ -43,6 +45,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     m_landscape->setObjectName(QStringLiteral("LandscapeRad"));
     m_file->setPlaceholderText(tr("File to write the grating to"));
     m_file->setAccessibleName(tr("PDF file"));
+    // Wide enough to show its hint whole, in every language.
+    m_file->setMinimumWidth(m_file->fontMetrics().horizontalAdvance(m_file->placeholderText()) + kFieldMargins);
     m_browse->setAccessibleDescription(tr("Choose the PDF file in a file dialog"));
     m_serviceState->setWordWrap(true);
     m_serviceState->hide();
@@ -99,6 +103,8 @@ void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
 {
     LoadFrom(printer);
     m_opened = &printer;
+    // Its size for what it now shows, so that it is placed by that size.
+    adjustSize();
     open();
 }
 

@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(unnamed(&shown), QStringList());
     }
 
+    // The control that has the focus shows it from the start, before any
+    // key has moved it, in the window and in printer setup.
+    void focusShowsFromTheStart()
+    {
+        auto looksFocused = [](QWidget *focused, QWidget *elsewhere) {
+            const QImage withFocus = focused->grab().toImage();
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            const QImage without = focused->grab().toImage();
+            return withFocus != without;
+        };
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(100)));
+        QVERIFY(looksFocused(radio(100), dpiEdit()));
+
+        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *setup = nullptr;
+        QTRY_VERIFY((setup = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QWidget *first = setup->findChild<QComboBox *>("PrinterCombo");
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QVERIFY(looksFocused(first, setup->findChild<QRadioButton *>("LandscapeRad")));
+        setup->reject();
+    }
+
     // Alt and a caption's underlined letter reach its field.
     void mnemonicsReachTheFields()
     {

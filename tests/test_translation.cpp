@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/printer_setup_dialog.h"
 #include "grating/cups_printer_info.h"
 #include "grating/grating_summary.h"
 #include "grating/recording_printer.h"
@@ -8,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +65,18 @@ private slots:
         QVERIFY(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
         QVERIFY(preview->findChild<QLabel *>("ZoomWordsLabel")->text().startsWith("Zoom "));
         preview->close();
+    }
+
+    // The file field's longer German hint shows whole.
+    void setupShowsItsHintWhole()
+    {
+        TPrinterSetupDialog setup(m_printers);
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        auto *file = setup.findChild<QLineEdit *>("FileEdit");
+        QCOMPARE(file->placeholderText(), QString("Datei, in die das Gitter geschrieben wird"));
+        QVERIFY(file->width() > file->fontMetrics().horizontalAdvance(file->placeholderText()));
+        QVERIFY(setup.screen()->availableGeometry().contains(setup.frameGeometry()));
     }
 
     // Whole sentences, numbers in the German order and plural.
