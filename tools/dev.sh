@@ -15,10 +15,11 @@ run_packages=(qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-libe
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
-# The validators check the desktop entry and the AppStream metainfo; the
+# The validators check the desktop entry and the AppStream metainfo, man
+# renders the manual page; the
 # accessibility test talks AT-SPI on a session bus of its own.
 test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool
-    desktop-file-utils appstream at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+    desktop-file-utils appstream man-db at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 install_missing() {
     local missing=()
