@@ -5,6 +5,7 @@
 #   tools/dev.sh run     build and start the program
 #   tools/dev.sh test    build and run every test (also under the sanitizers)
 #   tools/dev.sh bench   build and run the printing benchmark
+#   tools/dev.sh screenshots   refresh the README's pictures in docs/ from the window test
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -67,13 +68,21 @@ test)
         echo "clang with libFuzzer not found: fuzzing skipped"
     fi
     ;;
+screenshots)
+    install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
+    build build
+    # The test that starts the real program under Xvfb takes them.
+    (cd build && ctest --output-on-failure -R '^test_program_run$')
+    mkdir -p docs
+    cp build/artifacts/main-window.png build/artifacts/preview.png docs/
+    ;;
 bench)
     install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
     build build
     exec tests/bench/print_bench.sh build
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|screenshots" >&2
     exit 2
     ;;
 esac
