@@ -107,6 +107,16 @@ def press(node, what):
     return check(answered, "%s: pressing is answered" % what)
 
 
+CONTROLS = ("push button", "radio button", "check box", "combo box", "text", "spin button", "toggle button")
+
+
+def controls_named(top, where):
+    for node in walk(top):
+        if role(node) in CONTROLS and has_state(node, Atspi.StateType.SHOWING):
+            name = node.get_name()
+            check(name != "" and name == name.strip(), "%s: the %s %r is named" % (where, role(node), name))
+
+
 def dialog_named(app, title):
     def find_dialog():
         for window in children(app):
@@ -183,6 +193,10 @@ def main():
               "the resolution reads %r" % text_of(resolution))
         check(has_state(resolution, Atspi.StateType.READ_ONLY) or not has_state(resolution, Atspi.StateType.EDITABLE),
               "the resolution cannot be edited")
+    controls_named(setup, "Printer Setup")
+    # Qt names a combo box on Linux by its entry and ties it to its caption.
+    printers = find(setup, "combo box")
+    check(printers is not None and labelled_by(printers) == ["Printer:"], "the printer list is labelled Printer:")
     has_focus = wait_for(lambda: focused(setup), "a focused control in Printer Setup")
     check(has_focus.get_name() != "", "the focus in Printer Setup is on a named %s" % role(has_focus))
     press(find(setup, "push button", "Cancel"), "Cancel")
@@ -191,6 +205,7 @@ def main():
     # Preview Grating: the same, and the focus starts on a named control.
     press(find(toolbar, "push button", "Preview Grating"), "Preview Grating")
     preview = wait_for(dialog_named(app, "Preview Grating"), "the preview")
+    controls_named(preview, "the preview")
     has_focus = wait_for(lambda: focused(preview), "a focused control in the preview")
     check(has_focus.get_name() != "", "the focus in the preview is on a named %s" % role(has_focus))
     sheet = [role(node) for node in walk(preview) if node.get_name() == "Sheet"]

@@ -19,7 +19,7 @@ run_packages=(qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-libe
 # The validators check the desktop entry and the AppStream metainfo, man
 # renders the manual page; the
 # accessibility test talks AT-SPI on a session bus of its own.
-test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool
+test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool x11-utils
     desktop-file-utils appstream man-db at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 install_missing() {
