@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolButton>
 
 #include <memory>
@@ -563,6 +564,11 @@ private slots:
     // that, and its underlined letters work beside the zoom keys.
     void previewOpensAtTheWholeSheet()
     {
+        // The program's English plural forms, as it loads them.
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
         TPreviewDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
@@ -601,6 +607,9 @@ private slots:
             QTest::keySequence(dialog, key.keys);
             QTRY_COMPARE(sheet->Zoom(), opened * key.factor);
         }
+        QTest::mouseClick(button("&Actual Dots"), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
         dialog->close();
     }
 
