@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace {

@@ -56,6 +56,10 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     QPalette plain = m_resolution->palette();
     plain.setBrush(QPalette::Base, plain.brush(QPalette::Window));
     m_resolution->setPalette(plain);
+    // A field does not grow with its text as a label does: shown whole all the same.
+    connect(m_resolution, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_resolution->setMinimumWidth(m_resolution->fontMetrics().horizontalAdvance(text) + kFieldMargins);
+    });
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
