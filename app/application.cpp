@@ -9,36 +9,104 @@
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+// Qt draws the focus ring only once the keyboard has moved the focus; a
+// person who starts from the keyboard must see at once where it is, in the
+// window and in every dialog.
+class TFocusShown : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                widget->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+};
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("diffraction-grating"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tamsorin Systems"));
+}
+
+// Qt's own translations and the program's, for the system's language.
+void installTranslators(QCoreApplication &app)
+{
+    const QLocale locale;
+    auto *qt = new QTranslator(&app);
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    // English plural forms beneath, for any language without its own.
+    auto *english = new QTranslator(&app);
+    if (english->load(QStringLiteral(":/i18n/diffraction-grating_en.qm")))
+        QCoreApplication::installTranslator(english);
+    auto *own = new QTranslator(&app);
+    if (locale.language() != QLocale::English
+        && own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(own);
+}
+
+void describeCommandLine(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(
+        TApplication::tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, "
+                         "at 100, 150 or 200 lines per inch."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+} // namespace
+
+bool TApplication::AnswerWithoutDisplay(int argc, char **argv, int *exitCode)
+{
+    QCoreApplication terminal(argc, argv);
+    nameProgram();
+    installTranslators(terminal);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // Anything else, Qt's own window options included, is for the window's
+    // application to judge.
+    parser.parse(QCoreApplication::arguments());
+    const bool help = parser.isSet(QStringLiteral("help"));
+    if (help || parser.isSet(QStringLiteral("version"))) {
+        const QString answer = help ? parser.helpText()
+                                    : QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                                    QCoreApplication::applicationVersion());
+        std::fputs(qPrintable(answer), stdout);
+        *exitCode = 0;
+        return true;
+    }
+    return false;
+}
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("diffraction-grating"));
-    setApplicationVersion(QStringLiteral("1.0.0.9"));
-    setOrganizationName(QStringLiteral("Tamsorin Systems"));
+    nameProgram();
     setDesktopFileName(QStringLiteral("org.tamsorin.DiffractionGrating"));
+    installEventFilter(new TFocusShown(this));
 }
 
 void TApplication::LoadTranslations()
 {
-    const QLocale locale;
-    auto *qt = new QTranslator(this);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qt);
-    auto *own = new QTranslator(this);
-    if (own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        installTranslator(own);
+    installTranslators(*this);
     setApplicationDisplayName(tr("Diffraction Grating Printer"));
 }
 
 void TApplication::ProcessCommandLine()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 "
-           "or 200 lines per inch."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    describeCommandLine(parser);
     parser.process(*this);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s\n",

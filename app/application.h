@@ -11,6 +11,10 @@ class TApplication : public QApplication
 public:
     TApplication(int &argc, char **argv);
 
+    // Answers --help and --version on the terminal, before anything needs a
+    // display; true when that was all the program had to do.
+    static bool AnswerWithoutDisplay(int argc, char **argv, int *exitCode);
+
     bool notify(QObject *receiver, QEvent *event) override;
 
     // Qt's own translations and the program's, for the system's language.

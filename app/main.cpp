@@ -5,6 +5,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (int answered = 0; TApplication::AnswerWithoutDisplay(argc, argv, &answered))
+        return answered;
     TApplication app(argc, argv);
     app.LoadTranslations();
     app.ProcessCommandLine();

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/accessibility.h"
 #include "app/application.h"
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
@@ -84,6 +85,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     , m_printers(printers)
 {
     initResources();
+    InstallAccessibility();
     ui->setupUi(this);
     setWindowIcon(ApplicationIcon());
     setObjectName(QStringLiteral("Form1"));
@@ -171,7 +173,11 @@ void TForm1::PrintSetUpBtnClick()
 {
     if (!PrinterSetupDialog1)
         PrinterSetupDialog1 = new TPrinterSetupDialog(m_printers, this);
-    PrinterSetupDialog1->Execute(m_selectedPrinter);
+    if (PrinterSetupDialog1->isVisible()) {
+        PrinterSetupDialog1->activateWindow(); // already open: keep what is chosen there
+        return;
+    }
+    PrinterSetupDialog1->Open(m_selectedPrinter);
 }
 
 int TForm1::TypedDpi() const
@@ -241,8 +247,9 @@ void TForm1::PreviewBtnClick()
     const TLpiChoice lpi = CheckedLpi();
     TPreviewPrinter preview(m_printService);
     PrintGrating(preview, lpi, dpi, 1);
-    TPreviewDialog dialog(preview.Page(), GratingSummary(lpi, dpi), this);
-    dialog.exec();
+    auto *dialog = new TPreviewDialog(preview.Page(), GratingSummary(lpi, dpi), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 TLpiChoice TForm1::CheckedLpi() const

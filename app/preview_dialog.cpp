@@ -1,13 +1,16 @@
 #include "preview_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -19,6 +22,8 @@ namespace {
 constexpr qreal kMostZoom = 16;
 constexpr qreal kZoomStep = 2;
 constexpr QSize kStartSize(640, 720);
+// Room left on the screen for the window's frame and a desktop panel.
+constexpr QSize kFrameRoom(16, 64);
 
 } // namespace
 
@@ -71,6 +76,8 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->setAccessibleName(tr("Sheet"));
+    m_scroll->setAccessibleDescription(tr("The sheet as it will print; the arrow keys scroll it"));
 
     auto *fit = new QPushButton(tr("&Fit Page"), this);
     auto *dots = new QPushButton(tr("&Actual Dots"), this);
@@ -79,8 +86,9 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomIn->setObjectName(QStringLiteral("ZoomInBtn"));
     fit->setToolTip(tr("Show the whole sheet"));
     dots->setToolTip(tr("One screen pixel for each printer dot"));
-    zoomIn->setShortcut(QKeySequence::ZoomIn);
-    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    // Beside the underlined letters, which a button's own shortcut would replace.
+    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, zoomIn, &QPushButton::animateClick);
+    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, zoomOut, &QPushButton::animateClick);
     zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
     zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
     connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
@@ -100,12 +108,24 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomRow->addWidget(buttons);
 
     m_zoomWords->setObjectName(QStringLiteral("ZoomWordsLabel"));
+    m_zoomWords->setWordWrap(true);
+    m_zoomWords->setMinimumHeight(2 * m_zoomWords->fontMetrics().lineSpacing());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(words);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_zoomWords);
     layout->addLayout(zoomRow);
-    resize(kStartSize);
+    zoomIn->setFocus();
+
+    // Its final size before it is shown, so that it is placed by that size,
+    // and within the screen it opens on.
+    UpdateZoomWords();
+    layout->activate();
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    QSize size = kStartSize.expandedTo(minimumSizeHint());
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size() - kFrameRoom);
+    resize(size);
 }
 
 void TPreviewDialog::showEvent(QShowEvent *event)
@@ -118,13 +138,26 @@ void TPreviewDialog::showEvent(QShowEvent *event)
     }
 }
 
+qreal TPreviewDialog::FitZoom() const
+{
+    // The view without scroll bars: the whole sheet needs none.
+    const QSize room = m_scroll->maximumViewportSize();
+    const QSizeF paper = m_page.Paper.size();
+    if (paper.isEmpty() || room.isEmpty())
+        return m_preview->Zoom();
+    return std::min(room.width() / paper.width(), room.height() / paper.height());
+}
+
 void TPreviewDialog::ZoomToFit()
 {
-    const QSize room = m_scroll->viewport()->size();
-    const QSizeF paper = m_page.Paper.size();
-    if (paper.isEmpty())
-        return;
-    m_preview->SetZoom(std::min(room.width() / paper.width(), room.height() / paper.height()));
+    // The words under the view change with the zoom and may take another
+    // line from the view: fit again once they are in place.
+    for (int round = 0; round < 3 && m_preview->Zoom() != FitZoom(); ++round) {
+        m_preview->SetZoom(FitZoom());
+        UpdateZoomWords();
+        if (layout())
+            layout()->activate();
+    }
     UpdateZoomWords();
 }
 
@@ -134,7 +167,8 @@ void TPreviewDialog::ZoomBy(qreal factor, QPoint anchor)
     const qreal before = m_preview->Zoom();
     // The sheet's point under the anchor, in dots from the sheet's corner.
     const QPointF dots = QPointF(m_preview->mapFrom(viewport, anchor)) / before;
-    m_preview->SetZoom(before * factor);
+    // Smaller than the whole sheet in view shows nothing more.
+    m_preview->SetZoom(std::max(before * factor, std::min(before, FitZoom())));
     // Resizing the sheet has updated the scroll bars; put the point back.
     const QPointF there = dots * m_preview->Zoom();
     m_scroll->horizontalScrollBar()->setValue(qRound(there.x() - anchor.x()));
@@ -161,9 +195,11 @@ void TPreviewDialog::UpdateZoomWords()
     m_zoomWords->setText(zoom < 1 ? tr("Zoom %1%: the lines are finer than the screen's pixels and show as the grey "
                                        "they make together. Zoom in to see them one by one.")
                                         .arg(percent)
-                                  : tr("Zoom %1%: each printer dot is %2 screen pixels wide.")
-                                        .arg(percent)
-                                        .arg(QLocale().toString(zoom, 'f', zoom == qRound(zoom) ? 0 : 1)));
+                  : zoom == qRound(zoom)
+                  ? tr("Zoom %1%: each printer dot is %n screen pixels wide.", nullptr, qRound(zoom)).arg(percent)
+                  : tr("Zoom %1%: each printer dot is %2 screen pixels wide.")
+                        .arg(percent)
+                        .arg(QLocale().toString(zoom, 'f', 1)));
 }
 
 bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)

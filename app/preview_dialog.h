@@ -38,6 +38,8 @@ public:
 
     TPagePreview *Preview() const { return m_preview; }
     QScrollArea *View() const { return m_scroll; }
+    // The zoom that shows the whole sheet, and the least there is.
+    qreal FitZoom() const;
     void ZoomToFit();
     // Zooms keeping the sheet's point at `anchor` (viewport pixels) where it is.
     void ZoomBy(qreal factor, QPoint anchor);

@@ -19,6 +19,8 @@ namespace {
 
 // The item data of the PDF entry: no queue has an empty name.
 const QString kPdfEntry;
+// A line edit's frame and text margins, both sides together.
+constexpr int kFieldMargins = 24;
 
 } // namespace
 
@@ -29,7 +31,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     , m_serviceState(new QLabel(this))
     , m_file(new QLineEdit(this))
     , m_browse(new QPushButton(tr("&Browse..."), this))
-    , m_resolution(new QLabel(this))
+    , m_resolution(new QLineEdit(this))
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
@@ -43,10 +45,21 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     m_landscape->setObjectName(QStringLiteral("LandscapeRad"));
     m_file->setPlaceholderText(tr("File to write the grating to"));
     m_file->setAccessibleName(tr("PDF file"));
+    // Wide enough to show its hint whole, in every language.
+    m_file->setMinimumWidth(m_file->fontMetrics().horizontalAdvance(m_file->placeholderText()) + kFieldMargins);
     m_browse->setAccessibleDescription(tr("Choose the PDF file in a file dialog"));
     m_serviceState->setWordWrap(true);
     m_serviceState->hide();
-    m_resolution->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Read-only text rather than a label, so a screen reader reads what it says.
+    m_resolution->setReadOnly(true);
+    m_resolution->setFrame(false);
+    QPalette plain = m_resolution->palette();
+    plain.setBrush(QPalette::Base, plain.brush(QPalette::Window));
+    m_resolution->setPalette(plain);
+    // A field does not grow with its text as a label does: shown whole all the same.
+    connect(m_resolution, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_resolution->setMinimumWidth(m_resolution->fontMetrics().horizontalAdvance(text) + kFieldMargins);
+    });
 
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(m_file);
@@ -78,11 +91,25 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     layout->addWidget(m_buttons);
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(this, &QDialog::finished, this, [this](int result) {
+        if (result == QDialog::Accepted && m_opened)
+            ApplyTo(*m_opened);
+        m_opened = nullptr;
+    });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
+}
+
+void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
+{
+    LoadFrom(printer);
+    m_opened = &printer;
+    // Its size for what it now shows, so that it is placed by that size.
+    adjustSize();
+    open();
 }
 
 bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)

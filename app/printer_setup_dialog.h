@@ -23,6 +23,10 @@ public:
 
     // Shows the dialog for `printer`; on OK the choice becomes the printer's.
     bool Execute(TSelectedPrinter &printer);
+    // The same without waiting: the dialog is window-modal and the choice
+    // is applied when it is accepted, so a caller (an assistive client's
+    // press included) gets back at once. `printer` must outlive the dialog.
+    void Open(TSelectedPrinter &printer);
 
 private:
     void LoadFrom(const TSelectedPrinter &printer);
@@ -36,8 +40,9 @@ private:
     QLabel *m_serviceState;
     QLineEdit *m_file;
     QPushButton *m_browse;
-    QLabel *m_resolution;
+    QLineEdit *m_resolution;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
     QDialogButtonBox *m_buttons;
+    TSelectedPrinter *m_opened = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "controls/integer_text.h"
 #include "controls/length_limit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -24,6 +25,11 @@ TSpinEdit::TSpinEdit(QWidget *parent)
     : QAbstractSpinBox(parent)
 {
     SetValue(0);
+    // A screen reader hears the value as shown, typed or stepped.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QAccessibleValueChangeEvent changed(this, Value());
+        QAccessible::updateAccessibility(&changed);
+    });
 }
 
 int TSpinEdit::MaxLength() const

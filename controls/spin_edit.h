@@ -14,6 +14,11 @@ class TSpinEdit : public QAbstractSpinBox
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(int Increment READ Increment WRITE SetIncrement)
     Q_PROPERTY(int Value READ Value WRITE SetValue)
+    // The names Qt's accessibility reads a spin box's value and range by.
+    Q_PROPERTY(int value READ Value WRITE SetValue DESIGNABLE false STORED false)
+    Q_PROPERTY(int minimum READ MinValue DESIGNABLE false STORED false)
+    Q_PROPERTY(int maximum READ MaxValue DESIGNABLE false STORED false)
+    Q_PROPERTY(int stepSize READ Increment DESIGNABLE false STORED false)
 
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);

@@ -115,23 +115,43 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
     const double inches = double(LineX(plan, std::min(plan.LastLine, int32_t(asked)))) / dpi;
     const int perInch = inches > 0 ? int(std::lround((runs - 1) / inches)) : runs;
 
-    const QString width = widest == narrowest
-        ? TSummaryWords::tr("%n printer dots wide", nullptr, int(widest))
-        : TSummaryWords::tr("unevenly %1 to %2 printer dots wide").arg(narrowest).arg(widest);
-    QString spacing;
-    if (runs + lost < lines || lost > 0)
-        spacing = TSummaryWords::tr("with neighbouring lines running together or lost, about %1 lines per inch "
-                                    "instead of %2")
-                      .arg(perInch)
-                      .arg(asked);
-    else if (widestGap != narrowestGap)
-        spacing = TSummaryWords::tr("unevenly spaced, %1 to %2 dots apart").arg(narrowestGap).arg(widestGap);
+    // Whole sentences, so that a translation can order its parts freely.
+    const bool even = widest == narrowest;
+    const bool together = runs + lost < lines || lost > 0;
+    const bool unevenGaps = widestGap != narrowestGap;
+    if (runs == 0)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would fall between its "
+                                            "dots and none of them would print.")
+                              .arg(printerDpi).arg(dpi);
+    else if (even && together)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
+                                            "dots wide, with neighbouring lines running together or lost, about %3 "
+                                            "lines per inch instead of %4.",
+                                            nullptr, int(widest))
+                              .arg(printerDpi).arg(dpi).arg(perInch).arg(asked);
+    else if (even && unevenGaps)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
+                                            "dots wide, unevenly spaced, %3 to %4 dots apart.",
+                                            nullptr, int(widest))
+                              .arg(printerDpi).arg(dpi).arg(narrowestGap).arg(widestGap);
+    else if (even)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
+                                            "dots wide, %3 lines per inch.",
+                                            nullptr, int(widest))
+                              .arg(printerDpi).arg(dpi).arg(perInch);
+    else if (together)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
+                                            "%3 to %4 printer dots wide, with neighbouring lines running together or "
+                                            "lost, about %5 lines per inch instead of %6.")
+                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(perInch).arg(asked);
+    else if (unevenGaps)
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
+                                            "%3 to %4 printer dots wide, unevenly spaced, %5 to %6 dots apart.")
+                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(narrowestGap).arg(widestGap);
     else
-        spacing = TSummaryWords::tr("%1 lines per inch").arg(perInch);
-    mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %3, %4.")
-                          .arg(printerDpi)
-                          .arg(dpi)
-                          .arg(width, spacing);
+        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
+                                            "%3 to %4 printer dots wide, %5 lines per inch.")
+                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(perInch);
     mismatch.Advice = mismatch.Suggested
         ? TSummaryWords::tr("Type %1 DPI to print exactly %2 lines per inch on it.").arg(mismatch.Suggested).arg(asked)
         : lpi == TLpiChoice::Lpi100

@@ -96,7 +96,7 @@
     <message>
         <location filename="../grating/cups_messages.cpp" line="90" />
         <source>The printing service could not keep the job for "%1": there is no room left in its spool folder. Free some disk space on the computer that runs it, then print again.</source>
-        <translation>Der Druckdienst konnte den Auftrag für „%1“ nicht aufbewahren: In seinem Warteschlangenordner ist kein Platz mehr. Geben Sie auf dem Rechner, auf dem er läuft, Speicherplatz frei und drucken Sie dann erneut.</translation>
+        <translation>Der Druckdienst konnte den Auftrag für „%1“ nicht speichern: In seinem Warteschlangenordner ist kein Platz mehr. Geben Sie auf dem Rechner, auf dem er läuft, Speicherplatz frei und drucken Sie dann erneut.</translation>
     </message>
     <message>
         <location filename="../grating/cups_messages.cpp" line="94" />
@@ -119,7 +119,7 @@
     <message>
         <location filename="../grating/cups_printer_service.cpp" line="46" />
         <source>The print job could not be started: Qt's PDF writer refused it.</source>
-        <translation>Der Druckauftrag konnte nicht begonnen werden: Qts PDF-Schreiber hat ihn abgelehnt.</translation>
+        <translation>Der Druckauftrag konnte nicht begonnen werden: Der PDF-Erzeuger von Qt hat ihn abgelehnt.</translation>
     </message>
     <message>
         <location filename="../grating/cups_printer_service.cpp" line="50" />
@@ -177,7 +177,7 @@
     <message>
         <location filename="../resources/main_window.ui" line="84" />
         <source>'A' Size Only  (8.5"x11.0")</source>
-        <translation>Nur Format „A“  (8,5"x11,0")</translation>
+        <translation>Nur US-Letter (8,5 × 11 Zoll)</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="103" />
@@ -289,6 +289,22 @@
         <source>Type the resolution of your printer in dots per inch (DPI).</source>
         <translation>Geben Sie die Auflösung Ihres Druckers in Punkten pro Zoll (DPI) ein.</translation>
     </message>
+    <message>
+        <source>100 LPI</source>
+        <translation>100 LPI</translation>
+    </message>
+    <message>
+        <source>200 LPI</source>
+        <translation>200 LPI</translation>
+    </message>
+    <message>
+        <source>150 LPI</source>
+        <translation>150 LPI</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>
@@ -307,36 +323,6 @@
         <source>%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in</source>
         <translation>%1 DPI, %2 LPI: Linien alle %3 Punkte, %4, %5 Linien auf %6 Zoll</translation>
     </message>
-    <message numerus="yes">
-        <location filename="../grating/grating_summary.cpp" line="119" />
-        <source>%n printer dots wide</source>
-        <translation><numerusform>%n Druckerpunkt breit</numerusform><numerusform>%n Druckerpunkte breit</numerusform></translation>
-    </message>
-    <message>
-        <location filename="../grating/grating_summary.cpp" line="120" />
-        <source>unevenly %1 to %2 printer dots wide</source>
-        <translation>ungleichmäßig %1 bis %2 Druckerpunkte breit</translation>
-    </message>
-    <message>
-        <location filename="../grating/grating_summary.cpp" line="123" />
-        <source>with neighbouring lines running together or lost, about %1 lines per inch instead of %2</source>
-        <translation>wobei benachbarte Linien ineinanderlaufen oder verloren gehen, etwa %1 Linien pro Zoll statt %2</translation>
-    </message>
-    <message>
-        <location filename="../grating/grating_summary.cpp" line="128" />
-        <source>unevenly spaced, %1 to %2 dots apart</source>
-        <translation>ungleichmäßig verteilt, %1 bis %2 Punkte auseinander</translation>
-    </message>
-    <message>
-        <location filename="../grating/grating_summary.cpp" line="130" />
-        <source>%1 lines per inch</source>
-        <translation>%1 Linien pro Zoll</translation>
-    </message>
-    <message>
-        <location filename="../grating/grating_summary.cpp" line="131" />
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %3, %4.</source>
-        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Seine Linien würden %3 ausfallen, %4.</translation>
-    </message>
     <message>
         <location filename="../grating/grating_summary.cpp" line="136" />
         <source>Type %1 DPI to print exactly %2 lines per inch on it.</source>
@@ -351,6 +337,34 @@
         <location filename="../grating/grating_summary.cpp" line="139" />
         <source>None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch or another printer.</source>
         <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; wählen Sie weniger Linien pro Zoll oder einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>This printer prints at %1 DPI, not %2: its lines would fall between its dots and none of them would print.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden zwischen seine Punkte fallen, und keine von ihnen würde gedruckt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</source>
+        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %3 Linien pro Zoll statt %4.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %3 Linien pro Zoll statt %4.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</source>
+        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit und ungleichmäßig verteilt ausfallen, %3 bis %4 Punkte auseinander.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %3 bis %4 Punkte auseinander.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</source>
+        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit ausfallen, %3 Linien pro Zoll.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit ausfallen, %3 Linien pro Zoll.</numerusform></translation>
+    </message>
+    <message>
+        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, with neighbouring lines running together or lost, about %5 lines per inch instead of %6.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %5 Linien pro Zoll statt %6.</translation>
+    </message>
+    <message>
+        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, unevenly spaced, %5 to %6 dots apart.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %5 bis %6 Punkte auseinander.</translation>
+    </message>
+    <message>
+        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, %5 lines per inch.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit ausfallen, %5 Linien pro Zoll.</translation>
     </message>
 </context>
 <context>
@@ -368,7 +382,7 @@
     <message>
         <location filename="../app/preview_dialog.cpp" line="76" />
         <source>&amp;Actual Dots</source>
-        <translation>&amp;Echte Punkte</translation>
+        <translation>&amp;1:1 (Druckerpunkte)</translation>
     </message>
     <message>
         <location filename="../app/preview_dialog.cpp" line="77" />
@@ -410,13 +424,25 @@
         <source>Zoom %1%: each printer dot is %2 screen pixels wide.</source>
         <translation>Zoom %1 %: Jeder Druckerpunkt ist %2 Bildschirmpixel breit.</translation>
     </message>
+    <message>
+        <source>Sheet</source>
+        <translation>Blatt</translation>
+    </message>
+    <message>
+        <source>The sheet as it will print; the arrow keys scroll it</source>
+        <translation>Das Blatt, wie es gedruckt wird; die Pfeiltasten verschieben es</translation>
+    </message>
+    <message numerus="yes">
+        <source>Zoom %1%: each printer dot is %n screen pixels wide.</source>
+        <translation><numerusform>Zoom %1 %: Jeder Druckerpunkt ist %n Bildschirmpixel breit.</numerusform><numerusform>Zoom %1 %: Jeder Druckerpunkt ist %n Bildschirmpixel breit.</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TPrintCommand</name>
     <message>
         <location filename="../grating/print_command.cpp" line="44" />
         <source>A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines would touch and print as solid black.</source>
-        <translation>Eine Druckerauflösung von %1 DPI ist zu niedrig für ein Gitter mit %2 Linien pro Zoll: Die Linien würden sich berühren und als einfarbiges Schwarz gedruckt.</translation>
+        <translation>Eine Druckerauflösung von %1 DPI ist zu niedrig für ein Gitter mit %2 Linien pro Zoll: Die Linien würden sich berühren und als durchgehend schwarze Fläche gedruckt werden.</translation>
     </message>
     <message>
         <location filename="../grating/print_command.cpp" line="46" />

@@ -11,7 +11,7 @@ endif()
 set(id org.tamsorin.DiffractionGrating)
 foreach(path bin/diffraction-grating share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml
              share/icons/hicolor/scalable/apps/${id}.svg share/icons/hicolor/16x16/apps/${id}.png
-             share/icons/hicolor/256x256/apps/${id}.png)
+             share/icons/hicolor/256x256/apps/${id}.png share/man/man1/diffraction-grating.1)
     if(NOT EXISTS ${root}/usr/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()

@@ -2,6 +2,7 @@
 #include "grating/print_command.h"
 
 #include <QTest>
+#include <QTranslator>
 
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
@@ -63,7 +64,48 @@ private slots:
         QVERIFY(!refusal.isEmpty());
         QCOMPARE(DescribeGrating(lpi, dpi, TOrientation::Portrait), refusal);
     }
+
+    // What a printer of another resolution would make of the grating, in
+    // one whole sentence each, with English plurals right.
+    void mismatchSentences_data()
+    {
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("printerDpi");
+        QTest::addColumn<QString>("effect");
+        const QString head = "This printer prints at %1 DPI, not %2: its lines would ";
+        QTest::addRow("one dot wide") << TLpiChoice::Lpi150 << 900 << 600
+            << head.arg(600).arg(900) + "come out 1 printer dot wide, 150 lines per inch.";
+        QTest::addRow("two dots wide") << TLpiChoice::Lpi100 << 600 << 1200
+            << head.arg(1200).arg(600) + "come out 2 printer dots wide, 100 lines per inch.";
+        QTest::addRow("lines run together") << TLpiChoice::Lpi200 << 600 << 300
+            << head.arg(300).arg(600) + "come out 1 printer dot wide, with neighbouring lines running together "
+                                        "or lost, about 99 lines per inch instead of 200.";
+        QTest::addRow("every line between the dots") << TLpiChoice::Lpi100 << 600 << 300
+            << head.arg(300).arg(600) + "fall between its dots and none of them would print.";
+    }
+
+    void mismatchSentences()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(int, printerDpi);
+        QFETCH(QString, effect);
+        const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, {printerDpi, {printerDpi}});
+        QVERIFY(mismatch.Applies);
+        QCOMPARE(mismatch.Effect, effect);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestGratingSummary)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The program's English plural forms, as it loads them for every language.
+    QTranslator english;
+    if (!english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")))
+        qFatal("no English plural forms");
+    app.installTranslator(&english);
+    TestGratingSummary test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_grating_summary.moc"

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolButton>
 
 #include <memory>
@@ -166,6 +167,28 @@ private slots:
         TPreviewDialog shown(preview.Page(), "words", m_form.get());
         shown.show();
         QCOMPARE(unnamed(&shown), QStringList());
+    }
+
+    // The control that has the focus shows it from the start, before any
+    // key has moved it, in the window and in printer setup.
+    void focusShowsFromTheStart()
+    {
+        auto looksFocused = [](QWidget *focused, QWidget *elsewhere) {
+            const QImage withFocus = focused->grab().toImage();
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            const QImage without = focused->grab().toImage();
+            return withFocus != without;
+        };
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(100)));
+        QVERIFY(looksFocused(radio(100), dpiEdit()));
+
+        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *setup = nullptr;
+        QTRY_VERIFY((setup = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QWidget *first = setup->findChild<QComboBox *>("PrinterCombo");
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QVERIFY(looksFocused(first, setup->findChild<QRadioButton *>("LandscapeRad")));
+        setup->reject();
     }
 
     // Alt and a caption's underlined letter reach its field.
@@ -435,21 +458,18 @@ private slots:
     {
         m_recorder.PrinterOrientation = TOrientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
-        QString words;
-        TPagePreview *preview = nullptr;
-        QSize paper;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            words = dialog->findChild<QLabel *>("SummaryLabel")->text();
-            preview = dialog->findChild<TPagePreview *>();
-            auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
-            for (int i = 0; i < 20; ++i)
-                QTest::mouseClick(zoomIn, Qt::LeftButton);
-            paper = preview->size();
-            dialog->reject();
-        });
         QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        const QString words = dialog->findChild<QLabel *>("SummaryLabel")->text();
+        auto *preview = dialog->findChild<TPagePreview *>();
+        auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
+        for (int i = 0; i < 20; ++i)
+            QTest::mouseClick(zoomIn, Qt::LeftButton);
+        const QSize paper = preview->size();
+        dialog->reject();
+        // Closed, it is gone.
+        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
         QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
@@ -487,15 +507,9 @@ private slots:
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("600"));
 
-        TMessageBoxAnswerer boxes;
-        bool previewSeen = false;
-        QTimer::singleShot(0, this, [&] {
-            QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
-            previewSeen = true;
-            QApplication::activeModalWidget()->close();
-        });
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        QVERIFY(previewSeen);
+        QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
+        QApplication::activeModalWidget()->close();
     }
 
     // A printer that says it prints at another resolution than the one
@@ -611,6 +625,59 @@ private slots:
         QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
+    // The preview opens showing the whole sheet, zooms out no further than
+    // that, and its underlined letters work beside the zoom keys.
+    void previewOpensAtTheWholeSheet()
+    {
+        // The program's English plural forms, as it loads them.
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        TPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        TPagePreview *sheet = dialog->Preview();
+        const qreal opened = sheet->Zoom();
+        auto button = [&](const QString &caption) {
+            for (auto *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == caption)
+                    return b;
+            qFatal("no button %s", qPrintable(caption));
+        };
+        QTest::mouseClick(button("&Fit Page"), Qt::LeftButton);
+        QCOMPARE(sheet->Zoom(), opened);
+        // The whole sheet is in view.
+        QWidget *view = dialog->View()->viewport();
+        QTRY_VERIFY2(sheet->width() <= view->width() && sheet->height() <= view->height(),
+                     qPrintable(QString("%1x%2 in %3x%4 of %5x%6").arg(sheet->width()).arg(sheet->height())
+                                    .arg(dialog->View()->maximumViewportSize().width()).arg(dialog->View()->maximumViewportSize().height())
+                                    .arg(view->width()).arg(view->height())));
+        QVERIFY(sheet->width() >= view->width() - 1 || sheet->height() >= view->height() - 1);
+
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(button("Zoom &Out"), Qt::LeftButton);
+        QCOMPARE(sheet->Zoom(), opened);
+
+        struct Key {
+            QKeySequence keys;
+            qreal factor;
+        };
+        const Key keys[] = {{QKeySequence(Qt::ALT | Qt::Key_I), 2},
+                            {QKeySequence(QKeySequence::ZoomIn), 4},
+                            {QKeySequence(Qt::ALT | Qt::Key_O), 2},
+                            {QKeySequence(QKeySequence::ZoomOut), 1}};
+        for (const Key &key : keys) {
+            QTest::keySequence(dialog, key.keys);
+            QTRY_COMPARE(sheet->Zoom(), opened * key.factor);
+        }
+        QTest::mouseClick(button("&Actual Dots"), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
+        dialog->close();
+    }
+
     void previewOfARefusedPlanOpensNothing()
     {
         retype(dpiEdit(), "150");
@@ -650,18 +717,16 @@ private slots:
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-        QStringList listed;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
-            for (int i = 0; i < combo->count(); ++i)
-                listed << combo->itemText(i);
-            combo->setCurrentIndex(combo->findData("grating"));
-            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
-            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
-        });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QStringList listed;
+        for (int i = 0; i < combo->count(); ++i)
+            listed << combo->itemText(i);
+        combo->setCurrentIndex(combo->findData("grating"));
+        QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QVERIFY2(listed.contains("grating") && listed.contains("PDF file"), qPrintable(listed.join(", ")));
         QCOMPARE(m_printer.Queue, QString("grating"));
         QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
@@ -700,7 +765,7 @@ private slots:
             QTRY_VERIFY(dialog.isVisible());
             auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
             combo->setCurrentIndex(queue.isEmpty() ? combo->count() - 1 : combo->findData(queue));
-            words = dialog.findChild<QLabel *>("ResolutionLabel")->text();
+            words = dialog.findChild<QLineEdit *>("ResolutionLabel")->text();
             dialog.reject();
         });
         dialog.Execute(m_printer);
@@ -710,13 +775,11 @@ private slots:
     void setupCancelChangesNothing()
     {
         const QString before = m_printer.Queue;
-        QTimer::singleShot(0, this, [&] {
-            QDialog *dialog = nullptr;
-            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
-            QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
-            dialog->reject();
-        });
         QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+        dialog->reject();
         QCOMPARE(m_printer.Queue, before);
         QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
     }

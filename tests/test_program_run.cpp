@@ -1,6 +1,7 @@
 #include "cups_queue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,6 +39,18 @@ private slots:
         const QString id = window.section('\n', 0, 0);
         const QString geometry = xdotool({"getwindowgeometry", id});
         QVERIFY2(geometry.contains("Geometry: 324x113"), qPrintable(geometry));
+
+        // A taskbar matches the window to its desktop entry by its class.
+        QFile entry(QStringLiteral(DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString wmClass = QRegularExpression("^StartupWMClass=(.*)$", QRegularExpression::MultilineOption)
+                                    .match(QString::fromUtf8(entry.readAll())).captured(1);
+        QVERIFY(!wmClass.isEmpty());
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-id", id, "WM_CLASS"});
+        QVERIFY(xprop.waitForFinished(30000));
+        const QString classes = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+        QVERIFY2(classes.contains(QStringLiteral(", \"%1\"").arg(wmClass)), qPrintable(classes));
 
         // Let it paint, then keep a picture for a person to look at.
         QTest::qWait(500);

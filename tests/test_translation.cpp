@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/printer_setup_dialog.h"
 #include "controls/validating_edit.h"
+#include "grating/grating_summary.h"
 #include "printing/cups_printer_info.h"
 #include "printing/recording_printer.h"
 #include "printing/selected_printer.h"
@@ -8,9 +10,11 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,6 +57,48 @@ private slots:
         }
         QCOMPARE(entries, QStringList({"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren", "Einf&ügen",
                                        "&Löschen", "Alles aus&wählen"}));
+    }
+
+    // The German preview, wider in its words, fits the screen and is placed
+    // by its final size: its Close button is on the screen.
+    void previewFitsTheScreen()
+    {
+        TForm1 form(m_printer, m_recorder, m_printers);
+        form.ShowCentred();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QDialog *preview = nullptr;
+        QTRY_VERIFY((preview = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect screen = preview->screen()->availableGeometry();
+        QVERIFY2(screen.contains(preview->frameGeometry()),
+                 qPrintable(QString("%1,%2 %3x%4").arg(preview->x()).arg(preview->y()).arg(preview->width()).arg(preview->height())));
+        auto *close = preview->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close);
+        QCOMPARE(close->text(), QString("Schließen"));
+        QVERIFY(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
+        QVERIFY(preview->findChild<QLabel *>("ZoomWordsLabel")->text().startsWith("Zoom "));
+        preview->close();
+    }
+
+    // The file field's longer German hint shows whole.
+    void setupShowsItsHintWhole()
+    {
+        TPrinterSetupDialog setup(m_printers);
+        setup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        auto *file = setup.findChild<QLineEdit *>("FileEdit");
+        QCOMPARE(file->placeholderText(), QString("Datei, in die das Gitter geschrieben wird"));
+        QVERIFY(file->width() > file->fontMetrics().horizontalAdvance(file->placeholderText()));
+        QVERIFY(setup.screen()->availableGeometry().contains(setup.frameGeometry()));
+    }
+
+    // Whole sentences, numbers in the German order and plural.
+    void sentencesReadAsGerman()
+    {
+        const TResolutionMismatch mismatch = CheckPrinterResolution(TLpiChoice::Lpi150, 900, {600, {600}});
+        QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900: Die Linien würden "
+                                          "1 Druckerpunkt breit ausfallen, 150 Linien pro Zoll."));
     }
 
     void qtsOwnButtonsToo()

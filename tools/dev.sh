@@ -5,6 +5,7 @@
 #   tools/dev.sh run     build and start the program
 #   tools/dev.sh test    build and run every test (also under the sanitizers)
 #   tools/dev.sh bench   build and run the printing benchmark
+#   tools/dev.sh screenshots   refresh the README's pictures in docs/ from the window test
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,9 +16,11 @@ run_packages=(qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-libe
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
-# The validators check the desktop entry and the AppStream metainfo.
-test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool
-    desktop-file-utils appstream)
+# The validators check the desktop entry and the AppStream metainfo, man
+# renders the manual page; the
+# accessibility test talks AT-SPI on a session bus of its own.
+test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool x11-utils
+    desktop-file-utils appstream man-db at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 install_missing() {
     local missing=()
@@ -65,13 +68,21 @@ test)
         echo "clang with libFuzzer not found: fuzzing skipped"
     fi
     ;;
+screenshots)
+    install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
+    build build
+    # The test that starts the real program under Xvfb takes them.
+    (cd build && ctest --output-on-failure -R '^test_program_run$')
+    mkdir -p docs
+    cp build/artifacts/main-window.png build/artifacts/preview.png docs/
+    ;;
 bench)
     install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
     build build
     exec tests/bench/print_bench.sh build
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|screenshots" >&2
     exit 2
     ;;
 esac

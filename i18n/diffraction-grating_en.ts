@@ -1,0 +1,58 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>TCupsMessages</name>
+    <message numerus="yes">
+        <source>The printing service (CUPS) did not answer within %n seconds. It may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation>
+            <numerusform>The printing service (CUPS) did not answer within %n second. It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform>
+            <numerusform>The printing service (CUPS) did not answer within %n seconds. It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TGratingSummary</name>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</source>
+        <translation>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</numerusform>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</source>
+        <translation>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, unevenly spaced, %3 to %4 dots apart.</numerusform>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</source>
+        <translation>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, %3 lines per inch.</numerusform>
+            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TPreviewDialog</name>
+    <message numerus="yes">
+        <source>Zoom %1%: each printer dot is %n screen pixels wide.</source>
+        <translation>
+            <numerusform>Zoom %1%: each printer dot is %n screen pixel wide.</numerusform>
+            <numerusform>Zoom %1%: each printer dot is %n screen pixels wide.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TPrintCommand</name>
+    <message numerus="yes">
+        <source>%n of the %1 copies were finished before this; the others were not started.</source>
+        <translation>
+            <numerusform>%n of the %1 copies was finished before this; the others were not started.</numerusform>
+            <numerusform>%n of the %1 copies were finished before this; the others were not started.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

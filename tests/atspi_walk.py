@@ -1,0 +1,226 @@
+#!/usr/bin/python3
+"""The program as a screen reader meets it, over AT-SPI on the session bus.
+
+Starts the program (argv[1]) with Qt's accessibility bridge on, walks its
+tree and checks what each control reports: role, name, value, range, text,
+relations; then presses SetUp Printer, Preview Grating and Exit through
+their actions, as an assistive client does, and checks that each press is
+answered while the dialog it opens stays open.
+
+Run inside a session bus and an X server:
+    xvfb-run -a dbus-run-session -- python3 atspi_walk.py PROGRAM
+"""
+
+import os
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+# Debian 12's gi still offers the get_*_iface calls; later ones warn of them.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+failures = []
+
+
+def check(ok, what):
+    print(("PASS   : " if ok else "FAIL!  : ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def wait_for(find, what, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except GLib.Error:
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    check(False, "waited in vain for " + what)
+    sys.exit(finish(None))
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if child is not None:
+            yield from walk(child)
+
+
+def role(node):
+    return node.get_role_name()
+
+
+def find(top, role_name, name=None):
+    for node in walk(top):
+        if role(node) == role_name and (name is None or node.get_name() == name):
+            return node
+    return None
+
+
+def labelled_by(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def text_of(node):
+    text = node.get_text_iface()
+    return text.get_text(0, text.get_character_count()) if text else None
+
+
+def has_state(node, state):
+    return node.get_state_set().contains(state)
+
+
+def focused(top):
+    for node in walk(top):
+        if has_state(node, Atspi.StateType.FOCUSED):
+            return node
+    return None
+
+
+def press(node, what):
+    """Presses through the action interface; the call must be answered."""
+    action = node.get_action_iface()
+    names = [action.get_action_name(i) for i in range(action.get_n_actions())]
+    index = names.index("Press") if "Press" in names else 0
+    try:
+        answered = action.do_action(index)
+    except GLib.Error as e:
+        return check(False, "%s: pressing is answered (%s)" % (what, e.message))
+    return check(answered, "%s: pressing is answered" % what)
+
+
+CONTROLS = ("push button", "radio button", "check box", "combo box", "text", "spin button", "toggle button")
+
+
+def controls_named(top, where):
+    for node in walk(top):
+        if role(node) in CONTROLS and has_state(node, Atspi.StateType.SHOWING):
+            name = node.get_name()
+            check(name != "" and name == name.strip(), "%s: the %s %r is named" % (where, role(node), name))
+
+
+def dialog_named(app, title):
+    def find_dialog():
+        for window in children(app):
+            if (window is not None and role(window) == "dialog" and window.get_name() == title
+                    and has_state(window, Atspi.StateType.SHOWING)):
+                return window
+        return None
+    return find_dialog
+
+
+def finish(program):
+    if program and program.poll() is None:
+        program.kill()
+        program.wait()
+    print("Totals: %d failed" % len(failures), flush=True)
+    return 1 if failures else 0
+
+
+def main():
+    # An answer that does not come within this is no answer: the nested
+    # event loop of a modal dialog keeps a press waiting for good.
+    Atspi.set_timeout(10000, 30000)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    program = subprocess.Popen([sys.argv[1]], env=env)
+
+    def the_app():
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_name() == "diffraction-grating" and app.get_child_count() > 0:
+                return app
+        return None
+
+    app = wait_for(the_app, "the program on the accessibility bus")
+    window = wait_for(lambda: find(app, "frame", "Create Diffraction Grating"), "the window as a frame")
+
+    for node in walk(app):
+        name = node.get_name()
+        check(name == name.strip(), "no space around the name %r (%s)" % (name, role(node)))
+
+    toolbar = find(window, "tool bar")
+    check(toolbar is not None and toolbar.get_name() == "Toolbar", "the toolbar is a named tool bar")
+    for name in ("SetUp Printer", "Print Grating", "Preview Grating", "Exit Program"):
+        check(toolbar is not None and find(toolbar, "push button", name) is not None, "the toolbar holds " + name)
+
+    for lpi in (100, 150, 200):
+        radio = find(window, "radio button", "%d LPI" % lpi)
+        if check(radio is not None, "a radio button named %d LPI" % lpi):
+            check(labelled_by(radio) == ["Grating Resolution"], "%d LPI is labelled by its heading" % lpi)
+            check(has_state(radio, Atspi.StateType.CHECKED) == (lpi == 100), "%d LPI checked as shown" % lpi)
+
+    dpi = find(window, "text", "Printer resolution in DPI")
+    if check(dpi is not None, "the DPI field is text named Printer resolution in DPI"):
+        check(text_of(dpi) == "600", "the DPI field's text is 600")
+        check(dpi.get_description().startswith("Your printer's resolution in dots per inch"),
+              "the DPI field describes itself")
+
+    copies = find(window, "spin button", "Copies")
+    if check(copies is not None, "the copies box is a spin button named Copies"):
+        value = copies.get_value_iface()
+        check((value.get_current_value(), value.get_minimum_value(), value.get_maximum_value()) == (1, 1, 20),
+              "the copies box reports 1 in 1..20")
+        # As shown, also outside the arrows' range: a typed 25 prints 25.
+        copies.get_editable_text_iface().set_text_contents("25")
+        wait_for(lambda: text_of(copies) == "25", "the copies box to show 25")
+        check(value.get_current_value() == 25, "the copies box reports 25 once it shows 25")
+        copies.get_editable_text_iface().set_text_contents("1")
+
+    # SetUp Printer: the press is answered while the dialog is open.
+    press(find(toolbar, "push button", "SetUp Printer"), "SetUp Printer")
+    setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
+    resolution = find(setup, "text", "Printer resolution")
+    if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):
+        check(text_of(resolution) == os.environ.get("EXPECTED_RESOLUTION", text_of(resolution)),
+              "the resolution reads %r" % text_of(resolution))
+        check(has_state(resolution, Atspi.StateType.READ_ONLY) or not has_state(resolution, Atspi.StateType.EDITABLE),
+              "the resolution cannot be edited")
+    controls_named(setup, "Printer Setup")
+    # Qt names a combo box on Linux by its entry and ties it to its caption.
+    printers = find(setup, "combo box")
+    check(printers is not None and labelled_by(printers) == ["Printer:"], "the printer list is labelled Printer:")
+    has_focus = wait_for(lambda: focused(setup), "a focused control in Printer Setup")
+    check(has_focus.get_name() != "", "the focus in Printer Setup is on a named %s" % role(has_focus))
+    press(find(setup, "push button", "Cancel"), "Cancel")
+    wait_for(lambda: dialog_named(app, "Printer Setup")() is None, "Printer Setup to close")
+
+    # Preview Grating: the same, and the focus starts on a named control.
+    press(find(toolbar, "push button", "Preview Grating"), "Preview Grating")
+    preview = wait_for(dialog_named(app, "Preview Grating"), "the preview")
+    controls_named(preview, "the preview")
+    has_focus = wait_for(lambda: focused(preview), "a focused control in the preview")
+    check(has_focus.get_name() != "", "the focus in the preview is on a named %s" % role(has_focus))
+    sheet = [role(node) for node in walk(preview) if node.get_name() == "Sheet"]
+    check(len(sheet) == 1, "the sheet's view is named (%r)" % sheet)
+    press(find(preview, "push button", "Close"), "Close")
+    wait_for(lambda: dialog_named(app, "Preview Grating")() is None, "the preview to close")
+
+    press(find(toolbar, "push button", "Exit Program"), "Exit Program")
+    try:
+        code = program.wait(20)
+    except subprocess.TimeoutExpired:
+        code = None
+    check(code == 0, "Exit Program ends the program with 0 (got %r)" % code)
+    return finish(program)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
