@@ -260,9 +260,10 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
         return m_options;
     // Everything that moves or scales the page is named, so no queue
     // default can change it.
-    TJobOptions options = PinnedJobOptions(m_printer.Orientation);
     const TCupsQueueInfo &info = m_info.Info(m_queue);
-    if (const TDeviceMode *mode = DeviceMode(info, m_dpi)) {
+    const TDeviceMode *mode = DeviceMode(info, m_dpi);
+    TJobOptions options = PinnedJobOptions(m_printer.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90);
+    if (mode) {
         // The description's own choices that give the page the lines were drawn for.
         options += mode->Choices;
     } else if (info.Resolution.Supports(m_dpi, m_printer.Orientation) && QSize(m_dpi, m_dpi) != info.Resolution.Default) {

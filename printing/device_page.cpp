@@ -94,6 +94,19 @@ std::unique_ptr<TPrinterDescription> TPrinterDescription::Open(const QString &pa
 TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
     : m_ppd(ppd)
 {
+    // "source destination cost program": a PWG or Apple raster printer
+    // gets a raster of the whole sheet whatever the printable area.
+    for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
+         filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
+        const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
+        if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
+            m_wholeSheet = true;
+    }
+}
+
+TLandscapeTurn TPrinterDescription::Turn() const
+{
+    return m_ppd->landscape < 0 ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
 }
 
 TPrinterDescription::~TPrinterDescription()
@@ -113,7 +126,15 @@ TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
     cups_page_header2_t header{};
     const bool made = CupsImage().cupsRasterInterpretPPD(&header, m_ppd, count, list, nullptr) == 0;
     Cups().cupsFreeOptions(count, list);
-    return made ? DevicePageFromHeader(header, m_ppd->landscape) : TDevicePage();
+    if (!made)
+        return {};
+    TDevicePage page = DevicePageFromHeader(header, m_ppd->landscape);
+    if (m_wholeSheet) {
+        page.GridStart = QPointF(0, 0);
+        page.RasterDots = QSize(int(std::lround(page.Paper.width() * page.DpiX / 72)),
+                                int(std::lround(page.Paper.height() * page.DpiY / 72)));
+    }
+    return page;
 }
 
 TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
@@ -121,7 +142,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
     TDeviceModes modes;
     modes.Described = true;
     const TJobOptions portrait = jobOptions + PinnedJobOptions(TOrientation::Portrait);
-    const TJobOptions landscape = jobOptions + PinnedJobOptions(TOrientation::Landscape);
+    const TJobOptions landscape = jobOptions + PinnedJobOptions(TOrientation::Landscape, Turn());
     const TDevicePage usual = Page(portrait);
     if (!usual.IsKnown())
         return modes;
@@ -252,15 +273,16 @@ TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions 
     return modes;
 }
 
-TJobOptions PinnedJobOptions(TOrientation orientation)
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn)
 {
+    const char *const landscape = turn == TLandscapeTurn::Plus90 ? "4" : "5";
     return {
         {"media", "na_letter_8.5x11in"},
         // Actual size, whatever the queue's own default: fitting the page to
         // the printable area would scale the lines off the printer's dots.
         {"print-scaling", "none"},
         {"number-up", "1"},
-        {"orientation-requested", orientation == TOrientation::Portrait ? "3" : "4"},
+        {"orientation-requested", orientation == TOrientation::Portrait ? "3" : landscape},
         {"mirror", "false"},
         {"page-border", "none"},
     };

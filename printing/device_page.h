@@ -61,7 +61,10 @@ public:
 
 private:
     explicit TPrinterDescription(ppd_file_s *ppd);
+    TLandscapeTurn Turn() const;
     ppd_file_s *m_ppd;
+    // The driver takes PWG raster: the filters render the whole sheet.
+    bool m_wholeSheet = false;
 };
 
 // The queue's description read over `http` and what it offers for a job
@@ -69,5 +72,7 @@ private:
 TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions &jobOptions);
 
 // The options that fix the page whatever the queue's defaults: paper,
-// actual size, one page a sheet, no mirror or border, the orientation.
-TJobOptions PinnedJobOptions(TOrientation orientation);
+// actual size, one page a sheet, no mirror or border, the orientation. A
+// landscape job names the way the printer turns landscape pages: the
+// filters follow the job's orientation over the description's.
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn = TLandscapeTurn::Plus90);

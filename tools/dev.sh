@@ -15,8 +15,12 @@ run_packages=(qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-libe
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
+# Real drivers' descriptions (hpcups, Gutenprint) and a driverless printer
+# (ippeveprinter, which wants a D-Bus daemon; python3 finds it a free port)
+# prove the computed device page against the rasters the filters make.
 # The validators check the desktop entry and the AppStream metainfo.
 test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool
+    printer-driver-hpcups printer-driver-gutenprint cups-ipp-utils dbus-daemon python3-minimal
     desktop-file-utils appstream)
 
 install_missing() {
