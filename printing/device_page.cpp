@@ -6,16 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// Options whose choices set the resolution only together with others (a
-// print-quality preset overriding the Resolution option, say), so asking
-// them one at a time would miss them.
-const char *const kResolutionOptions[] = {"Resolution", "cupsPrintQuality", "OutputMode", "StpQuality",
-                                          "PrintQuality", "Quality", "OutputQuality"};
-// Above this many combinations the options are tried one at a time.
-constexpr long kMostCombinations = 4096;
+// Above this many combinations of the options that set the resolution,
+// each is tried on its own from the defaults instead.
+constexpr long kMostCombinations = 64;
 
 void addOptions(const TJobOptions &options, int &count, cups_option_t **list)
 {
@@ -147,27 +144,20 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
     if (!usual.IsKnown())
         return modes;
 
-    // The options that move the resolution: those named for it, and any
-    // whose choices alone change it.
+    // The options that can move the resolution: those with a choice whose
+    // code sets it (the page header comes from nothing else).
     QList<TCandidate> candidates;
     for (int g = 0; g < m_ppd->num_groups; ++g) {
         const ppd_group_t &group = m_ppd->groups[g];
         auto consider = [&](ppd_option_t *option) {
-            if (option->ui != PPD_UI_PICKONE || option->num_choices < 2 || qstrcmp(option->keyword, "PageSize") == 0
-                || qstrcmp(option->keyword, "PageRegion") == 0)
+            if (option->ui != PPD_UI_PICKONE || option->num_choices < 2)
                 return;
             int defaultChoice = 0;
+            bool moves = false;
             for (int c = 0; c < option->num_choices; ++c) {
                 if (qstrcmp(option->choices[c].choice, option->defchoice) == 0)
                     defaultChoice = c;
-            }
-            bool moves = std::any_of(std::begin(kResolutionOptions), std::end(kResolutionOptions),
-                                     [&](const char *name) { return qstrcmp(option->keyword, name) == 0; });
-            for (int c = 0; c < option->num_choices && !moves; ++c) {
-                if (c == defaultChoice)
-                    continue;
-                const TDevicePage page = Page(portrait + TJobOptions{{option->keyword, option->choices[c].choice}});
-                moves = page.IsKnown() && (page.DpiX != usual.DpiX || page.DpiY != usual.DpiY);
+                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"));
             }
             if (moves)
                 candidates << TCandidate{option, defaultChoice};
@@ -213,8 +203,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             }
         }
         mode.Portrait = Page(portrait + mode.Choices);
-        mode.Landscape = Page(landscape + mode.Choices);
-        if (!mode.Portrait.IsKnown() || !mode.Landscape.IsKnown())
+        if (!mode.Portrait.IsKnown())
             return;
         for (TFound &known : found) {
             if (known.Mode.Portrait.DpiX == mode.Portrait.DpiX && known.Mode.Portrait.DpiY == mode.Portrait.DpiY) {
@@ -255,8 +244,11 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
         return a.Mode.Portrait.DpiX != b.Mode.Portrait.DpiX ? a.Mode.Portrait.DpiX < b.Mode.Portrait.DpiX
                                                             : a.Mode.Portrait.DpiY < b.Mode.Portrait.DpiY;
     });
-    for (const TFound &f : found)
-        modes.Modes << f.Mode;
+    for (TFound &f : found) {
+        f.Mode.Landscape = Page(landscape + f.Mode.Choices);
+        if (f.Mode.Landscape.IsKnown())
+            modes.Modes << f.Mode;
+    }
     return modes;
 }
 
