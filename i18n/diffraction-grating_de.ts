@@ -272,6 +272,11 @@
         <source>%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in</source>
         <translation>%1 DPI, %2 LPI: Linien alle %3 Punkte, %4, %5 Linien auf %6 Zoll</translation>
     </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="118" />
+        <source>one printer dot wide</source>
+        <translation>einen Druckerpunkt breit</translation>
+    </message>
     <message numerus="yes">
         <location filename="../grating/grating_summary.cpp" line="119" />
         <source>%n printer dots wide</source>
@@ -284,8 +289,8 @@
     </message>
     <message>
         <location filename="../grating/grating_summary.cpp" line="123" />
-        <source>with neighbouring lines running together or lost, about %1 lines per inch instead of %2</source>
-        <translation>wobei benachbarte Linien ineinanderlaufen oder verloren gehen, etwa %1 Linien pro Zoll statt %2</translation>
+        <source>with neighbouring lines running together, about %1 lines per inch instead of %2</source>
+        <translation>wobei benachbarte Linien ineinanderlaufen, etwa %1 Linien pro Zoll statt %2</translation>
     </message>
     <message>
         <location filename="../grating/grating_summary.cpp" line="128" />
@@ -301,6 +306,11 @@
         <location filename="../grating/grating_summary.cpp" line="131" />
         <source>This printer prints at %1 DPI, not %2: its lines would come out %3, %4.</source>
         <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Seine Linien würden %3 ausfallen, %4.</translation>
+    </message>
+    <message>
+        <location filename="../grating/grating_summary.cpp" line="135" />
+        <source>This printer prints at %1 × %2 DPI, %3 across these lines, not %4: its lines would come out %5, %6.</source>
+        <translation>Dieser Drucker druckt mit %1 × %2 DPI, quer zu diesen Linien %3, nicht %4: Seine Linien würden %5 ausfallen, %6.</translation>
     </message>
     <message>
         <location filename="../grating/grating_summary.cpp" line="136" />
