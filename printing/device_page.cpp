@@ -193,15 +193,6 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             mode.Choices << qMakePair(QByteArray(option->keyword), QByteArray(option->choices[picked[i]].choice));
             changes += picked[i] != candidates[i].DefaultChoice;
         }
-        // A queue's print-quality default would be marked over the choice
-        // otherwise: the job names the quality both ways.
-        for (const auto &[name, value] : TJobOptions(mode.Choices)) {
-            if (name == "cupsPrintQuality") {
-                const QByteArray ipp = value == "Draft" ? "3" : value == "High" ? "5" : value == "Normal" ? "4" : "";
-                if (!ipp.isEmpty())
-                    mode.Choices << qMakePair(QByteArrayLiteral("print-quality"), ipp);
-            }
-        }
         mode.Portrait = Page(portrait + mode.Choices);
         if (!mode.Portrait.IsKnown())
             return;

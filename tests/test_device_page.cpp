@@ -1,3 +1,4 @@
+#include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
 #include "grating/print_command.h"
@@ -6,7 +7,10 @@
 #include "printing/device_page.h"
 #include "raster_check.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -174,6 +178,39 @@ private slots:
         expected.Plan.LineLength = int(int64_t(expected.Plan.LineLength) * computed.AlongDpi(orientation) / dpi);
         const QString mismatch = CheckRuling(page, expected);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Printer setup shows the resolutions the driver really gets, both
+    // numbers where its dots are not square.
+    void setupShowsTheRealResolutions_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("hpcups") << "hp-lj4000" << "600 DPI (it can also print at 300 DPI)";
+        QTest::addRow("gutenprint presets") << "gp-lj4000" << "300 DPI (it can also print at 150, 600 DPI)";
+        QTest::addRow("not square") << "gp-r1800"
+                                    << "720 × 360 DPI (it can also print at 360 × 180, 360, 720, 1440 × 720, 1440, "
+                                       "2880, 5760 × 2880 DPI)";
+        QTest::addRow("driverless") << "driverless" << "600 DPI (it can also print at 300 DPI)";
+    }
+
+    void setupShowsTheRealResolutions()
+    {
+        QFETCH(QString, queue);
+        QFETCH(QString, shown);
+        TSelectedPrinter printer;
+        TCupsPrinterInfo printers;
+        TPrinterSetupDialog dialog(printers);
+        QString words;
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(dialog.isVisible());
+            auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
+            combo->setCurrentIndex(combo->findData(queue));
+            words = dialog.findChild<QLabel *>("ResolutionLabel")->text();
+            dialog.reject();
+        });
+        dialog.Execute(printer);
+        QCOMPARE(words, shown);
     }
 };
 
