@@ -53,8 +53,8 @@ TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error = nullpt
 // A CUPS device raster as libcups reads it, with what its header says.
 struct TDeviceRaster {
     TDotRaster Dots;
-    int DotsPerInch = 0;    // across; the header's down resolution must match
-    int PaperWidthDots = 0; // the whole sheet, from the header's page size
+    int DotsPerInch = 0;    // across the paper; Header says the rest
+    int PaperWidthDots = 0; // the whole sheet, from the header's page size, at each axis's resolution
     int PaperHeightDots = 0;
     int Left = 0;           // where the raster's first dot lies on the sheet
     int Top = 0;
