@@ -191,7 +191,7 @@ int TForm1::TypedDpi() const
 
 bool TForm1::ConfirmResolution(TLpiChoice lpi, int &dpi)
 {
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution());
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
     if (!mismatch.Applies)
         return true;
     QMessageBox box(QMessageBox::Warning, tr("Printer Resolution"),
@@ -267,7 +267,7 @@ TLpiChoice TForm1::CheckedLpi() const
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
     QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation());
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution());
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
     return summary;

@@ -185,15 +185,20 @@ void TPrinterSetupDialog::UpdateResolution()
         m_resolution->setText(tr("not reported"));
         return;
     }
-    const int usual = resolution.Default > 0 ? resolution.Default : resolution.Supported.last();
+    // Both numbers where the dots are not square: across, then down the paper.
+    auto words = [](QSize r) {
+        return r.width() == r.height() ? QString::number(r.width())
+                                       : QStringLiteral("%1 \u00d7 %2").arg(r.width()).arg(r.height());
+    };
+    const QSize usual = resolution.Usual();
     QStringList others;
-    for (int dpi : resolution.Supported) {
+    for (QSize dpi : resolution.Supported) {
         if (dpi != usual)
-            others << QString::number(dpi);
+            others << words(dpi);
     }
-    m_resolution->setText(others.isEmpty() ? tr("%1 DPI").arg(usual)
+    m_resolution->setText(others.isEmpty() ? tr("%1 DPI").arg(words(usual))
                                            : tr("%1 DPI (it can also print at %2 DPI)")
-                                                 .arg(usual)
+                                                 .arg(words(usual))
                                                  .arg(others.join(QStringLiteral(", "))));
 }
 

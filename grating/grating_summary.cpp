@@ -44,37 +44,37 @@ QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
 namespace {
 
 // The printer's dots that a line one dot wide at `dpi`, `x` dots from the
-// edge, covers at `printerDpi`: every dot whose centre falls inside it.
+// edge, covers at `printerDpi`: every dot it touches, as the raster filters
+// fill shapes, so that even a line thinner than a printer dot marks one.
 std::pair<int64_t, int64_t> coveredDots(int64_t x, int64_t dpi, int64_t printerDpi)
 {
-    auto firstCentreAtOrAfter = [&](int64_t edge) {
-        // ceil((2 * edge * printerDpi - dpi) / (2 * dpi)), for positive values
-        const int64_t num = 2 * edge * printerDpi - dpi;
-        const int64_t den = 2 * dpi;
-        return num >= 0 ? (num + den - 1) / den : -((-num) / den);
-    };
-    return {firstCentreAtOrAfter(x), firstCentreAtOrAfter(x + 1)};
+    const int64_t first = x * printerDpi / dpi; // x >= 0: rounds down
+    const int64_t end = ((x + 1) * printerDpi + dpi - 1) / dpi;
+    return {first, std::max(end, first + 1)};
 }
 
 } // namespace
 
-TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer)
+TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer,
+                                           TOrientation orientation)
 {
     TResolutionMismatch mismatch;
-    if (!printer.IsReported() || printer.Supports(dpi))
+    if (!printer.IsReported() || printer.Supports(dpi, orientation))
         return mismatch;
-    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, TOrientation::Portrait);
+    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
     if (plan.Step < 2)
         return mismatch; // refused anyway, with its own words
     mismatch.Applies = true;
-    mismatch.PrinterDpi = printer.Default > 0 ? printer.Default : printer.Supported.last();
+    const QSize usual = printer.Usual();
+    mismatch.PrinterDpi = TPrinterResolution::Across(usual, orientation);
 
     const int asked = static_cast<int>(lpi);
     auto exact = [asked](int r) { return r % asked == 0 && r / asked >= 2; };
     if (exact(mismatch.PrinterDpi)) {
         mismatch.Suggested = mismatch.PrinterDpi;
     } else {
-        for (int r : printer.Supported) {
+        for (QSize mode : printer.Supported) {
+            const int r = TPrinterResolution::Across(mode, orientation);
             if (exact(r) && (!mismatch.Suggested || std::abs(r - dpi) < std::abs(mismatch.Suggested - dpi)))
                 mismatch.Suggested = r;
         }
@@ -82,7 +82,7 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
 
     // Lay one inch of lines onto the printer's dots and see what they make.
     const int64_t printerDpi = mismatch.PrinterDpi;
-    int lines = 0, lost = 0, runs = 0;
+    int lines = 0, runs = 0;
     int64_t widest = 0, narrowest = INT64_MAX, widestGap = 0, narrowestGap = INT64_MAX;
     int64_t runStart = 0, runEnd = INT64_MIN, lastEnd = INT64_MIN;
     auto closeRun = [&] {
@@ -99,10 +99,6 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
     };
     for (int32_t j = 0; j <= std::min(plan.LastLine, int32_t(asked)); ++j, ++lines) {
         const auto [first, end] = coveredDots(LineX(plan, j), dpi, printerDpi);
-        if (end <= first) {
-            ++lost;
-            continue;
-        }
         if (runEnd != INT64_MIN && first <= runEnd) {
             runEnd = std::max(runEnd, end); // touches the line before: they print as one
             continue;
@@ -115,43 +111,55 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
     const double inches = double(LineX(plan, std::min(plan.LastLine, int32_t(asked)))) / dpi;
     const int perInch = inches > 0 ? int(std::lround((runs - 1) / inches)) : runs;
 
-    // Whole sentences, so that a translation can order its parts freely.
+    // Two whole sentences, what the printer is and what the lines become,
+    // so that a translation can order the parts of each freely.
+    const QString lead = usual.width() == usual.height()
+        ? TSummaryWords::tr("This printer prints at %1 DPI, not %2.").arg(printerDpi).arg(dpi)
+        : TSummaryWords::tr("This printer prints at %1 × %2 DPI, %3 across these lines, not %4.")
+              .arg(usual.width())
+              .arg(usual.height())
+              .arg(printerDpi)
+              .arg(dpi);
     const bool even = widest == narrowest;
-    const bool together = runs + lost < lines || lost > 0;
+    const bool together = runs < lines;
     const bool unevenGaps = widestGap != narrowestGap;
-    if (runs == 0)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would fall between its "
-                                            "dots and none of them would print.")
-                              .arg(printerDpi).arg(dpi);
-    else if (even && together)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
-                                            "dots wide, with neighbouring lines running together or lost, about %3 "
-                                            "lines per inch instead of %4.",
-                                            nullptr, int(widest))
-                              .arg(printerDpi).arg(dpi).arg(perInch).arg(asked);
+    QString result;
+    if (even && together)
+        result = TSummaryWords::tr("Its lines would come out %n printer dots wide, with neighbouring lines running "
+                                   "together, about %1 lines per inch instead of %2.",
+                                   nullptr, int(widest))
+                     .arg(perInch)
+                     .arg(asked);
     else if (even && unevenGaps)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
-                                            "dots wide, unevenly spaced, %3 to %4 dots apart.",
-                                            nullptr, int(widest))
-                              .arg(printerDpi).arg(dpi).arg(narrowestGap).arg(widestGap);
+        result = TSummaryWords::tr("Its lines would come out %n printer dots wide, unevenly spaced, %1 to %2 dots "
+                                   "apart.",
+                                   nullptr, int(widest))
+                     .arg(narrowestGap)
+                     .arg(widestGap);
     else if (even)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out %n printer "
-                                            "dots wide, %3 lines per inch.",
-                                            nullptr, int(widest))
-                              .arg(printerDpi).arg(dpi).arg(perInch);
+        result = TSummaryWords::tr("Its lines would come out %n printer dots wide, %1 lines per inch.", nullptr,
+                                   int(widest))
+                     .arg(perInch);
     else if (together)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
-                                            "%3 to %4 printer dots wide, with neighbouring lines running together or "
-                                            "lost, about %5 lines per inch instead of %6.")
-                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(perInch).arg(asked);
+        result = TSummaryWords::tr("Its lines would come out unevenly %1 to %2 printer dots wide, with neighbouring "
+                                   "lines running together, about %3 lines per inch instead of %4.")
+                     .arg(narrowest)
+                     .arg(widest)
+                     .arg(perInch)
+                     .arg(asked);
     else if (unevenGaps)
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
-                                            "%3 to %4 printer dots wide, unevenly spaced, %5 to %6 dots apart.")
-                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(narrowestGap).arg(widestGap);
+        result = TSummaryWords::tr("Its lines would come out unevenly %1 to %2 printer dots wide, unevenly spaced, "
+                                   "%3 to %4 dots apart.")
+                     .arg(narrowest)
+                     .arg(widest)
+                     .arg(narrowestGap)
+                     .arg(widestGap);
     else
-        mismatch.Effect = TSummaryWords::tr("This printer prints at %1 DPI, not %2: its lines would come out unevenly "
-                                            "%3 to %4 printer dots wide, %5 lines per inch.")
-                              .arg(printerDpi).arg(dpi).arg(narrowest).arg(widest).arg(perInch);
+        result = TSummaryWords::tr("Its lines would come out unevenly %1 to %2 printer dots wide, %3 lines per inch.")
+                     .arg(narrowest)
+                     .arg(widest)
+                     .arg(perInch);
+    mismatch.Effect = lead + QLatin1Char(' ') + result;
     mismatch.Advice = mismatch.Suggested
         ? TSummaryWords::tr("Type %1 DPI to print exactly %2 lines per inch on it.").arg(mismatch.Suggested).arg(asked)
         : lpi == TLpiChoice::Lpi100

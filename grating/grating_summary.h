@@ -15,9 +15,11 @@ QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation);
 // together. What that printer would make of the grating, and what to type.
 struct TResolutionMismatch {
     bool Applies = false; // the printer says, and the typed resolution is not one of its own
-    int PrinterDpi = 0;   // the resolution it prints at
+    int PrinterDpi = 0;   // the resolution it prints at across the lines
     int Suggested = 0;    // one of its resolutions that prints the grating exactly; 0 if none does
     QString Effect;       // what would print, in words
     QString Advice;       // what to type instead, in words
 };
-TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer);
+// Across the lines drawn in `orientation`: the axis the lines are spaced on.
+TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer,
+                                           TOrientation orientation);

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "grating/device_page.h"
 #include "grating/ruling_plan.h"
 
 #include <QMargins>
 #include <QPageLayout>
 
-// Letter paper in `orientation`, with the printable area a printer has for
-// portrait paper (`portraitMargins`, in hundredths of a millimetre as CUPS
-// gives them). For landscape the margins turn with the page the way CUPS
-// turns a landscape page onto the paper: its left edge onto the paper's
-// bottom edge, its top edge onto the paper's left edge. The margins are
-// rounded to whole dots at `dpi`, so the printable corner, where line 0
-// stands, falls on a dot.
-QPageLayout GratingPageLayout(const QMargins &portraitMargins, TOrientation orientation, int dpi);
+// The paper of `device` in `orientation`, its margins the printable box,
+// except that the top-left margins end exactly on the first whole device
+// dot inside the box: line 0 goes there. The margins are in points and
+// need not be whole numbers of them, or of dots at any other resolution.
+QPageLayout GratingPageLayout(const TDevicePage &device, TOrientation orientation);
+
+// A printer that says only where its printable area lies (portrait
+// `margins` on Letter paper, in hundredths of a millimetre as CUPS gives
+// them) and prints square dots at `dpi`, counted from the paper's corner.
+TDevicePage AssumedDevicePage(const QMargins &margins, int dpi);

@@ -36,5 +36,5 @@ public:
     // The selected printer as the user knows it, for messages.
     virtual QString PrinterName() const { return {}; }
     // The paper a job at `dpi` is drawn on, with the printable area.
-    virtual QPageLayout PageLayout(int dpi) const { return GratingPageLayout({}, Orientation(), dpi); }
+    virtual QPageLayout PageLayout(int dpi) const { return GratingPageLayout(AssumedDevicePage({}, dpi), Orientation()); }
 };

@@ -309,6 +309,38 @@
 <context>
     <name>TGratingSummary</name>
     <message>
+        <source>This printer prints at %1 DPI, not %2.</source>
+        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2.</translation>
+    </message>
+    <message>
+        <source>This printer prints at %1 × %2 DPI, %3 across these lines, not %4.</source>
+        <translation>Dieser Drucker druckt mit %1 × %2 DPI, quer zu diesen Linien mit %3, nicht mit %4.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Its lines would come out %n printer dots wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</source>
+        <translation><numerusform>Die Linien würden %n Druckerpunkt breit ausfallen, wobei benachbarte Linien ineinanderlaufen: etwa %1 Linien pro Zoll statt %2.</numerusform><numerusform>Die Linien würden %n Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen: etwa %1 Linien pro Zoll statt %2.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>Its lines would come out %n printer dots wide, unevenly spaced, %1 to %2 dots apart.</source>
+        <translation><numerusform>Die Linien würden %n Druckerpunkt breit und ungleichmäßig verteilt ausfallen, %1 bis %2 Punkte auseinander.</numerusform><numerusform>Die Linien würden %n Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %1 bis %2 Punkte auseinander.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>Its lines would come out %n printer dots wide, %1 lines per inch.</source>
+        <translation><numerusform>Die Linien würden %n Druckerpunkt breit ausfallen, %1 Linien pro Zoll.</numerusform><numerusform>Die Linien würden %n Druckerpunkte breit ausfallen, %1 Linien pro Zoll.</numerusform></translation>
+    </message>
+    <message>
+        <source>Its lines would come out unevenly %1 to %2 printer dots wide, with neighbouring lines running together, about %3 lines per inch instead of %4.</source>
+        <translation>Die Linien würden ungleichmäßig %1 bis %2 Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen: etwa %3 Linien pro Zoll statt %4.</translation>
+    </message>
+    <message>
+        <source>Its lines would come out unevenly %1 to %2 printer dots wide, unevenly spaced, %3 to %4 dots apart.</source>
+        <translation>Die Linien würden ungleichmäßig %1 bis %2 Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %3 bis %4 Punkte auseinander.</translation>
+    </message>
+    <message>
+        <source>Its lines would come out unevenly %1 to %2 printer dots wide, %3 lines per inch.</source>
+        <translation>Die Linien würden ungleichmäßig %1 bis %2 Druckerpunkte breit ausfallen, %3 Linien pro Zoll.</translation>
+    </message>
+    <message>
         <location filename="../grating/grating_summary.cpp" line="33" />
         <source>exactly %1 lines per inch</source>
         <translation>genau %1 Linien pro Zoll</translation>
@@ -337,34 +369,6 @@
         <location filename="../grating/grating_summary.cpp" line="139" />
         <source>None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch or another printer.</source>
         <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; wählen Sie weniger Linien pro Zoll oder einen anderen Drucker.</translation>
-    </message>
-    <message>
-        <source>This printer prints at %1 DPI, not %2: its lines would fall between its dots and none of them would print.</source>
-        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden zwischen seine Punkte fallen, und keine von ihnen würde gedruckt.</translation>
-    </message>
-    <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</source>
-        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %3 Linien pro Zoll statt %4.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %3 Linien pro Zoll statt %4.</numerusform></translation>
-    </message>
-    <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</source>
-        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit und ungleichmäßig verteilt ausfallen, %3 bis %4 Punkte auseinander.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %3 bis %4 Punkte auseinander.</numerusform></translation>
-    </message>
-    <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</source>
-        <translation><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkt breit ausfallen, %3 Linien pro Zoll.</numerusform><numerusform>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden %n Druckerpunkte breit ausfallen, %3 Linien pro Zoll.</numerusform></translation>
-    </message>
-    <message>
-        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, with neighbouring lines running together or lost, about %5 lines per inch instead of %6.</source>
-        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen oder verloren gehen: etwa %5 Linien pro Zoll statt %6.</translation>
-    </message>
-    <message>
-        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, unevenly spaced, %5 to %6 dots apart.</source>
-        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit und ungleichmäßig verteilt ausfallen, %5 bis %6 Punkte auseinander.</translation>
-    </message>
-    <message>
-        <source>This printer prints at %1 DPI, not %2: its lines would come out unevenly %3 to %4 printer dots wide, %5 lines per inch.</source>
-        <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2: Die Linien würden ungleichmäßig %3 bis %4 Druckerpunkte breit ausfallen, %5 Linien pro Zoll.</translation>
     </message>
 </context>
 <context>

@@ -14,24 +14,24 @@
 <context>
     <name>TGratingSummary</name>
     <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</source>
+        <source>Its lines would come out %n printer dots wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</source>
         <translation>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</numerusform>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, with neighbouring lines running together or lost, about %3 lines per inch instead of %4.</numerusform>
+            <numerusform>Its lines would come out %n printer dot wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</numerusform>
+            <numerusform>Its lines would come out %n printer dots wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</source>
+        <source>Its lines would come out %n printer dots wide, unevenly spaced, %1 to %2 dots apart.</source>
         <translation>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, unevenly spaced, %3 to %4 dots apart.</numerusform>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, unevenly spaced, %3 to %4 dots apart.</numerusform>
+            <numerusform>Its lines would come out %n printer dot wide, unevenly spaced, %1 to %2 dots apart.</numerusform>
+            <numerusform>Its lines would come out %n printer dots wide, unevenly spaced, %1 to %2 dots apart.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</source>
+        <source>Its lines would come out %n printer dots wide, %1 lines per inch.</source>
         <translation>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dot wide, %3 lines per inch.</numerusform>
-            <numerusform>This printer prints at %1 DPI, not %2: its lines would come out %n printer dots wide, %3 lines per inch.</numerusform>
+            <numerusform>Its lines would come out %n printer dot wide, %1 lines per inch.</numerusform>
+            <numerusform>Its lines would come out %n printer dots wide, %1 lines per inch.</numerusform>
         </translation>
     </message>
 </context>

@@ -4,24 +4,45 @@
 
 namespace {
 
+// Fills `target`'s pointer of that name from `library`.
+#define GRATING_CUPS_RESOLVE(name)                                                                                  \
+    target.name = reinterpret_cast<decltype(target.name)>(dlsym(library, #name));                                  \
+    all = all && target.name;
+
 TCupsLibrary load()
 {
-    TCupsLibrary cups;
+    TCupsLibrary target;
     void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        return cups;
+        return target;
     bool all = true;
-#define GRATING_CUPS_RESOLVE(name)                                                                                  \
-    cups.name = reinterpret_cast<decltype(cups.name)>(dlsym(library, #name));                                      \
-    all = all && cups.name;
     GRATING_CUPS_FUNCTIONS(GRATING_CUPS_RESOLVE)
-#undef GRATING_CUPS_RESOLVE
     // The library stays loaded for the rest of the run.
-    cups.Loaded = all;
-    return cups;
+    target.Loaded = all;
+    return target;
+}
+
+TCupsImageLibrary loadImage()
+{
+    TCupsImageLibrary target;
+    if (!Cups().Loaded)
+        return target;
+    void *library = dlopen("libcupsimage.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return target;
+    bool all = true;
+    GRATING_CUPSIMAGE_FUNCTIONS(GRATING_CUPS_RESOLVE)
+    target.Loaded = all;
+    return target;
 }
 
 } // namespace
+
+const TCupsImageLibrary &CupsImage()
+{
+    static const TCupsImageLibrary image = loadImage();
+    return image;
+}
 
 const TCupsLibrary &Cups()
 {

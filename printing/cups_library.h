@@ -6,15 +6,19 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
+#include <cups/raster.h>
 
 // The libcups functions the program uses.
 #define GRATING_CUPS_FUNCTIONS(F)                                                                                   \
     F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption)                \
     F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetNamedDest) F(cupsGetOption)             \
-    F(cupsGetPPD3) F(cupsLastError) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
+    F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
     F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
-    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindOption) F(ppdOpenFile)
+    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile)
+
+// The libcupsimage functions: the page header the raster filters make.
+#define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)
 
 // libcups, loaded the first time the printing service is needed rather
 // than at start-up: it brings some twenty libraries (TLS, Kerberos,
@@ -29,5 +33,14 @@ struct TCupsLibrary {
 
 // Thread-safe; loads on first call.
 const TCupsLibrary &Cups();
+
+// libcupsimage, loaded with libcups when a printer description is read.
+struct TCupsImageLibrary {
+#define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    GRATING_CUPSIMAGE_FUNCTIONS(GRATING_CUPS_POINTER)
+#undef GRATING_CUPS_POINTER
+    bool Loaded = false;
+};
+const TCupsImageLibrary &CupsImage();
 
 #pragma GCC diagnostic pop

@@ -24,19 +24,6 @@ int squareDpi(ipp_attribute_t *attr, int element)
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
 }
 
-// "600dpi", "600x600dpi": the dots per inch a PPD choice names, 0 for
-// another shape.
-int choiceDpi(const char *choice)
-{
-    int x = 0, y = 0;
-    char tail[8] = "";
-    if (std::sscanf(choice, "%dx%d%7s", &x, &y, tail) == 3 && x == y && qstrcmp(tail, "dpi") == 0)
-        return x;
-    if (std::sscanf(choice, "%d%7s", &x, tail) == 2 && qstrcmp(tail, "dpi") == 0)
-        return x;
-    return 0;
-}
-
 struct TQueueList {
     bool Answered = false;
     QStringList Names;
@@ -127,16 +114,21 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
             if (Cups().cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
                 info->PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
             if (ipp_attribute_t *def = Cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
-                info->Resolution.Default = squareDpi(def, 0);
+                info->Resolution.Default = QSize(squareDpi(def, 0), squareDpi(def, 0));
             if (ipp_attribute_t *supported = Cups().cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
                 for (int i = 0; i < Cups().ippGetCount(supported); ++i) {
                     const int dpi = squareDpi(supported, i);
-                    if (dpi > 0 && !info->Resolution.Supported.contains(dpi))
-                        info->Resolution.Supported << dpi;
+                    if (dpi > 0 && !info->Resolution.Supported.contains(QSize(dpi, dpi)))
+                        info->Resolution.Supported << QSize(dpi, dpi);
                 }
-                std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end());
+                std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end(),
+                          [](QSize a, QSize b) { return a.width() < b.width(); });
             }
         }
+        // The description, where there is one, says what the driver really gets.
+        info->Device = ReadDeviceModes(http, name.constData(), {});
+        if (!info->Device.Modes.isEmpty())
+            info->Resolution = info->Device.Resolution();
     });
     if (result != TCupsConnection::TResult::Done) {
         if (timedOut)
@@ -144,29 +136,6 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
         return TCupsQueueInfo();
     }
     return *info;
-}
-
-QByteArray TCupsPrinterInfo::PpdResolutionChoice(const QString &queue, int dpi)
-{
-    auto choice = std::make_shared<QByteArray>();
-    const QByteArray name = queue.toLocal8Bit();
-    const auto result = TCupsConnection::Run([choice, name, dpi](http_t *http, const std::atomic<bool> &) {
-        char path[1024] = "";
-        time_t modified = 0;
-        if (Cups().cupsGetPPD3(http, name.constData(), &modified, path, sizeof path) != HTTP_STATUS_OK)
-            return;
-        if (ppd_file_t *ppd = Cups().ppdOpenFile(path)) {
-            if (ppd_option_t *option = Cups().ppdFindOption(ppd, "Resolution")) {
-                for (int i = 0; i < option->num_choices && choice->isEmpty(); ++i) {
-                    if (choiceDpi(option->choices[i].choice) == dpi)
-                        *choice = option->choices[i].choice;
-                }
-            }
-            Cups().ppdClose(ppd);
-        }
-        QFile::remove(QFile::decodeName(path));
-    });
-    return result == TCupsConnection::TResult::Done ? *choice : QByteArray();
 }
 
 const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grating/printer_resolution.h"
+#include "printing/device_page.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -25,7 +26,8 @@ struct TCupsDestination {
 };
 
 // What CUPS says about one queue, asked once: whether it exists, its
-// resolutions and the printable area of Letter paper on it.
+// resolutions, the printable area of Letter paper on it and, where it has
+// a printer description, the pages its driver receives.
 struct TCupsQueueInfo {
     bool Answered = false; // false: the service could not be reached or did not answer
     bool Exists = false;
@@ -34,6 +36,9 @@ struct TCupsQueueInfo {
     // Unprintable edges of portrait Letter paper, in hundredths of a
     // millimetre as CUPS gives them; zero where the queue does not say.
     QMargins PaperMargins;
+    // What the queue's printer description makes of a job; not Described
+    // for a queue without one (raw, or driverless without a description).
+    TDeviceModes Device;
     std::shared_ptr<TCupsDestination> Destination; // set when it exists
 };
 
@@ -57,10 +62,6 @@ public:
     // Asks the service afresh; `timedOut` tells a service that stopped
     // answering from one that cannot be reached.
     static TCupsQueueInfo Query(const QString &queue, bool *timedOut = nullptr);
-    // The queue's printer-description (PPD) choice that selects `dpi`
-    // ("600dpi", "600x600dpi"), or empty where it has none (a queue without
-    // a description takes the IPP attribute printer-resolution instead).
-    static QByteArray PpdResolutionChoice(const QString &queue, int dpi);
 
 private:
     void LoadQueues(bool *reached);

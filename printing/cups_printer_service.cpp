@@ -39,13 +39,21 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(layout);
+        // Qt moves the origin to the margins in whole units of the
+        // resolution; the device's grid may start a fraction of a dot off
+        // (a printable edge of 14 pt is 116.67 dots at 600 DPI), so the
+        // page is written whole and the origin moved exactly.
+        QPageLayout full = layout;
+        full.setMode(QPageLayout::FullPageMode);
+        writer.setPageLayout(full);
         writer.setResolution(dpi);
         writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
         QPainter painter;
         if (!painter.begin(&writer))
             fail(TPrintWords::tr("The print job could not be started: Qt's PDF writer refused it."));
         painter.setRenderHint(QPainter::Antialiasing, false);
+        const QMarginsF origin = layout.margins(QPageLayout::Point);
+        painter.translate(origin.left() * dpi / 72, origin.top() * dpi / 72);
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !writer.newPage())
                 fail(TPrintWords::tr("The print job could not be made: a new page was refused."));
@@ -96,10 +104,25 @@ QPageLayout TCupsPrinterService::PageLayout(int dpi) const
     QMargins margins;
     if (!m_printer.PrintsToFile()) {
         const QString queue = Queue();
-        if (!queue.isEmpty())
-            margins = m_info.Info(queue).PaperMargins;
+        if (!queue.isEmpty()) {
+            const TCupsQueueInfo &info = m_info.Info(queue);
+            if (const TDeviceMode *mode = DeviceMode(info, dpi))
+                return GratingPageLayout(m_printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape,
+                                         m_printer.Orientation);
+            margins = info.PaperMargins;
+        }
     }
-    return GratingPageLayout(margins, m_printer.Orientation, dpi);
+    return GratingPageLayout(AssumedDevicePage(margins, dpi), m_printer.Orientation);
+}
+
+const TDeviceMode *TCupsPrinterService::DeviceMode(const TCupsQueueInfo &info, int dpi) const
+{
+    if (info.Device.Modes.isEmpty())
+        return nullptr;
+    // The one that prints the resolution the lines are drawn at, else the
+    // queue's own: the job then still names it, whatever the queue's defaults.
+    const TDeviceMode *mode = info.Device.Find(dpi, m_printer.Orientation);
+    return mode ? mode : &info.Device.Modes.first();
 }
 
 void TCupsPrinterService::BeginCommand(int copies)
@@ -235,22 +258,17 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
 {
     if (m_optionsDpi == m_dpi && !m_options.isEmpty())
         return m_options;
-    QList<QPair<QByteArray, QByteArray>> options;
-    options << qMakePair(QByteArrayLiteral("media"), QByteArrayLiteral("na_letter_8.5x11in"));
-    // Actual size, whatever the queue's own default: fitting the page to the
-    // printable area would scale the lines off the printer's dots.
-    options << qMakePair(QByteArrayLiteral("print-scaling"), QByteArrayLiteral("none"));
-    // Ask for the resolution the lines were drawn at, where the printer has
-    // it and would not use it anyway. A queue with a printer description
-    // takes its own Resolution option (CUPS does not turn the IPP attribute
-    // into it); any other takes the IPP attribute.
-    const TPrinterResolution resolution = m_info.Info(m_queue).Resolution;
-    if (resolution.Supports(m_dpi) && m_dpi != resolution.Default) {
-        const QByteArray choice = TCupsPrinterInfo::PpdResolutionChoice(m_queue, m_dpi);
-        if (!choice.isEmpty())
-            options << qMakePair(QByteArrayLiteral("Resolution"), choice);
-        else
-            options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(m_dpi) + "dpi");
+    // Everything that moves or scales the page is named, so no queue
+    // default can change it.
+    const TCupsQueueInfo &info = m_info.Info(m_queue);
+    const TDeviceMode *mode = DeviceMode(info, m_dpi);
+    TJobOptions options = PinnedJobOptions(m_printer.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90);
+    if (mode) {
+        // The description's own choices that give the page the lines were drawn for.
+        options += mode->Choices;
+    } else if (info.Resolution.Supports(m_dpi, m_printer.Orientation) && QSize(m_dpi, m_dpi) != info.Resolution.Default) {
+        // Without a description, the IPP attribute asks for the resolution.
+        options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(m_dpi) + "dpi");
     }
     m_options = options;
     m_optionsDpi = m_dpi;

@@ -56,6 +56,8 @@ private:
     void WriteFile(const QByteArray &document);
     void Submit(const QByteArray &document);
     QList<QPair<QByteArray, QByteArray>> JobOptions();
+    // The description's choices a job at `dpi` carries; null without a description.
+    const TDeviceMode *DeviceMode(const TCupsQueueInfo &info, int dpi) const;
     [[noreturn]] void FailSubmission(const TCupsFailure &failure, bool unreachable);
 
     TSelectedPrinter &m_printer;

@@ -48,6 +48,18 @@ TDotRaster TDotRaster::TurnedBackToLandscape() const
     return landscape;
 }
 
+TDotRaster TDotRaster::TurnedBackFromMinus90() const
+{
+    TDotRaster landscape(m_height, m_width);
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            if (Dark(x, y))
+                landscape.SetDark(y, m_width - 1 - x);
+        }
+    }
+    return landscape;
+}
+
 namespace {
 
 // A PGM (P5) file of 8-bit greys, read a row at a time into dots: poppler's
@@ -126,17 +138,14 @@ TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
         line.resize(header.cupsBytesPerLine);
         const bool first = device.Pages == 1;
         if (first) {
-            if (header.HWResolution[0] != header.HWResolution[1]) {
-                *error = QStringLiteral("resolution %1x%2 is not square").arg(header.HWResolution[0]).arg(header.HWResolution[1]);
-                break;
-            }
+            device.Header = header;
             device.DotsPerInch = int(header.HWResolution[0]);
             device.PaperWidthDots = int(header.PageSize[0] * device.DotsPerInch / 72);
-            device.PaperHeightDots = int(header.PageSize[1] * device.DotsPerInch / 72);
+            device.PaperHeightDots = int(header.PageSize[1] * header.HWResolution[1] / 72);
             // A raster of the printable area only starts at its corner.
             if (int(header.cupsWidth) < device.PaperWidthDots) {
                 device.Left = int(header.ImagingBoundingBox[0] * device.DotsPerInch / 72);
-                device.Top = int((header.PageSize[1] - header.ImagingBoundingBox[3]) * device.DotsPerInch / 72);
+                device.Top = int((header.PageSize[1] - header.ImagingBoundingBox[3]) * header.HWResolution[1] / 72);
             }
             device.Dots = TDotRaster(int(header.cupsWidth), int(header.cupsHeight));
         }
@@ -156,6 +165,8 @@ TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
                     dark = (line[x / 8] >> (7 - x % 8) & 1) == (inkCounts ? 1 : 0);
                 else if (bits == 8)
                     dark = inkCounts ? line[x] >= 128 : line[x] < 128;
+                else if (bits == 24 && header.cupsColorOrder == CUPS_ORDER_CHUNKED)
+                    dark = line[3 * x] < 128 && line[3 * x + 1] < 128 && line[3 * x + 2] < 128;
                 else
                     dark = false;
                 if (dark)

@@ -2,6 +2,8 @@
 
 #include "grating/ruling_plan.h"
 
+#include <cups/raster.h>
+
 #include <QImage>
 #include <QString>
 
@@ -33,6 +35,9 @@ public:
     // The landscape page CUPS turned onto this portrait paper: its left
     // edge lies on the paper's bottom edge, its top edge on the paper's left.
     TDotRaster TurnedBackToLandscape() const;
+    // The same for a printer that turns landscape pages the other way
+    // (Minus90): the page's left edge on the paper's top edge.
+    TDotRaster TurnedBackFromMinus90() const;
 
 private:
     int m_width = 0;
@@ -48,12 +53,13 @@ TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error = nullpt
 // A CUPS device raster as libcups reads it, with what its header says.
 struct TDeviceRaster {
     TDotRaster Dots;
-    int DotsPerInch = 0;    // across; the header's down resolution must match
-    int PaperWidthDots = 0; // the whole sheet, from the header's page size
+    int DotsPerInch = 0;    // across the paper; Header says the rest
+    int PaperWidthDots = 0; // the whole sheet, from the header's page size, at each axis's resolution
     int PaperHeightDots = 0;
     int Left = 0;           // where the raster's first dot lies on the sheet
     int Top = 0;
     int Pages = 0;
+    cups_page_header2_t Header{}; // the first page's
 };
 TDeviceRaster ReadCupsRaster(const QString &path, QString *error);
 

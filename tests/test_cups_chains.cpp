@@ -113,8 +113,7 @@ private slots:
         TCupsPrinterInfo info;
         const TCupsQueueInfo &said = info.Info(queue);
         QVERIFY(said.Exists);
-        QCOMPARE(said.Resolution.Default, usual);
-        QCOMPARE(said.Resolution.Supported, supported);
+        QCOMPARE(said.Resolution, TPrinterResolution::Square(usual, supported));
     }
 
     void exactThroughTheFilters_data()

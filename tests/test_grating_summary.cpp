@@ -1,11 +1,13 @@
 #include "grating/grating_summary.h"
 #include "grating/print_command.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QTranslator>
 
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(TPrinterResolution)
 
 class TestGratingSummary : public QObject
 {
@@ -65,35 +67,78 @@ private slots:
         QCOMPARE(DescribeGrating(lpi, dpi, TOrientation::Portrait), refusal);
     }
 
-    // What a printer of another resolution would make of the grating, in
-    // one whole sentence each, with English plurals right.
-    void mismatchSentences_data()
+    // What a printer of another resolution would make of the grating, with
+    // the numbers it really prints, in English and in German.
+    void printerWords_data()
     {
         QTest::addColumn<TLpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<int>("printerDpi");
-        QTest::addColumn<QString>("effect");
-        const QString head = "This printer prints at %1 DPI, not %2: its lines would ";
-        QTest::addRow("one dot wide") << TLpiChoice::Lpi150 << 900 << 600
-            << head.arg(600).arg(900) + "come out 1 printer dot wide, 150 lines per inch.";
-        QTest::addRow("two dots wide") << TLpiChoice::Lpi100 << 600 << 1200
-            << head.arg(1200).arg(600) + "come out 2 printer dots wide, 100 lines per inch.";
-        QTest::addRow("lines run together") << TLpiChoice::Lpi200 << 600 << 300
-            << head.arg(300).arg(600) + "come out 1 printer dot wide, with neighbouring lines running together "
-                                        "or lost, about 99 lines per inch instead of 200.";
-        QTest::addRow("every line between the dots") << TLpiChoice::Lpi100 << 600 << 300
-            << head.arg(300).arg(600) + "fall between its dots and none of them would print.";
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<TPrinterResolution>("printer");
+        QTest::addColumn<QString>("english"); // empty: nothing to say
+        QTest::addColumn<QString>("german");
+        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        QTest::addRow("one dot wide, plural right") << TLpiChoice::Lpi150 << 900 << P << TPrinterResolution::Square(600, {600})
+            << "This printer prints at 600 DPI, not 900. Its lines would come out 1 printer dot wide, 150 lines per "
+               "inch. Type 600 DPI to print exactly 150 lines per inch on it."
+            << "Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden 1 Druckerpunkt breit ausfallen, "
+               "150 Linien pro Zoll. Geben Sie 600 DPI ein, um darauf genau 150 Linien pro Zoll zu drucken.";
+        // A line thinner than the printer's dot still marks one.
+        QTest::addRow("finer than the printer") << TLpiChoice::Lpi100 << 600 << P << TPrinterResolution::Square(300, {300})
+            << "This printer prints at 300 DPI, not 600. Its lines would come out 1 printer dot wide, 100 lines "
+               "per inch. Type 300 DPI to print exactly 100 lines per inch on it."
+            << "Dieser Drucker druckt mit 300 DPI, nicht mit 600. Die Linien würden 1 Druckerpunkt breit "
+               "ausfallen, 100 Linien pro Zoll. Geben Sie 300 DPI ein, um darauf genau 100 Linien pro Zoll zu drucken.";
+        QTest::addRow("coarser than the printer") << TLpiChoice::Lpi150 << 300 << L
+            << TPrinterResolution::Square(600, {600, 1200})
+            << "This printer prints at 600 DPI, not 300. Its lines would come out 2 printer dots wide, 150 lines per "
+               "inch. Type 600 DPI to print exactly 150 lines per inch on it."
+            << "Dieser Drucker druckt mit 600 DPI, nicht mit 300. Die Linien würden 2 Druckerpunkte breit "
+               "ausfallen, 150 Linien pro Zoll. Geben Sie 600 DPI ein, um darauf genau 150 Linien pro Zoll zu drucken.";
+        QTest::addRow("finer, running together") << TLpiChoice::Lpi200 << 600 << P
+            << TPrinterResolution::Square(300, {300})
+            << "This printer prints at 300 DPI, not 600. Its lines would come out unevenly 1 to 2 printer dots wide, "
+               "with neighbouring lines running together, about 100 lines per inch instead of 200. None of its "
+               "resolutions gives exactly 200 lines per inch; choose fewer lines per inch or another printer."
+            << "Dieser Drucker druckt mit 300 DPI, nicht mit 600. Die Linien würden ungleichmäßig 1 bis 2 "
+               "Druckerpunkte breit ausfallen, wobei benachbarte Linien ineinanderlaufen: etwa 100 Linien pro Zoll "
+               "statt 200. Keine seiner Auflösungen ergibt genau 200 Linien pro Zoll; wählen Sie weniger Linien pro "
+               "Zoll oder einen anderen Drucker.";
+        // Landscape lines lie across the paper's long axis: 360 here.
+        TPrinterResolution wide;
+        wide.Default = QSize(720, 360);
+        wide.Supported = {QSize(720, 360)};
+        QTest::addRow("not square, landscape") << TLpiChoice::Lpi100 << 720 << L << wide
+            << "This printer prints at 720 × 360 DPI, 360 across these lines, not 720. Its lines would come out 1 "
+               "printer dot wide, unevenly spaced, 2 to 3 dots apart. None of its resolutions gives exactly 100 lines "
+               "per inch; choose another printer."
+            << "Dieser Drucker druckt mit 720 × 360 DPI, quer zu diesen Linien mit 360, nicht mit 720. Die Linien "
+               "würden 1 Druckerpunkt breit und ungleichmäßig verteilt ausfallen, 2 bis 3 Punkte auseinander. Keine seiner "
+               "Auflösungen ergibt genau 100 Linien pro Zoll; wählen Sie einen anderen Drucker.";
+        QTest::addRow("not square, portrait matches") << TLpiChoice::Lpi200 << 720 << P << wide << "" << "";
+        QTest::addRow("one of its resolutions") << TLpiChoice::Lpi150 << 1200 << P
+            << TPrinterResolution::Square(600, {300, 600, 1200}) << "" << "";
     }
 
-    void mismatchSentences()
+    void printerWords()
     {
         QFETCH(TLpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(int, printerDpi);
-        QFETCH(QString, effect);
-        const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, {printerDpi, {printerDpi}});
-        QVERIFY(mismatch.Applies);
-        QCOMPARE(mismatch.Effect, effect);
+        QFETCH(TOrientation, orientation);
+        QFETCH(TPrinterResolution, printer);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        auto words = [&] {
+            const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, printer, orientation);
+            return mismatch.Applies ? mismatch.Effect + ' ' + mismatch.Advice : QString();
+        };
+        QCOMPARE(words(), english);
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral(":/i18n/diffraction-grating_de.qm")));
+        QCoreApplication::installTranslator(&translator);
+        const QString inGerman = words();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(inGerman, german);
     }
 };
 

@@ -532,7 +532,7 @@ private slots:
         QFETCH(QList<int>, printerDpis);
         QFETCH(QString, answer);
         QFETCH(int, printedAt);
-        m_recorder.ReportedResolution = {printerDpis.first(), printerDpis};
+        m_recorder.ReportedResolution = TPrinterResolution::Square(printerDpis.first(), printerDpis);
         QTest::mouseClick(radio(lpi), Qt::LeftButton);
         if (!answer.isEmpty())
             QVERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));

@@ -96,8 +96,9 @@ private slots:
     // Whole sentences, numbers in the German order and plural.
     void sentencesReadAsGerman()
     {
-        const TResolutionMismatch mismatch = CheckPrinterResolution(TLpiChoice::Lpi150, 900, {600, {600}});
-        QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900: Die Linien würden "
+        const TResolutionMismatch mismatch = CheckPrinterResolution(TLpiChoice::Lpi150, 900, TPrinterResolution::Square(600, {600}),
+                                                                    TOrientation::Portrait);
+        QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden "
                                           "1 Druckerpunkt breit ausfallen, 150 Linien pro Zoll."));
     }
 

@@ -11,15 +11,39 @@
 #                              300, 600 or 1200 DPI, 600 by default
 #   postscript                 PostScript for the same printer
 #   raster-300                 a device raster, 300 DPI only
+#   private-cupsd.sh start DIR drivers   adds queues for real drivers'
+#                              descriptions, each storing the raster its
+#                              driver would receive instead of running it:
+#   hp-lj4000, hp-lj5200       hpcups, HP LaserJet 4000 and 5200
+#   gp-lj4000, gp-r1800        Gutenprint, HP LaserJet 4000 and Epson R1800
+#   minus90                    ours, landscape turned Minus90, top and
+#                              bottom margins of 36 and 12 pt
+#   driverless                 made by "lpadmin -m everywhere" from an IPP
+#                              Everywhere printer (ippeveprinter, 300 and
+#                              600 DPI) on a free local port
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
 cmd=${1:?start|stop}
 dir=${2:?folder}
+extra=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export CUPS_SERVER="$dir/cups.sock"
 
+# Ends the process whose id FILE holds, if it is still there.
+end_pid() {
+    local pid
+    [ -f "$1" ] || return 0
+    pid=$(cat "$1")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$1"
+}
+
 stop() {
+    end_pid "$dir/ippeveprinter.pid"
+    end_pid "$dir/dbus.pid"
     if [ -f "$dir/cupsd.pid" ]; then
         local pid
         pid=$(cat "$dir/cupsd.pid")
@@ -124,7 +148,48 @@ CONF
     ppd raster-poppler '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 pdftoraster"' 600 300 600 1200
     ppd postscript '' 600 300 600 1200
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
+    [ "$extra" = drivers ] && drivers
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
+}
+
+# driver QUEUE MODEL [OPTION...]: a queue for the driver's own description,
+# made by the scheduler (lpadmin -m), whose raster goes to the capture
+# backend instead of the driver program.
+driver() {
+    local queue=$1 model=$2; shift 2
+    lpadmin -p "$queue" -E -v "capture:$dir/out" -m "$model" -o printer-error-policy=abort-job "$@" 2>/dev/null
+    sed -E 's/^(\*cupsFilter2?:[[:space:]]*"[^"]*application\/vnd\.cups-raster [0-9]+) [^"]+"/\1 -"/' \
+        "$dir/etc/ppd/$queue.ppd" > "$dir/$queue.ppd"
+    lpadmin -p "$queue" -P "$dir/$queue.ppd" 2>/dev/null
+}
+
+drivers() {
+    driver hp-lj4000 drv:///hpcups.drv/hp-laserjet_4000_series-pcl3.ppd
+    driver hp-lj5200 drv:///hpcups.drv/hp-laserjet_5200-pcl3.ppd
+    driver gp-lj4000 gutenprint.5.3://hp-lj_4000/expert
+    driver gp-r1800 gutenprint.5.3://escp2-r1800/expert -o ColorModel=Black
+    LANDSCAPE=Minus90 AREA="18 12 594 756" \
+        ppd minus90 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 600 300 600
+
+    # A driverless printer answers only while its description is made;
+    # the queue then keeps the description and stores the raster. The
+    # printer announces itself over DNS-SD, which wants a bus: a private one.
+    ln -sf /usr/lib/cups/backend/ipp "$dir/bin/backend/ipp"
+    local port bus
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    bus=$(dbus-daemon --session --fork --print-pid 3 --print-address 3>"$dir/dbus.pid")
+    DBUS_SYSTEM_BUS_ADDRESS=$bus setsid ippeveprinter -p "$port" -n localhost -r off -f image/pwg-raster \
+        -d "$dir/spool/tmp" "Driverless Test Printer" </dev/null >"$dir/log/ippeveprinter.out" 2>&1 &
+    echo $! > "$dir/ippeveprinter.pid"
+    for _ in $(seq 100); do
+        ipptool -q "ipp://127.0.0.1:$port/ipp/print" get-printer-attributes.test 2>/dev/null && break
+        sleep 0.1
+    done
+    lpadmin -p driverless -E -v "ipp://127.0.0.1:$port/ipp/print" -m everywhere -o printer-error-policy=abort-job
+    lpadmin -p driverless -v "capture:$dir/out" -o ColorModel=FastGray
+    end_pid "$dir/ippeveprinter.pid"
+    end_pid "$dir/dbus.pid"
+    rm -f "$dir/bin/backend/ipp"
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
@@ -135,8 +200,14 @@ ppd() {
     for r in "$@"; do
         choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]>>setpagedevice\""$'\n'
     done
+    # LANDSCAPE and AREA, when set, turn landscape pages the other way and
+    # move the printable area of Letter paper.
     awk -v filter="$filter" -v default="$default" -v choices="${choices%$'\n'}" \
-        '{ gsub(/@DEFAULT@/, default); if ($0 == "@FILTER@") print filter; else if ($0 == "@RESOLUTIONS@") print choices; else print }' \
+        -v landscape="${LANDSCAPE:-}" -v area="${AREA:-}" \
+        '{ gsub(/@DEFAULT@/, default)
+           if (landscape != "" && $0 ~ /^\*LandscapeOrientation:/) print "*LandscapeOrientation: " landscape
+           else if (area != "" && $0 ~ /^\*ImageableArea Letter/) print "*ImageableArea Letter/US Letter: \"" area "\""
+           else if ($0 == "@FILTER@") print filter; else if ($0 == "@RESOLUTIONS@") print choices; else print }' \
         "$here/grating.ppd.in" > "$dir/$queue.ppd"
     # A job whose filters fail is dropped instead of stopping the queue, so
     # one failure cannot hold up the tests after it.

@@ -1,0 +1,272 @@
+#include "device_page.h"
+
+#include "printing/cups_library.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Above this many combinations of the options that set the resolution,
+// each is tried on its own from the defaults instead.
+constexpr long kMostCombinations = 64;
+
+void addOptions(const TJobOptions &options, int &count, cups_option_t **list)
+{
+    for (const auto &[name, value] : options)
+        count = Cups().cupsAddOption(name.constData(), value.constData(), count, list);
+}
+
+struct TCandidate {
+    ppd_option_t *Option;
+    int DefaultChoice;
+};
+
+} // namespace
+
+TDevicePage DevicePageFromHeader(const cups_page_header2_t &h, int landscape)
+{
+    TDevicePage page;
+    page.DpiX = int(h.HWResolution[0]);
+    page.DpiY = int(h.HWResolution[1]);
+    const double width = h.cupsPageSize[0] > 0 ? h.cupsPageSize[0] : h.PageSize[0];
+    const double height = h.cupsPageSize[1] > 0 ? h.cupsPageSize[1] : h.PageSize[1];
+    page.Paper = QSizeF(width, height);
+    // [left, bottom, right, top] from the paper's bottom-left corner.
+    double box[4];
+    const bool exact = h.cupsImagingBBox[2] > h.cupsImagingBBox[0];
+    for (int i = 0; i < 4; ++i)
+        box[i] = exact ? h.cupsImagingBBox[i] : h.ImagingBoundingBox[i];
+    page.Printable = QRectF(QPointF(box[0], height - box[3]), QPointF(box[2], height - box[1]));
+    page.RasterDots = QSize(int(h.cupsWidth), int(h.cupsHeight));
+    // A raster smaller than the sheet covers the printable box only: its
+    // first dot lies at the box's corner, not the paper's.
+    const bool boxOnly = page.DpiX > 0 && page.DpiY > 0
+        && (h.cupsWidth + 1 < std::lround(width * page.DpiX / 72) || h.cupsHeight + 1 < std::lround(height * page.DpiY / 72));
+    page.GridStart = boxOnly ? page.Printable.topLeft() : QPointF(0, 0);
+    page.Turn = landscape < 0 ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
+    return page;
+}
+
+TPrinterResolution TDeviceModes::Resolution() const
+{
+    TPrinterResolution resolution;
+    if (Modes.isEmpty())
+        return resolution;
+    auto size = [](const TDevicePage &page) { return QSize(page.DpiX, page.DpiY); };
+    resolution.Default = size(Modes.first().Portrait);
+    for (const TDeviceMode &mode : Modes) {
+        if (!resolution.Supported.contains(size(mode.Portrait)))
+            resolution.Supported << size(mode.Portrait);
+    }
+    std::sort(resolution.Supported.begin(), resolution.Supported.end(), [](QSize a, QSize b) {
+        return a.width() != b.width() ? a.width() < b.width() : a.height() < b.height();
+    });
+    return resolution;
+}
+
+const TDeviceMode *TDeviceModes::Find(int dpi, TOrientation orientation) const
+{
+    for (const TDeviceMode &mode : Modes) {
+        const TDevicePage &page = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+        if (page.AcrossDpi(orientation) == dpi)
+            return &mode;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TPrinterDescription> TPrinterDescription::Open(const QString &path)
+{
+    if (!Cups().Loaded || !CupsImage().Loaded)
+        return nullptr;
+    ppd_file_t *ppd = Cups().ppdOpenFile(QFile::encodeName(path).constData());
+    if (!ppd)
+        return nullptr;
+    return std::unique_ptr<TPrinterDescription>(new TPrinterDescription(ppd));
+}
+
+TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
+    : m_ppd(ppd)
+{
+    // "source destination cost program": a PWG or Apple raster printer
+    // gets a raster of the whole sheet whatever the printable area.
+    for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
+         filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
+        const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
+        if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
+            m_wholeSheet = true;
+    }
+}
+
+TLandscapeTurn TPrinterDescription::Turn() const
+{
+    return m_ppd->landscape < 0 ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
+}
+
+TPrinterDescription::~TPrinterDescription()
+{
+    Cups().ppdClose(m_ppd);
+}
+
+TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
+{
+    cups_option_t *list = nullptr;
+    int count = 0;
+    addOptions(options, count, &list);
+    // As the raster filters do it: defaults, the job's options, then the
+    // header from the code of every choice marked.
+    Cups().ppdMarkDefaults(m_ppd);
+    Cups().cupsMarkOptions(m_ppd, count, list);
+    cups_page_header2_t header{};
+    const bool made = CupsImage().cupsRasterInterpretPPD(&header, m_ppd, count, list, nullptr) == 0;
+    Cups().cupsFreeOptions(count, list);
+    if (!made)
+        return {};
+    TDevicePage page = DevicePageFromHeader(header, m_ppd->landscape);
+    if (m_wholeSheet) {
+        page.GridStart = QPointF(0, 0);
+        page.RasterDots = QSize(int(std::lround(page.Paper.width() * page.DpiX / 72)),
+                                int(std::lround(page.Paper.height() * page.DpiY / 72)));
+    }
+    return page;
+}
+
+TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
+{
+    TDeviceModes modes;
+    modes.Described = true;
+    const TJobOptions portrait = jobOptions + PinnedJobOptions(TOrientation::Portrait);
+    const TJobOptions landscape = jobOptions + PinnedJobOptions(TOrientation::Landscape, Turn());
+    const TDevicePage usual = Page(portrait);
+    if (!usual.IsKnown())
+        return modes;
+
+    // The options that can move the resolution: those with a choice whose
+    // code sets it (the page header comes from nothing else).
+    QList<TCandidate> candidates;
+    for (int g = 0; g < m_ppd->num_groups; ++g) {
+        const ppd_group_t &group = m_ppd->groups[g];
+        auto consider = [&](ppd_option_t *option) {
+            if (option->ui != PPD_UI_PICKONE || option->num_choices < 2)
+                return;
+            int defaultChoice = 0;
+            bool moves = false;
+            for (int c = 0; c < option->num_choices; ++c) {
+                if (qstrcmp(option->choices[c].choice, option->defchoice) == 0)
+                    defaultChoice = c;
+                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"));
+            }
+            if (moves)
+                candidates << TCandidate{option, defaultChoice};
+        };
+        for (int o = 0; o < group.num_options; ++o)
+            consider(&group.options[o]);
+        for (int s = 0; s < group.num_subgroups; ++s) {
+            for (int o = 0; o < group.subgroups[s].num_options; ++o)
+                consider(&group.subgroups[s].options[o]);
+        }
+    }
+
+    long combinations = 1;
+    for (const TCandidate &candidate : candidates)
+        combinations = std::min(kMostCombinations + 1, combinations * candidate.Option->num_choices);
+    const bool oneAtATime = combinations > kMostCombinations;
+
+    // Every combination, the defaults first; each resolution keeps the
+    // first combination that gives it with the fewest changes.
+    struct TFound {
+        TDeviceMode Mode;
+        int Changes;
+    };
+    QList<TFound> found;
+    QList<int> picked;
+    for (const TCandidate &candidate : candidates)
+        picked << candidate.DefaultChoice;
+    auto tryPicked = [&] {
+        TDeviceMode mode;
+        int changes = 0;
+        for (int i = 0; i < candidates.size(); ++i) {
+            const ppd_option_t *option = candidates[i].Option;
+            mode.Choices << qMakePair(QByteArray(option->keyword), QByteArray(option->choices[picked[i]].choice));
+            changes += picked[i] != candidates[i].DefaultChoice;
+        }
+        mode.Portrait = Page(portrait + mode.Choices);
+        if (!mode.Portrait.IsKnown())
+            return;
+        for (TFound &known : found) {
+            if (known.Mode.Portrait.DpiX == mode.Portrait.DpiX && known.Mode.Portrait.DpiY == mode.Portrait.DpiY) {
+                if (changes < known.Changes)
+                    known = TFound{mode, changes};
+                return;
+            }
+        }
+        found << TFound{mode, changes};
+    };
+    tryPicked();
+    if (oneAtATime) {
+        for (int i = 0; i < candidates.size(); ++i) {
+            for (int c = 0; c < candidates[i].Option->num_choices; ++c) {
+                picked[i] = c;
+                tryPicked();
+            }
+            picked[i] = candidates[i].DefaultChoice;
+        }
+    } else {
+        for (QList<int> odometer(candidates.size(), 0);;) {
+            picked = odometer;
+            tryPicked();
+            int i = 0;
+            for (; i < odometer.size(); ++i) {
+                if (++odometer[i] < candidates[i].Option->num_choices)
+                    break;
+                odometer[i] = 0;
+            }
+            if (i == odometer.size())
+                break;
+        }
+    }
+    // The defaults' own resolution first; the rest from coarse to fine.
+    if (found.isEmpty())
+        return modes;
+    std::stable_sort(found.begin() + 1, found.end(), [](const TFound &a, const TFound &b) {
+        return a.Mode.Portrait.DpiX != b.Mode.Portrait.DpiX ? a.Mode.Portrait.DpiX < b.Mode.Portrait.DpiX
+                                                            : a.Mode.Portrait.DpiY < b.Mode.Portrait.DpiY;
+    });
+    for (TFound &f : found) {
+        f.Mode.Landscape = Page(landscape + f.Mode.Choices);
+        if (f.Mode.Landscape.IsKnown())
+            modes.Modes << f.Mode;
+    }
+    return modes;
+}
+
+TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions &jobOptions)
+{
+    char path[1024] = "";
+    time_t modified = 0;
+    if (Cups().cupsGetPPD3(http, queue, &modified, path, sizeof path) != HTTP_STATUS_OK)
+        return {};
+    TDeviceModes modes;
+    if (auto description = TPrinterDescription::Open(QFile::decodeName(path)))
+        modes = description->Modes(jobOptions);
+    QFile::remove(QFile::decodeName(path));
+    return modes;
+}
+
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn)
+{
+    const char *const landscape = turn == TLandscapeTurn::Plus90 ? "4" : "5";
+    return {
+        {"media", "na_letter_8.5x11in"},
+        // Actual size, whatever the queue's own default: fitting the page to
+        // the printable area would scale the lines off the printer's dots.
+        {"print-scaling", "none"},
+        {"number-up", "1"},
+        {"orientation-requested", orientation == TOrientation::Portrait ? "3" : landscape},
+        {"mirror", "false"},
+        {"page-border", "none"},
+    };
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "grating/device_page.h"
+#include "grating/printer_resolution.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+typedef struct _http_s http_t;
+struct cups_page_header2_s;
+struct ppd_file_s;
+
+using TJobOptions = QList<QPair<QByteArray, QByteArray>>;
+
+// The device page a raster header describes.
+TDevicePage DevicePageFromHeader(const cups_page_header2_s &header, int landscape);
+
+// One resolution a printer description offers, with the choices that give
+// it: every option of the description that changes the resolution, set.
+struct TDeviceMode {
+    TJobOptions Choices;
+    TDevicePage Portrait;  // the page a portrait job gets with these choices
+    TDevicePage Landscape; // and a landscape one
+};
+
+// What a queue's printer description makes of a job: the resolutions it
+// offers and the page each gives, computed as CUPS's raster filters do.
+struct TDeviceModes {
+    bool Described = false; // false for a queue without a description
+    QList<TDeviceMode> Modes; // the queue's own defaults first, then by resolution
+
+    // The printer's resolutions as the window shows them.
+    TPrinterResolution Resolution() const;
+    // The mode that gives exactly `dpi` across lines drawn in `orientation`,
+    // the defaults where they do; null when none does.
+    const TDeviceMode *Find(int dpi, TOrientation orientation) const;
+};
+
+// A printer description (PPD) opened for computing pages.
+class TPrinterDescription
+{
+public:
+    // Null when the file cannot be read as a description or libcupsimage is missing.
+    static std::unique_ptr<TPrinterDescription> Open(const QString &path);
+    ~TPrinterDescription();
+    TPrinterDescription(const TPrinterDescription &) = delete;
+    TPrinterDescription &operator=(const TPrinterDescription &) = delete;
+
+    // The page the driver receives for a job carrying `options`, as the
+    // raster filters make it: the description's defaults, then the job's
+    // options marked, then its page header interpreted. Unknown when the
+    // description's code cannot be interpreted.
+    TDevicePage Page(const TJobOptions &options) const;
+    // Every resolution its options give on top of `jobOptions` (which carry
+    // the orientation), each once.
+    TDeviceModes Modes(const TJobOptions &jobOptions) const;
+
+private:
+    explicit TPrinterDescription(ppd_file_s *ppd);
+    TLandscapeTurn Turn() const;
+    ppd_file_s *m_ppd;
+    // The driver takes PWG raster: the filters render the whole sheet.
+    bool m_wholeSheet = false;
+};
+
+// The queue's description read over `http` and what it offers for a job
+// carrying `jobOptions` (without the orientation, which is added for each).
+TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions &jobOptions);
+
+// The options that fix the page whatever the queue's defaults: paper,
+// actual size, one page a sheet, no mirror or border, the orientation. A
+// landscape job names the way the printer turns landscape pages: the
+// filters follow the job's orientation over the description's.
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn = TLandscapeTurn::Plus90);
