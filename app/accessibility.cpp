@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "controls/validating_edit_accessible.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QPointer>
@@ -117,4 +119,5 @@ QAccessibleInterface *windowParts(const QString &className, QObject *object)
 void InstallAccessibility()
 {
     QAccessible::installFactory(windowParts);
+    QAccessible::installFactory(CommonEditAccessibility);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 // What a screen reader is told about the window beyond what Qt's own
-// widgets say: the window is a frame, its toolbar strip a tool bar, and a
-// caption that names one radio button of a group names every one of them.
+// widgets say: the window is a frame, its toolbar strip a tool bar, a
+// caption that names one radio button of a group names every one of them,
+// and the validating edit takes from assistive tools only the edits its
+// check allows.
 void InstallAccessibility();

@@ -181,6 +181,11 @@ bool TCommonEdit::Accepts(const TChange &change)
     return !isReadOnly() && JudgeText(change.Text) && FitsLength(change.Text);
 }
 
+bool TCommonEdit::InsertsOnly(const QString &typed)
+{
+    return std::all_of(typed.begin(), typed.end(), [this](QChar c) { return ClassifyKey(c) == kcInsert; });
+}
+
 int TCommonEdit::SelectionOrCaret() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();
@@ -401,6 +406,17 @@ bool TCommonEdit::PasteAt(int start, int length, const QString &pasted, bool app
     return true;
 }
 
+bool TCommonEdit::ReplaceRange(int start, int end, const QString &with)
+{
+    if (start < 0 || start > end || end > text().size())
+        return false;
+    const TChange change = Replacing(start, end - start, with);
+    if (!InsertsOnly(with) || !Accepts(change))
+        return false;
+    Apply(change);
+    return true;
+}
+
 void TCommonEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byMouse = event->reason() == Qt::MouseFocusReason;
@@ -441,9 +457,7 @@ void TCommonEdit::inputMethodEvent(QInputMethodEvent *event)
         const int from = std::clamp(caret + event->replacementStart(), 0, int(rest.size()));
         const int to = std::clamp(from + event->replacementLength(), from, int(rest.size()));
         const TChange change{rest.left(from) + commit + rest.mid(to), from + int(commit.size())};
-        const bool allInsert = std::all_of(commit.begin(), commit.end(),
-                                           [this](QChar c) { return ClassifyKey(c) == kcInsert; });
-        if (allInsert && Accepts(change))
+        if (InsertsOnly(commit) && Accepts(change))
             Apply(change);
     }
     ShowPreedit(event);

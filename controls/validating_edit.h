@@ -56,6 +56,12 @@ public:
     // The context menu as it pops up now; the caller owns it.
     QMenu *CreateContextMenu();
 
+    // An edit an assistive tool asks for: [start, end) becomes `with`, as if
+    // typed (every character one that inserts) and judged whole, never cut
+    // to the length limit. False, with text and selection as they were,
+    // when the check refuses it.
+    bool ReplaceRange(int start, int end, const QString &with);
+
 public slots:
     // Each is judged like the keys that do the same; a refused one leaves
     // text, selection and clipboard as they were.
@@ -95,6 +101,8 @@ protected:
     QString FProspectiveText;
 
 private:
+    friend class TAccessibleCommonEdit; // reads where the caret is drawn
+
     // What a change leaves: the whole text and where the caret then stands.
     struct TChange {
         QString Text;
@@ -119,6 +127,8 @@ private:
     // The one check: the text a change would leave, judged by IsValidText
     // and the length limit.
     bool Accepts(const TChange &change);
+    // Text that arrives as typed text: every character must be one that inserts.
+    bool InsertsOnly(const QString &typed);
     bool JudgeText(const QString &prospective);
     bool FitsLength(const QString &prospective) const;
     // Writes an accepted change as one step that undo takes back.

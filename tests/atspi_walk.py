@@ -3,7 +3,9 @@
 
 Starts the program (argv[1]) with Qt's accessibility bridge on, walks its
 tree and checks what each control reports: role, name, value, range, text,
-relations; then presses SetUp Printer, Preview Grating and Exit through
+relations; edits the DPI field as an on-screen keyboard would, through
+its editable text, where only what the field accepts may change it; then
+presses SetUp Printer, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
 answered while the dialog it opens stays open.
 
@@ -135,6 +137,44 @@ def finish(program):
     return 1 if failures else 0
 
 
+# What an assistive tool (an on-screen keyboard, a screen reader) asks of
+# the DPI field, at MaxLength 5: (what, text before, the edit, text after).
+FIELD_EDITS = (
+    ("appending an acceptable 9", "600", lambda e: e.insert_text(3, "9", 1), "6009"),
+    ("setting an acceptable text", "600", lambda e: e.set_text_contents("1200"), "1200"),
+    ("deleting a digit", "6009", lambda e: e.delete_text(3, 4), "600"),
+    ("inserting a letter", "12", lambda e: e.insert_text(2, "a", 1), "12"),
+    ("setting 12a", "12", lambda e: e.set_text_contents("12a"), "12"),
+    ("inserting a minus between digits", "12", lambda e: e.insert_text(1, "-", 1), "12"),
+    ("setting a minus between digits", "12", lambda e: e.set_text_contents("1-2"), "12"),
+    ("inserting past the length limit", "600", lambda e: e.insert_text(3, "123", 3), "600"),
+    ("setting a text too long", "600", lambda e: e.set_text_contents("123456"), "600"),
+)
+
+
+def edits_are_judged(field):
+    """Each edit passes the field's check; a refused one leaves text and selection as they were."""
+    editable = field.get_editable_text_iface()
+    text = field.get_text_iface()
+    if not check(editable is not None, "the DPI field's text can be edited over AT-SPI"):
+        return
+    for what, before, edit, after in FIELD_EDITS:
+        editable.set_text_contents(before)
+        wait_for(lambda: text_of(field) == before, "the DPI field to show %r" % before)
+        text.set_selection(0, 1, 2)
+        check(edit(editable), "%s: the call is answered" % what)
+        if after != before:
+            wait_for(lambda: text_of(field) == after, "%s: the DPI field to show %r" % (what, after))
+            continue
+        shown = text_of(field)
+        selected = text.get_selection(0)
+        check(shown == before and (selected.start_offset, selected.end_offset) == (1, 2),
+              "%s: refused, the field still shows %r with [1, 2) selected (got %r, [%d, %d))"
+              % (what, before, shown, selected.start_offset, selected.end_offset))
+    editable.set_text_contents("600")
+    check(text_of(field) == "600", "the DPI field shows 600 again")
+
+
 def main():
     # An answer that does not come within this is no answer: the nested
     # event loop of a modal dialog keeps a press waiting for good.
@@ -172,6 +212,8 @@ def main():
         check(text_of(dpi) == "600", "the DPI field's text is 600")
         check(dpi.get_description().startswith("Your printer's resolution in dots per inch"),
               "the DPI field describes itself")
+
+        edits_are_judged(dpi)
 
     copies = find(window, "spin button", "Copies")
     if check(copies is not None, "the copies box is a spin button named Copies"):

@@ -1,7 +1,9 @@
 #include "controls/integer_text.h"
 #include "controls/validating_edit.h"
+#include "controls/validating_edit_accessible.h"
 #include "modal_box.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -94,6 +96,13 @@ class TestValidatingEdit : public QObject
         return true;
     }
 
+    // The field's editable text as an assistive tool reaches it.
+    QAccessibleEditableTextInterface *assistiveEdit() const
+    {
+        QAccessibleInterface *field = QAccessible::queryAccessibleInterface(m_edit);
+        return field ? field->editableTextInterface() : nullptr;
+    }
+
     // A point in the field where a click puts the caret at `position`.
     QPoint pointAt(int position) const
     {
@@ -108,6 +117,7 @@ class TestValidatingEdit : public QObject
 private slots:
     void initTestCase()
     {
+        QAccessible::installFactory(CommonEditAccessibility);
         // The tests use the real clipboard; give it back as it was.
         auto *current = QGuiApplication::clipboard()->mimeData();
         m_savedClipboard = std::make_unique<QMimeData>();
@@ -209,7 +219,8 @@ private slots:
     // Every route that puts text into the field meets the same check: an
     // acceptable text goes in, an unacceptable one changes nothing, and a
     // long one is cut to the limit where a paste would cut it, or stops at
-    // the limit where it is typed; an input method's commit is refused whole.
+    // the limit where it is typed; an input method's commit and an assistive
+    // tool's insert are refused whole.
     void everyRouteIsJudged_data()
     {
         QTest::addColumn<QString>("route");
@@ -225,6 +236,7 @@ private slots:
             {"middle click", "12345", ""},
             {"drop", "12345", ""},
             {"input method", "", ""},
+            {"assistive insert", "", ""},
             {"ctrl+alt keys", "12345", "12"},
             {"ctrl+keypad keys", "12345", "12"},
         };
@@ -275,6 +287,9 @@ private slots:
             QInputMethodEvent commit;
             commit.setCommitString(payload);
             QCoreApplication::sendEvent(m_edit, &commit);
+        } else if (route == "assistive insert") {
+            QVERIFY(assistiveEdit());
+            assistiveEdit()->insertText(0, payload);
         } else {
             const Qt::KeyboardModifiers modifiers = route == "ctrl+alt keys" ? Qt::ControlModifier | Qt::AltModifier
                                                                              : Qt::ControlModifier | Qt::KeypadModifier;
@@ -297,6 +312,9 @@ private slots:
         QTest::addRow("input method") << "input method";
         QTest::addRow("menu cut") << "menu cut";
         QTest::addRow("menu delete") << "menu delete";
+        QTest::addRow("assistive replace") << "assistive replace";
+        QTest::addRow("assistive delete") << "assistive delete";
+        QTest::addRow("assistive value") << "assistive value";
     }
 
     void refusedChangeKeepsTheSelection()
@@ -321,6 +339,14 @@ private slots:
             data.setText("-");
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
             QCoreApplication::sendEvent(m_edit, &drop);
+        } else if (route == "assistive replace") {
+            QVERIFY(assistiveEdit());
+            assistiveEdit()->replaceText(2, 4, "-");
+        } else if (route == "assistive delete") {
+            QVERIFY(assistiveEdit());
+            assistiveEdit()->deleteText(2, 4);
+        } else if (route == "assistive value") {
+            QAccessible::queryAccessibleInterface(m_edit)->setText(QAccessible::Value, "0x-");
         } else {
             QInputMethodEvent commit;
             commit.setCommitString("-");
@@ -475,6 +501,121 @@ private slots:
                 typeKeys(m_edit, QString(c));
         }
         QCOMPARE(m_edit->text(), expected);
+    }
+
+    // What an assistive tool asks is judged as typed text, whole: a
+    // character the field does not type, a range outside the text and a
+    // text past the limit change nothing.
+    void assistiveEdits_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("delete a digit") << "600" << "delete" << 2 << 3 << "" << "60";
+        QTest::addRow("delete leaving a lone prefix refused") << "$1F" << "delete" << 1 << 3 << "" << "$1F";
+        QTest::addRow("replace a digit") << "600" << "replace" << 0 << 1 << "9" << "900";
+        QTest::addRow("a character the field does not type refused") << "600" << "replace" << 0 << 3 << "$1F" << "600";
+        QTest::addRow("a digit after a lone sign") << "-" << "insert" << 1 << 1 << "5" << "-5";
+        QTest::addRow("past the end refused") << "600" << "insert" << 4 << 4 << "1" << "600";
+        QTest::addRow("reversed range refused") << "600" << "delete" << 2 << 1 << "" << "600";
+        QTest::addRow("value set") << "600" << "value" << 0 << 0 << "1200" << "1200";
+        QTest::addRow("value past the limit refused") << "600" << "value" << 0 << 0 << "123456" << "600";
+    }
+
+    void assistiveEdits()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, call);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, with);
+        QFETCH(QString, expected);
+        m_edit->SetMaxLength(5);
+        setUp(start, 0);
+        QAccessibleEditableTextInterface *edit = assistiveEdit();
+        QVERIFY(edit);
+        if (call == "delete")
+            edit->deleteText(from, to);
+        else if (call == "replace")
+            edit->replaceText(from, to, with);
+        else if (call == "insert")
+            edit->insertText(from, with);
+        else
+            QAccessible::queryAccessibleInterface(m_edit)->setText(QAccessible::Value, with);
+        QCOMPARE(m_edit->text(), expected);
+    }
+
+    // An assistive tool's edit is one step that undo takes back.
+    void assistiveEditIsUndone()
+    {
+        setUp("600", 3);
+        QVERIFY(assistiveEdit());
+        assistiveEdit()->insertText(3, "9");
+        QCOMPARE(m_edit->text(), QString("6009"));
+        QTest::keyClick(m_edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_edit->text(), QString("600"));
+    }
+
+    // A screen reader reads the field as it reads Qt's own line edit, and
+    // finds each character where it is drawn, whatever the alignment and
+    // scrolling.
+    void assistiveReadingAsQtsLineEdit_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("left") << int(TCommonEdit::taLeftJustify) << "1234 5";
+        QTest::addRow("right") << int(TCommonEdit::taRightJustify) << "1234 5";
+        QTest::addRow("centre") << int(TCommonEdit::taCenter) << "1234 5";
+        QTest::addRow("scrolled") << int(TCommonEdit::taLeftJustify) << QString(80, '7') + "12";
+    }
+
+    void assistiveReadingAsQtsLineEdit()
+    {
+        QFETCH(int, alignment);
+        QFETCH(QString, text);
+        m_edit->SetAlignment(TCommonEdit::TAlignment(alignment));
+        for (QLineEdit *e : {static_cast<QLineEdit *>(m_edit), m_other}) {
+            e->setAccessibleName("Field");
+            e->setAccessibleDescription("Says what it holds");
+            e->setText(text);
+            e->setSelection(int(text.size()), -2);
+            e->repaint(); // the edit scrolls as it paints
+        }
+        QAccessibleInterface *ours = QAccessible::queryAccessibleInterface(m_edit);
+        QAccessibleInterface *qts = QAccessible::queryAccessibleInterface(m_other);
+        QVERIFY(ours && qts && ours->textInterface() && qts->textInterface());
+        QCOMPARE(ours->role(), qts->role());
+        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            QCOMPARE(ours->text(t), qts->text(t));
+        QCOMPARE(ours->state().editable, qts->state().editable);
+        QCOMPARE(ours->state().selectableText, qts->state().selectableText);
+        QCOMPARE(ours->state().readOnly, qts->state().readOnly);
+        QAccessibleTextInterface *reading = ours->textInterface();
+        QAccessibleTextInterface *qtReading = qts->textInterface();
+        QCOMPARE(reading->characterCount(), qtReading->characterCount());
+        QCOMPARE(reading->cursorPosition(), qtReading->cursorPosition());
+        int start = 0, end = 0, qtStart = 0, qtEnd = 0;
+        reading->selection(0, &start, &end);
+        qtReading->selection(0, &qtStart, &qtEnd);
+        QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+        const QString word = reading->textAtOffset(-2, QAccessible::WordBoundary, &start, &end);
+        QCOMPARE(word, qtReading->textAtOffset(-2, QAccessible::WordBoundary, &qtStart, &qtEnd));
+        QCOMPARE(std::pair(start, end), std::pair(qtStart, qtEnd));
+        // Every character in view: a point just inside its left edge is
+        // nearest the caret position before it.
+        const QRect view(m_edit->mapToGlobal(QPoint(0, 0)), m_edit->size());
+        int seen = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            const QRect r = reading->characterRect(i);
+            if (!view.contains(r))
+                continue;
+            ++seen;
+            QCOMPARE(reading->offsetAtPoint(QPoint(r.left() + 1, r.center().y())), i);
+        }
+        QVERIFY(seen >= 2);
     }
 
     void ctrlASelectsAll()
