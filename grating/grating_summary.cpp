@@ -18,9 +18,9 @@ struct TSummaryWords {
 
 } // namespace
 
-QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
+QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
 {
-    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
+    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
     try {
         CheckRulingPlan(plan, lpi, dpi);
     } catch (const EPrintError &e) {

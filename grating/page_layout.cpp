@@ -11,8 +11,9 @@ constexpr double kPointsPerInch = 72;
 
 } // namespace
 
-QPageLayout GratingPageLayout(const QMargins &portraitMargins, TOrientation orientation, int dpi)
+QPageLayout GratingPageLayout(const QMargins &portraitMargins, TOrientation orientation, int dpi, TPaper paper)
 {
+    const QPageSize size(paper == TPaper::A4 ? QPageSize::A4 : QPageSize::Letter);
     const int safeDpi = dpi > 0 ? dpi : 72;
     auto points = [safeDpi](int hundredthsMm) {
         const double dots = std::round(hundredthsMm * safeDpi / kHundredthsMmPerInch);
@@ -21,7 +22,7 @@ QPageLayout GratingPageLayout(const QMargins &portraitMargins, TOrientation orie
     const QMarginsF portrait(points(portraitMargins.left()), points(portraitMargins.top()),
                              points(portraitMargins.right()), points(portraitMargins.bottom()));
     if (orientation == TOrientation::Portrait)
-        return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, portrait, QPageLayout::Point);
+        return QPageLayout(size, QPageLayout::Portrait, portrait, QPageLayout::Point);
     const QMarginsF landscape(portrait.bottom(), portrait.left(), portrait.top(), portrait.right());
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, landscape, QPageLayout::Point);
+    return QPageLayout(size, QPageLayout::Landscape, landscape, QPageLayout::Point);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grating/paper.h"
 #include "grating/printer_resolution.h"
 
 #include <QByteArray>
@@ -25,15 +26,15 @@ struct TCupsDestination {
 };
 
 // What CUPS says about one queue, asked once: whether it exists, its
-// resolutions and the printable area of Letter paper on it.
+// resolutions and the printable area of each paper on it.
 struct TCupsQueueInfo {
     bool Answered = false; // false: the service could not be reached or did not answer
     bool Exists = false;
     QString Description;   // the queue's own description, if it has one
     TPrinterResolution Resolution;
-    // Unprintable edges of portrait Letter paper, in hundredths of a
-    // millimetre as CUPS gives them; zero where the queue does not say.
-    QMargins PaperMargins;
+    // Unprintable edges of each paper, portrait, in hundredths of a
+    // millimetre as CUPS gives them; none where the queue does not say.
+    QMap<TPaper, QMargins> PaperMargins;
     std::shared_ptr<TCupsDestination> Destination; // set when it exists
 };
 

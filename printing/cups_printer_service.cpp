@@ -97,9 +97,9 @@ QPageLayout TCupsPrinterService::PageLayout(int dpi) const
     if (!m_printer.PrintsToFile()) {
         const QString queue = Queue();
         if (!queue.isEmpty())
-            margins = m_info.Info(queue).PaperMargins;
+            margins = m_info.Info(queue).PaperMargins.value(m_printer.Paper);
     }
-    return GratingPageLayout(margins, m_printer.Orientation, dpi);
+    return GratingPageLayout(margins, m_printer.Orientation, dpi, m_printer.Paper);
 }
 
 void TCupsPrinterService::BeginCommand(int copies)
@@ -164,6 +164,12 @@ void TCupsPrinterService::LineTo(int x, int y)
         m_drawing.LineTo(x, y);
     else
         m_drawing.MoveTo(x, y);
+}
+
+void TCupsPrinterService::DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text)
+{
+    if (m_drawingPage)
+        m_drawing.DrawLabel(box, textHeight, align, text);
 }
 
 void TCupsPrinterService::EndDoc()
@@ -236,7 +242,7 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     if (m_optionsDpi == m_dpi && !m_options.isEmpty())
         return m_options;
     QList<QPair<QByteArray, QByteArray>> options;
-    options << qMakePair(QByteArrayLiteral("media"), QByteArrayLiteral("na_letter_8.5x11in"));
+    options << qMakePair(QByteArrayLiteral("media"), QByteArray(PaperSize(m_printer.Paper).CupsMedia));
     // Actual size, whatever the queue's own default: fitting the page to the
     // printable area would scale the lines off the printer's dots.
     options << qMakePair(QByteArrayLiteral("print-scaling"), QByteArrayLiteral("none"));
