@@ -1,5 +1,6 @@
 #include "printer_setup_dialog.h"
 
+#include "app/sheet_choices.h"
 #include "printing/cups_printer_info.h"
 #include "printing/selected_printer.h"
 
@@ -33,6 +34,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+    , m_sheetChoices(new TSheetChoices(this))
 {
     setWindowTitle(tr("Printer Setup"));
     m_printers->setObjectName(QStringLiteral("PrinterCombo"));
@@ -65,7 +67,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     form->addRow(m_serviceState);
     form->addRow(resolutionLabel, m_resolution);
     form->addRow(fileLabel, fileRow);
-    form->addRow(tr("Paper:"), new QLabel(tr("Letter (8.5 x 11 in)"), this));
+    m_sheetChoices->AddRows(form, m_browse, m_portrait);
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
     auto *orientationRow = new QHBoxLayout(orientation);
@@ -122,6 +124,7 @@ void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
     m_file->setText(printer.FileName);
     (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    m_sheetChoices->LoadFrom(printer);
     UpdateFileRow();
     UpdateResolution();
 }
@@ -140,6 +143,7 @@ void TPrinterSetupDialog::ApplyTo(TSelectedPrinter &printer) const
         printer.Queue = queue;
     }
     printer.Orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
+    m_sheetChoices->ApplyTo(printer);
 }
 
 void TPrinterSetupDialog::UpdateFileRow()

@@ -20,16 +20,18 @@ namespace {
 // fewer are a ruler's ticks, which show well enough one by one.
 constexpr size_t kLeastGratingLines = 16;
 
-// Runs of vertical fills of one colour with the same top and bottom, each
-// right of the one before: the gratings on a sheet.
+// Runs of fills of one colour with the same top and bottom, evenly spaced
+// from left to right: the gratings on a sheet.
 std::vector<std::pair<size_t, size_t>> gratingRuns(const std::vector<TLineDrawing::TFill> &fills)
 {
     std::vector<std::pair<size_t, size_t>> runs;
     size_t start = 0;
     for (size_t i = 1; i <= fills.size(); ++i) {
+        // Evenly spaced: a grating beside another is a run of its own.
         const bool continues = i < fills.size() && fills[i].Color == fills[start].Color
             && fills[i].Dots.top() == fills[start].Dots.top() && fills[i].Dots.bottom() == fills[start].Dots.bottom()
-            && fills[i].Dots.left() > fills[i - 1].Dots.right();
+            && fills[i].Dots.left() > fills[i - 1].Dots.right()
+            && (i == start + 1 || fills[i].Dots.left() - fills[i - 1].Dots.left() == fills[start + 1].Dots.left() - fills[start].Dots.left());
         if (continues)
             continue;
         if (i - start >= kLeastGratingLines)
@@ -62,14 +64,15 @@ void TPreviewPage::Render(QPainter &painter, qreal scale) const
                 painter.setBrush(ColorToQColor(fills[drawn].Color));
                 painter.drawRect(fills[drawn].Dots);
             }
-            QRect ruled;
+            // A grating's grey is its lines' share of whole periods.
+            const QRect first = fills[begin].Dots, last = fills[end - 1].Dots;
+            const int period = fills[begin + 1].Dots.left() - first.left();
+            const QRect ruled = QRect(first.left(), first.top(), last.left() - first.left() + period, first.height()) & Paper;
             qint64 inked = 0;
             for (size_t i = begin; i < end; ++i) {
-                const QRect dots = fills[i].Dots & Paper;
-                ruled |= fills[i].Dots;
+                const QRect dots = fills[i].Dots & ruled;
                 inked += qint64(dots.width()) * dots.height();
             }
-            ruled &= Paper;
             const qreal cover = ruled.isEmpty() ? 0 : std::min<qreal>(1, qreal(inked) / (qreal(ruled.width()) * ruled.height()));
             const int grey = qRound(255 * (1 - cover));
             painter.fillRect(ruled, QColor(grey, grey, grey));
