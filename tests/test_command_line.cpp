@@ -18,13 +18,15 @@ struct TRun {
 
 // The program as a script runs it: no display, no X server, no platform
 // chosen for it.
-TRun run(const QStringList &args)
+TRun run(const QStringList &args, const QString &language = QStringLiteral("C"))
 {
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
         env.remove(name);
-    env.insert("LANG", "C");
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", language);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PROGRAM_PATH), args);
     TRun result;
@@ -178,6 +180,14 @@ private slots:
         QVERIFY(documents.isEmpty());
         QVERIFY2(result.Err.contains("Usage: ") && result.Err.contains("--test-sheet"), qPrintable(result.Err));
         QCOMPARE(result.Out, QString());
+    }
+
+    void speaksTheUsersLanguage()
+    {
+        const TRun result = run({"--print", "--lpi", "120"}, "de_DE.UTF-8");
+        QCOMPARE(result.Status, 2);
+        QVERIFY2(result.Err.startsWith("--lpi ist 100, 150 oder 200, nicht „120“.\n"), qPrintable(result.Err));
+        QVERIFY2(result.Err.contains("Den Testbogen drucken"), qPrintable(result.Err));
     }
 
     void listsThePrinters()
