@@ -6,6 +6,7 @@
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "grating/grating_summary.h"
+#include "grating/sheet.h"
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
 #include "grating/printer_service.h"
@@ -99,6 +100,8 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     // still shows them whole.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5})
         label->resize(label->size().expandedTo(label->sizeHint()));
+    m_letterCaption = ui->Label3->text();
+    UpdatePaperCaption();
 
     ui->PrintSetUpBtn->setIcon(SpeedButtonIcon(TButtonPicture::PrinterSetup));
     ui->PrintBtn->setIcon(SpeedButtonIcon(TButtonPicture::Print));
@@ -171,13 +174,25 @@ void TForm1::KeepTabStopOnChoice()
 
 void TForm1::PrintSetUpBtnClick()
 {
-    if (!PrinterSetupDialog1)
+    if (!PrinterSetupDialog1) {
         PrinterSetupDialog1 = new TPrinterSetupDialog(m_printers, this);
+        // The choice is the printer's once the dialog has closed.
+        connect(PrinterSetupDialog1, &QDialog::finished, this, &TForm1::UpdatePaperCaption);
+    }
     if (PrinterSetupDialog1->isVisible()) {
         PrinterSetupDialog1->activateWindow(); // already open: keep what is chosen there
         return;
     }
     PrinterSetupDialog1->Open(m_selectedPrinter);
+}
+
+void TForm1::UpdatePaperCaption()
+{
+    const QString caption = m_printService.Paper() == TPaper::A4 ? tr("A4 Size Only  (210x297mm)") : m_letterCaption;
+    if (ui->Label3->text() == caption)
+        return;
+    ui->Label3->setText(caption);
+    ui->Label3->resize(ui->Label3->size().expandedTo(ui->Label3->sizeHint()));
 }
 
 int TForm1::TypedDpi() const
@@ -247,7 +262,7 @@ void TForm1::PreviewBtnClick()
     const TLpiChoice lpi = CheckedLpi();
     TPreviewPrinter preview(m_printService);
     PrintGrating(preview, lpi, dpi, 1);
-    auto *dialog = new TPreviewDialog(preview.Page(), GratingSummary(lpi, dpi), this);
+    auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -266,7 +281,23 @@ TLpiChoice TForm1::CheckedLpi() const
 
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
-    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation());
+    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
+    if (!period.isEmpty())
+        summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
+    if (mismatch.Applies)
+        summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
+    return summary;
+}
+
+QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
+{
+    if (m_printService.Sheet() == TSheetKind::Grating)
+        return GratingSummary(lpi, dpi);
+    QString summary = tr("Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a "
+                         "100 mm ruler across the top and a 4 in ruler down the left.")
+                          .arg(dpi);
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;

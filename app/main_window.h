@@ -54,6 +54,10 @@ private:
     // The printer-resolution field's tooltip tells the grating it gives.
     void UpdateGratingSummary();
     QString GratingSummary(TLpiChoice lpi, int dpi) const;
+    // What the preview shows, in words: the grating's summary or the test sheet's.
+    QString SheetSummary(TLpiChoice lpi, int dpi) const;
+    // The paper caption names the paper the selected printer has.
+    void UpdatePaperCaption();
     void AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
@@ -65,4 +69,5 @@ private:
     QAction *m_setupAction = nullptr;
     QAction *m_previewAction = nullptr;
     QAction *m_exitAction = nullptr;
+    QString m_letterCaption;
 };

@@ -1,5 +1,7 @@
 #include "printer_setup_dialog.h"
 
+#include "app/sheet_choices.h"
+#include "grating/grating_summary.h"
 #include "printing/cups_printer_info.h"
 #include "printing/selected_printer.h"
 
@@ -35,6 +37,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
+    , m_sheetChoices(new TSheetChoices(this))
 {
     setWindowTitle(tr("Printer Setup"));
     m_printers->setObjectName(QStringLiteral("PrinterCombo"));
@@ -78,7 +81,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     form->addRow(m_serviceState);
     form->addRow(resolutionLabel, m_resolution);
     form->addRow(fileLabel, fileRow);
-    form->addRow(tr("Paper:"), new QLabel(tr("Letter (8.5 x 11 in)"), this));
+    m_sheetChoices->AddRows(form, m_browse, m_portrait);
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
     auto *orientationRow = new QHBoxLayout(orientation);
@@ -149,6 +152,7 @@ void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
     m_file->setText(printer.FileName);
     (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    m_sheetChoices->LoadFrom(printer);
     UpdateFileRow();
     UpdateResolution();
 }
@@ -167,6 +171,7 @@ void TPrinterSetupDialog::ApplyTo(TSelectedPrinter &printer) const
         printer.Queue = queue;
     }
     printer.Orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
+    m_sheetChoices->ApplyTo(printer);
 }
 
 void TPrinterSetupDialog::UpdateFileRow()
@@ -181,25 +186,7 @@ void TPrinterSetupDialog::UpdateResolution()
 {
     const QString queue = m_printers->currentData().toString();
     const TPrinterResolution resolution = queue == kPdfEntry ? TPrinterResolution() : m_info.Info(queue).Resolution;
-    if (!resolution.IsReported()) {
-        m_resolution->setText(tr("not reported"));
-        return;
-    }
-    // Both numbers where the dots are not square: across, then down the paper.
-    auto words = [](QSize r) {
-        return r.width() == r.height() ? QString::number(r.width())
-                                       : QStringLiteral("%1 \u00d7 %2").arg(r.width()).arg(r.height());
-    };
-    const QSize usual = resolution.Usual();
-    QStringList others;
-    for (QSize dpi : resolution.Supported) {
-        if (dpi != usual)
-            others << words(dpi);
-    }
-    m_resolution->setText(others.isEmpty() ? tr("%1 DPI").arg(words(usual))
-                                           : tr("%1 DPI (it can also print at %2 DPI)")
-                                                 .arg(words(usual))
-                                                 .arg(others.join(QStringLiteral(", "))));
+    m_resolution->setText(DescribePrinterResolution(resolution));
 }
 
 void TPrinterSetupDialog::Browse()

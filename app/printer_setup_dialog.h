@@ -9,10 +9,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TCupsPrinterInfo;
+class TSheetChoices;
 struct TSelectedPrinter;
 
-// Chooses the printer (a CUPS queue or a PDF file) and the paper
-// orientation for the selected printer, and shows the chosen printer's
+// Chooses the printer (a CUPS queue or a PDF file), the page, the paper
+// and its orientation for the selected printer, and shows the chosen printer's
 // resolution; it prints nothing itself.
 class TPrinterSetupDialog : public QDialog
 {
@@ -43,6 +44,7 @@ private:
     QLineEdit *m_resolution;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
+    TSheetChoices *m_sheetChoices;
     QDialogButtonBox *m_buttons;
     TSelectedPrinter *m_opened = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
@@ -18,9 +19,9 @@ struct TSummaryWords {
 
 } // namespace
 
-QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
+QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
 {
-    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
+    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
     try {
         CheckRulingPlan(plan, lpi, dpi);
     } catch (const EPrintError &e) {
@@ -168,4 +169,25 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
                             "or another printer.")
               .arg(asked);
     return mismatch;
+}
+
+QString DescribePrinterResolution(const TPrinterResolution &resolution)
+{
+    if (!resolution.IsReported())
+        return QCoreApplication::translate("TPrinterSetupDialog", "not reported");
+    // Across, then down the paper.
+    auto words = [](QSize r) {
+        return r.width() == r.height() ? QString::number(r.width())
+                                       : QStringLiteral("%1 \u00d7 %2").arg(r.width()).arg(r.height());
+    };
+    const QSize usual = resolution.Usual();
+    QStringList others;
+    for (QSize dpi : resolution.Supported) {
+        if (dpi != usual)
+            others << words(dpi);
+    }
+    return others.isEmpty() ? QCoreApplication::translate("TPrinterSetupDialog", "%1 DPI").arg(words(usual))
+                            : QCoreApplication::translate("TPrinterSetupDialog", "%1 DPI (it can also print at %2 DPI)")
+                                  .arg(words(usual))
+                                  .arg(others.join(QStringLiteral(", ")));
 }

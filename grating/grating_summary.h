@@ -8,7 +8,7 @@
 // The grating a resolution actually gives, in words: the spacing in dots,
 // the lines per inch achieved and the width the lines cover; for a plan
 // that cannot be printed, the reason Print gives.
-QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation);
+QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper = TPaper::Letter);
 
 // A printer that says it prints at other resolutions than the one typed
 // puts its own dots under the lines: they come out wider, uneven or run
@@ -23,3 +23,8 @@ struct TResolutionMismatch {
 // Across the lines drawn in `orientation`: the axis the lines are spaced on.
 TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TPrinterResolution &printer,
                                            TOrientation orientation);
+
+// The printer's resolutions as printer setup and the command line show
+// them: the usual one, then the others; both numbers where the dots are
+// not square. "not reported" where the printer does not say.
+QString DescribePrinterResolution(const TPrinterResolution &resolution);

@@ -31,6 +31,7 @@ void TLineDrawing::Clear()
     m_position = QPoint();
     m_fills.clear();
     m_strokes.clear();
+    m_labels.clear();
 }
 
 void TLineDrawing::Render(QPainter &painter) const
@@ -55,6 +56,22 @@ void TLineDrawing::Render(QPainter &painter) const
         painter.drawLine(stroke.Line);
     }
     painter.restore();
+    RenderLabels(painter);
+}
+
+void TLineDrawing::RenderLabels(QPainter &painter) const
+{
+    if (m_labels.empty())
+        return;
+    painter.save();
+    QFont font = painter.font();
+    for (const TLabel &label : m_labels) {
+        font.setPixelSize(std::max(1, label.TextHeight));
+        painter.setFont(font);
+        painter.setPen(ColorToQColor(label.Color));
+        painter.drawText(label.Box, int(label.Align), label.Text);
+    }
+    painter.restore();
 }
 
 bool operator==(const TLineDrawing &a, const TLineDrawing &b)
@@ -65,6 +82,11 @@ bool operator==(const TLineDrawing &a, const TLineDrawing &b)
     auto sameStroke = [](const TLineDrawing::TStroke &s, const TLineDrawing::TStroke &t) {
         return s.Line == t.Line && s.Width == t.Width && s.Color == t.Color;
     };
+    auto sameLabel = [](const TLineDrawing::TLabel &l, const TLineDrawing::TLabel &m) {
+        return l.Box == m.Box && l.TextHeight == m.TextHeight && l.Align == m.Align && l.Text == m.Text
+            && l.Color == m.Color;
+    };
     return std::equal(a.m_fills.begin(), a.m_fills.end(), b.m_fills.begin(), b.m_fills.end(), sameFill)
-        && std::equal(a.m_strokes.begin(), a.m_strokes.end(), b.m_strokes.begin(), b.m_strokes.end(), sameStroke);
+        && std::equal(a.m_strokes.begin(), a.m_strokes.end(), b.m_strokes.begin(), b.m_strokes.end(), sameStroke)
+        && std::equal(a.m_labels.begin(), a.m_labels.end(), b.m_labels.begin(), b.m_labels.end(), sameLabel);
 }

@@ -24,14 +24,25 @@ QPageLayout GratingPageLayout(const TDevicePage &device, TOrientation orientatio
                        margins, QPageLayout::Point);
 }
 
-TDevicePage AssumedDevicePage(const QMargins &margins, int dpi)
+TDevicePage AssumedDevicePage(const QMargins &margins, int dpi, TPaper paper)
 {
     auto points = [](int hundredthsMm) { return hundredthsMm * kPointsPerInch / kHundredthsMmPerInch; };
+    const double width = PaperSize(paper).ShortMicrons * kPointsPerInch / kMicronsPerInch;
+    const double height = PaperSize(paper).LongMicrons * kPointsPerInch / kMicronsPerInch;
     TDevicePage device;
     device.DpiX = device.DpiY = dpi > 0 ? dpi : 72;
-    device.Paper = QSizeF(kLetterWidthPt, kLetterHeightPt);
+    device.Paper = QSizeF(width, height);
     device.Printable = QRectF(QPointF(points(margins.left()), points(margins.top())),
-                              QPointF(kLetterWidthPt - points(margins.right()), kLetterHeightPt - points(margins.bottom())));
-    device.RasterDots = QSize(int(kLetterWidthPt * device.DpiX / kPointsPerInch), int(kLetterHeightPt * device.DpiY / kPointsPerInch));
+                              QPointF(width - points(margins.right()), height - points(margins.bottom())));
+    device.RasterDots = QSize(int(width * device.DpiX / kPointsPerInch), int(height * device.DpiY / kPointsPerInch));
     return device;
+}
+
+QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation)
+{
+    const QSizeF size(PaperSize(paper).ShortMicrons * kPointsPerInch / kMicronsPerInch,
+                      PaperSize(paper).LongMicrons * kPointsPerInch / kMicronsPerInch);
+    return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       orientation == TOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(), QPageLayout::Point);
 }

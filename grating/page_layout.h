@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grating/device_page.h"
+#include "grating/paper.h"
 #include "grating/ruling_plan.h"
 
 #include <QMargins>
@@ -13,6 +14,11 @@
 QPageLayout GratingPageLayout(const TDevicePage &device, TOrientation orientation);
 
 // A printer that says only where its printable area lies (portrait
-// `margins` on Letter paper, in hundredths of a millimetre as CUPS gives
-// them) and prints square dots at `dpi`, counted from the paper's corner.
-TDevicePage AssumedDevicePage(const QMargins &margins, int dpi);
+// `margins` on `paper`, in hundredths of a millimetre as CUPS gives them)
+// and prints square dots at `dpi`, counted from the paper's corner.
+TDevicePage AssumedDevicePage(const QMargins &margins, int dpi, TPaper paper = TPaper::Letter);
+
+// A page that is a sheet of its own, as a PDF file's is: no unprintable
+// edge, and its dots counted from the corner of the page as it is drawn,
+// whichever way it is turned.
+QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation);

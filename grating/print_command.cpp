@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include <limits>
-
 namespace {
 
 struct TPrintWords {
@@ -15,13 +13,6 @@ struct TPrintWords {
 
 constexpr int32_t kLeastStep = 2;
 constexpr TLpiChoice kChoices[] = {TLpiChoice::Lpi100, TLpiChoice::Lpi150, TLpiChoice::Lpi200};
-
-int clampToInt(int64_t v)
-{
-    // Beyond this a line is far outside any page; keep it there without overflow.
-    constexpr int64_t far = std::numeric_limits<int>::max();
-    return static_cast<int>(v > far ? far : (v < -far ? -far : v));
-}
 
 } // namespace
 
@@ -60,27 +51,39 @@ void CheckRulingPlan(const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi)
     throw EPrintError(message);
 }
 
+TSheet MakeSheet(const TPrinterService &printer, const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi,
+                 TOrientation orientation)
+{
+    if (printer.Sheet() == TSheetKind::Grating) {
+        CheckRulingPlan(plan, lpi, dpi);
+        return GratingSheet(plan, dpi);
+    }
+    if (dpi <= 0)
+        throw EPrintError(TPrintWords::tr("A printer resolution of %1 DPI cannot print a test sheet. Enter the "
+                                          "resolution of your printer, for example 600 DPI.")
+                              .arg(dpi));
+    return TestSheet(dpi, orientation, printer.Paper(), printer.PageLayout(dpi).paintRectPixels(dpi).size());
+}
+
 void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies)
 {
     printer.BeginCommand(copies);
-    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, printer.Orientation());
+    const TOrientation orientation = printer.Orientation();
+    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, printer.Paper());
 
     printer.SetPenWidth(1);
     printer.SetPenColor(clBlack);
 
     if (copies <= 0)
         return;
-    CheckRulingPlan(plan, lpi, dpi);
+    // Laid out once: every copy is the same sheet.
+    const TSheet sheet = MakeSheet(printer, plan, lpi, dpi, orientation);
 
     int32_t copy = 0;
     try {
         for (; copy < copies; ++copy) {
             printer.BeginDoc(dpi);
-            for (int32_t j = 0; j <= plan.LastLine; ++j) {
-                const int x = clampToInt(LineX(plan, j));
-                printer.MoveTo(x, 0);
-                printer.LineTo(x, plan.LineLength);
-            }
+            DrawSheet(printer, sheet);
             printer.EndDoc();
         }
     } catch (const EPrintError &e) {

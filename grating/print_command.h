@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grating/ruling_plan.h"
+#include "grating/sheet.h"
 
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,11 @@ void CheckRulingPlan(const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi);
 
 // The least resolution that still leaves a gap between the lines.
 int32_t LeastGratingDpi(TLpiChoice lpi);
+
+// The sheet the printer's choices make, laid out once per command: the
+// grating of `plan` (refused as CheckRulingPlan says) or the test sheet.
+TSheet MakeSheet(const TPrinterService &printer, const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi,
+                 TOrientation orientation);
 
 // Prints `copies` gratings, each a job of its own with one page.
 void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies);

@@ -4,6 +4,7 @@
 #include "grating/page_layout.h"
 #include "grating/printer_resolution.h"
 #include "grating/ruling_plan.h"
+#include "grating/sheet.h"
 
 #include <QString>
 
@@ -36,5 +37,14 @@ public:
     // The selected printer as the user knows it, for messages.
     virtual QString PrinterName() const { return {}; }
     // The paper a job at `dpi` is drawn on, with the printable area.
-    virtual QPageLayout PageLayout(int dpi) const { return GratingPageLayout(AssumedDevicePage({}, dpi), Orientation()); }
+    virtual QPageLayout PageLayout(int dpi) const
+    {
+        return GratingPageLayout(AssumedDevicePage({}, dpi, Paper()), Orientation());
+    }
+
+    // The paper and the kind of sheet chosen for the selected printer.
+    virtual TPaper Paper() const { return TPaper::Letter; }
+    virtual TSheetKind Sheet() const { return TSheetKind::Grating; }
+    // Writes `text` in `box` (dots), `textHeight` dots high, in the pen's colour.
+    virtual void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) = 0;
 };

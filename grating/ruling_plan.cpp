@@ -5,10 +5,6 @@
 
 namespace {
 
-// Letter paper, in inches times two so that 8.5 stays a whole number.
-constexpr int64_t kLetterShortSideHalfInches = 17;
-constexpr int64_t kLetterLongSideHalfInches = 22;
-
 int32_t saturate(int64_t v)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
@@ -17,19 +13,22 @@ int32_t saturate(int64_t v)
 
 } // namespace
 
-TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation)
+TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
 {
     const int64_t lines = static_cast<int64_t>(lpi);
     const bool portrait = orientation == TOrientation::Portrait;
     // Lines go across the page, so their count comes from the page width and
     // their length from the page height, both at the resolution entered.
-    const int64_t widthHalfInches = portrait ? kLetterShortSideHalfInches : kLetterLongSideHalfInches;
-    const int64_t heightHalfInches = portrait ? kLetterLongSideHalfInches : kLetterShortSideHalfInches;
+    // In micrometres both papers are whole numbers; the one division
+    // truncates toward zero (Letter: 8.5 in x 100 LPI is exactly 850).
+    const TPaperSize &size = PaperSize(paper);
+    const int64_t width = portrait ? size.ShortMicrons : size.LongMicrons;
+    const int64_t height = portrait ? size.LongMicrons : size.ShortMicrons;
 
     TRulingPlan plan;
     plan.Step = saturate(dpi / lines); // C++ division truncates toward zero, as wanted
-    plan.LastLine = saturate(widthHalfInches * lines / 2);
-    plan.LineLength = saturate(heightHalfInches * dpi / 2);
+    plan.LastLine = saturate(width * lines / kMicronsPerInch);
+    plan.LineLength = saturate(height * dpi / kMicronsPerInch);
     return plan;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grating/paper.h"
+
 #include <cstdint>
 
 // Grating resolution in lines per inch; the enumerator's value is the LPI.
@@ -20,7 +22,9 @@ struct TRulingPlan {
     }
 };
 
-TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation);
+// Lines across the paper, each as long as the paper is high, both at the
+// resolution entered.
+TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper = TPaper::Letter);
 
 // x of line j; computed wide so that no resolution can overflow it.
 int64_t LineX(const TRulingPlan &plan, int32_t j);

@@ -24,6 +24,129 @@
     </message>
 </context>
 <context>
+    <name>TCommandLine</name>
+    <message>
+        <location filename="../app/command_line.cpp" line="114" />
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="115" />
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="165" />
+        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch. Without options it opens its window.</source>
+        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll. Ohne Optionen öffnet es sein Fenster.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="169" />
+        <source>Print, as the window's Print button does.</source>
+        <translation>Drucken, wie es die Schaltfläche „Gitter drucken“ im Fenster tut.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="171" />
+        <source>List the printers with their resolutions, the default one marked.</source>
+        <translation>Die Drucker mit ihren Auflösungen auflisten, den Standarddrucker gekennzeichnet.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="172" />
+        <source>Lines per inch: 100 (the default), 150 or 200.</source>
+        <translation>Linien pro Zoll: 100 (Standard), 150 oder 200.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="174" />
+        <source>The printer's resolution in dots per inch (600 unless given).</source>
+        <translation>Die Auflösung des Druckers in Punkten pro Zoll (ohne Angabe 600).</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="176" />
+        <source>Copies, each a print job of its own (1 unless given).</source>
+        <translation>Kopien, jede ein eigener Druckauftrag (ohne Angabe 1).</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="178" />
+        <source>Landscape paper instead of portrait.</source>
+        <translation>Querformat statt Hochformat.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="179" />
+        <source>The paper: letter (the default) or a4.</source>
+        <translation>Das Papier: letter (Standard) oder a4.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="182" />
+        <source>Print the test sheet: the three gratings side by side, and two rulers.</source>
+        <translation>Den Testbogen drucken: die drei Gitter nebeneinander und zwei Lineale.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="183" />
+        <source>The printer (a CUPS queue); CUPS's default unless given.</source>
+        <translation>Der Drucker (eine CUPS-Warteschlange); ohne Angabe der Standarddrucker von CUPS.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="185" />
+        <source>Write a PDF file instead of printing, one page a copy.</source>
+        <translation>Eine PDF-Datei schreiben statt zu drucken, eine Seite je Kopie.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="188" />
+        <source>Print even where the printer says it prints at another resolution.</source>
+        <translation>Auch dann drucken, wenn der Drucker angibt, mit einer anderen Auflösung zu drucken.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="199" />
+        <source>Unexpected argument "%1".</source>
+        <translation>Unerwartetes Argument „%1“.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="201" />
+        <source>Give either --print or --list-printers.</source>
+        <translation>Geben Sie entweder --print oder --list-printers an.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="205" />
+        <source>--%1 belongs to --print.</source>
+        <translation>--%1 gehört zu --print.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="213" />
+        <source>--lpi is 100, 150 or 200, not "%1".</source>
+        <translation>--lpi ist 100, 150 oder 200, nicht „%1“.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="215" />
+        <source>--dpi is a whole number of at most %1 characters, not "%2".</source>
+        <translation>--dpi ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="219" />
+        <source>--copies is a whole number of at most %1 characters, not "%2".</source>
+        <translation>--copies ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="224" />
+        <source>--paper is letter or a4, not "%1".</source>
+        <translation>--paper ist letter oder a4, nicht „%1“.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="226" />
+        <source>Give either --printer or --output, not both.</source>
+        <translation>Geben Sie entweder --printer oder --output an, nicht beide.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="234" />
+        <source>--output needs a file name.</source>
+        <translation>--output braucht einen Dateinamen.</translation>
+    </message>
+    <message>
+        <location filename="../app/command_line.cpp" line="255" />
+        <source>Add --anyway to print at %1 DPI all the same.</source>
+        <translation>Mit --anyway wird trotzdem mit %1 DPI gedruckt.</translation>
+    </message>
+</context>
+<context>
     <name>TCommonEdit</name>
     <message>
         <location filename="../controls/validating_edit.cpp" line="268" />
@@ -305,6 +428,21 @@
         <source>Toolbar</source>
         <translation>Werkzeugleiste</translation>
     </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="196" />
+        <source>A4 Size Only  (210x297mm)</source>
+        <translation>Nur A4  (210 × 297 mm)</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="291" />
+        <source>Grating period: %1</source>
+        <translation>Gitterperiode: %1</translation>
+    </message>
+    <message>
+        <location filename="../app/main_window.cpp" line="302" />
+        <source>Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a 100 mm ruler across the top and a 4 in ruler down the left.</source>
+        <translation>Testbogen mit %1 DPI: die drei Gitter nebeneinander, jedes mit seiner Periode beschriftet, oben ein 100-mm-Lineal und links ein 4-Zoll-Lineal.</translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>
@@ -468,6 +606,11 @@
         <source>%n of the %1 copies were finished before this; the others were not started.</source>
         <translation><numerusform>%n der %1 Kopien war vorher fertig; die übrigen wurden nicht begonnen.</numerusform><numerusform>%n der %1 Kopien waren vorher fertig; die übrigen wurden nicht begonnen.</numerusform></translation>
     </message>
+    <message>
+        <location filename="../grating/print_command.cpp" line="62" />
+        <source>A printer resolution of %1 DPI cannot print a test sheet. Enter the resolution of your printer, for example 600 DPI.</source>
+        <translation>Mit einer Druckerauflösung von %1 DPI lässt sich kein Testbogen drucken. Geben Sie die Auflösung Ihres Druckers ein, zum Beispiel 600 DPI.</translation>
+    </message>
 </context>
 <context>
     <name>TPrinterSetupDialog</name>
@@ -528,16 +671,6 @@
         <translation>Druckerauflösung</translation>
     </message>
     <message>
-        <location filename="../app/printer_setup_dialog.cpp" line="68" />
-        <source>Paper:</source>
-        <translation>Papier:</translation>
-    </message>
-    <message>
-        <location filename="../app/printer_setup_dialog.cpp" line="68" />
-        <source>Letter (8.5 x 11 in)</source>
-        <translation>Letter (8,5 x 11 Zoll)</translation>
-    </message>
-    <message>
         <location filename="../app/printer_setup_dialog.cpp" line="70" />
         <source>Orientation</source>
         <translation>Ausrichtung</translation>
@@ -576,6 +709,101 @@
         <location filename="../app/printer_setup_dialog.cpp" line="176" />
         <source>PDF files (*.pdf)</source>
         <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>TSheet</name>
+    <message>
+        <location filename="../grating/sheet.cpp" line="51" />
+        <source>A4</source>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="51" />
+        <source>Letter</source>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="113" />
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="122" />
+        <source>in</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="130" />
+        <source>Test sheet: %1 DPI, %2 paper</source>
+        <translation>Testbogen: %1 DPI, Papier %2</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="148" />
+        <source>%1 LPI: left blank
+too fine for %2 DPI</source>
+        <translation>%1 LPI: leer gelassen
+zu fein für %2 DPI</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="149" />
+        <source>%1 LPI: every %2 dots
+%3</source>
+        <translation>%1 LPI: alle %2 Punkte
+%3</translation>
+    </message>
+    <message>
+        <location filename="../grating/sheet.cpp" line="202" />
+        <source>%1 µm, %2 lines/mm</source>
+        <translation>%1 µm, %2 Linien/mm</translation>
+    </message>
+</context>
+<context>
+    <name>TSheetChoices</name>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="16" />
+        <source>Grating</source>
+        <translation>Gitter</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="17" />
+        <source>Test sheet</source>
+        <translation>Testbogen</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="18" />
+        <source>What to print: the grating chosen in the window, or a test sheet with the 100, 150 and 200 LPI gratings side by side and two rulers</source>
+        <translation>Was gedruckt wird: das im Fenster gewählte Gitter oder ein Testbogen mit den Gittern zu 100, 150 und 200 LPI nebeneinander und zwei Linealen</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="21" />
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="24" />
+        <source>Letter (8.5 x 11 in)</source>
+        <translation>Letter (8,5 x 11 Zoll)</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="25" />
+        <source>A4 (210 x 297 mm)</source>
+        <translation>A4 (210 x 297 mm)</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="26" />
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="31" />
+        <source>Pa&amp;ge:</source>
+        <translation>&amp;Seite:</translation>
+    </message>
+    <message>
+        <location filename="../app/sheet_choices.cpp" line="33" />
+        <source>P&amp;aper:</source>
+        <translation>&amp;Papier:</translation>
     </message>
 </context>
 </TS>

@@ -110,9 +110,12 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
         info->Description = QString::fromUtf8(Cups().cupsGetOption("printer-info", dest->num_options, dest->options));
         if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
             info->Destination->Info = dinfo;
-            cups_size_t letter{};
-            if (Cups().cupsGetDestMediaByName(http, dest, dinfo, "na_letter_8.5x11in", CUPS_MEDIA_FLAGS_DEFAULT, &letter))
-                info->PaperMargins = QMargins(letter.left, letter.top, letter.right, letter.bottom);
+            for (TPaper paper : kPapers) {
+                cups_size_t size{};
+                if (Cups().cupsGetDestMediaByName(http, dest, dinfo, PaperSize(paper).CupsMedia,
+                                                  CUPS_MEDIA_FLAGS_DEFAULT, &size))
+                    info->PaperMargins.insert(paper, QMargins(size.left, size.top, size.right, size.bottom));
+            }
             if (ipp_attribute_t *def = Cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
                 info->Resolution.Default = QSize(squareDpi(def, 0), squareDpi(def, 0));
             if (ipp_attribute_t *supported = Cups().cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
@@ -126,9 +129,9 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
             }
         }
         // The description, where there is one, says what the driver really gets.
-        info->Device = ReadDeviceModes(http, name.constData(), {});
-        if (!info->Device.Modes.isEmpty())
-            info->Resolution = info->Device.Resolution();
+        info->Device = ReadDeviceModes(http, name.constData());
+        if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
+            info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
     });
     if (result != TCupsConnection::TResult::Done) {
         if (timedOut)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grating/paper.h"
 #include "grating/printer_resolution.h"
 #include "printing/device_page.h"
 
@@ -26,19 +27,25 @@ struct TCupsDestination {
 };
 
 // What CUPS says about one queue, asked once: whether it exists, its
-// resolutions, the printable area of Letter paper on it and, where it has
-// a printer description, the pages its driver receives.
+// resolutions, the printable area of each paper on it and, where it has a
+// printer description, the pages its driver receives on each paper.
 struct TCupsQueueInfo {
     bool Answered = false; // false: the service could not be reached or did not answer
     bool Exists = false;
     QString Description;   // the queue's own description, if it has one
     TPrinterResolution Resolution;
-    // Unprintable edges of portrait Letter paper, in hundredths of a
-    // millimetre as CUPS gives them; zero where the queue does not say.
-    QMargins PaperMargins;
-    // What the queue's printer description makes of a job; not Described
-    // for a queue without one (raw, or driverless without a description).
-    TDeviceModes Device;
+    // Unprintable edges of each paper, portrait, in hundredths of a
+    // millimetre as CUPS gives them; none where the queue does not say.
+    QMap<TPaper, QMargins> PaperMargins;
+    // What the queue's printer description makes of a job on each paper;
+    // none for a queue without one (raw, or driverless without one).
+    QMap<TPaper, TDeviceModes> Device;
+    const TDeviceModes &DeviceOn(TPaper paper) const
+    {
+        static const TDeviceModes none;
+        const auto found = Device.constFind(paper);
+        return found == Device.cend() ? none : *found;
+    }
     std::shared_ptr<TCupsDestination> Destination; // set when it exists
 };
 

@@ -100,29 +100,31 @@ QString TCupsPrinterService::PrinterName() const
 
 QPageLayout TCupsPrinterService::PageLayout(int dpi) const
 {
-    // A PDF file has no unprintable edge.
+    if (m_printer.PrintsToFile())
+        return SheetPageLayout(m_printer.Paper, m_printer.Orientation);
     QMargins margins;
-    if (!m_printer.PrintsToFile()) {
+    {
         const QString queue = Queue();
         if (!queue.isEmpty()) {
             const TCupsQueueInfo &info = m_info.Info(queue);
             if (const TDeviceMode *mode = DeviceMode(info, dpi))
                 return GratingPageLayout(m_printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape,
                                          m_printer.Orientation);
-            margins = info.PaperMargins;
+            margins = info.PaperMargins.value(m_printer.Paper);
         }
     }
-    return GratingPageLayout(AssumedDevicePage(margins, dpi), m_printer.Orientation);
+    return GratingPageLayout(AssumedDevicePage(margins, dpi, m_printer.Paper), m_printer.Orientation);
 }
 
 const TDeviceMode *TCupsPrinterService::DeviceMode(const TCupsQueueInfo &info, int dpi) const
 {
-    if (info.Device.Modes.isEmpty())
+    const TDeviceModes &device = info.DeviceOn(m_printer.Paper);
+    if (device.Modes.isEmpty())
         return nullptr;
     // The one that prints the resolution the lines are drawn at, else the
     // queue's own: the job then still names it, whatever the queue's defaults.
-    const TDeviceMode *mode = info.Device.Find(dpi, m_printer.Orientation);
-    return mode ? mode : &info.Device.Modes.first();
+    const TDeviceMode *mode = device.Find(dpi, m_printer.Orientation);
+    return mode ? mode : &device.Modes.first();
 }
 
 void TCupsPrinterService::BeginCommand(int copies)
@@ -187,6 +189,12 @@ void TCupsPrinterService::LineTo(int x, int y)
         m_drawing.LineTo(x, y);
     else
         m_drawing.MoveTo(x, y);
+}
+
+void TCupsPrinterService::DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text)
+{
+    if (m_drawingPage)
+        m_drawing.DrawLabel(box, textHeight, align, text);
 }
 
 void TCupsPrinterService::EndDoc()
@@ -262,7 +270,8 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     // default can change it.
     const TCupsQueueInfo &info = m_info.Info(m_queue);
     const TDeviceMode *mode = DeviceMode(info, m_dpi);
-    TJobOptions options = PinnedJobOptions(m_printer.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90);
+    TJobOptions options = PinnedJobOptions(m_printer.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90,
+                                           m_printer.Paper);
     if (mode) {
         // The description's own choices that give the page the lines were drawn for.
         options += mode->Choices;

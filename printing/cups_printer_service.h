@@ -41,12 +41,15 @@ public:
     void BeginDoc(int dotsPerInch) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override;
     void EndDoc() override;
     bool CopiesAreJobs() const override { return !m_printer.PrintsToFile(); }
 
     TPrinterResolution Resolution() const override;
     QString PrinterName() const override;
     QPageLayout PageLayout(int dpi) const override;
+    TPaper Paper() const override { return m_printer.Paper; }
+    TSheetKind Sheet() const override { return m_printer.Sheet; }
 
 private:
     // The queue a job goes to now: the one chosen, else CUPS's default.

@@ -243,24 +243,43 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
     return modes;
 }
 
-TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions &jobOptions)
+TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper paper) const
+{
+    TDeviceModes onPaper;
+    onPaper.Described = modes.Described;
+    const TJobOptions portrait = PinnedJobOptions(TOrientation::Portrait, TLandscapeTurn::Plus90, paper);
+    const TJobOptions landscape = PinnedJobOptions(TOrientation::Landscape, Turn(), paper);
+    for (const TDeviceMode &mode : modes.Modes) {
+        TDeviceMode moved = mode;
+        moved.Portrait = Page(portrait + mode.Choices);
+        moved.Landscape = Page(landscape + mode.Choices);
+        if (moved.Portrait.IsKnown() && moved.Landscape.IsKnown())
+            onPaper.Modes << moved;
+    }
+    return onPaper;
+}
+
+QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue)
 {
     char path[1024] = "";
     time_t modified = 0;
     if (Cups().cupsGetPPD3(http, queue, &modified, path, sizeof path) != HTTP_STATUS_OK)
         return {};
-    TDeviceModes modes;
-    if (auto description = TPrinterDescription::Open(QFile::decodeName(path)))
-        modes = description->Modes(jobOptions);
+    QMap<TPaper, TDeviceModes> modes;
+    if (auto description = TPrinterDescription::Open(QFile::decodeName(path))) {
+        const TDeviceModes letter = description->Modes({});
+        for (TPaper paper : kPapers)
+            modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
+    }
     QFile::remove(QFile::decodeName(path));
     return modes;
 }
 
-TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn)
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn, TPaper paper)
 {
     const char *const landscape = turn == TLandscapeTurn::Plus90 ? "4" : "5";
     return {
-        {"media", "na_letter_8.5x11in"},
+        {"media", PaperSize(paper).CupsMedia},
         // Actual size, whatever the queue's own default: fitting the page to
         // the printable area would scale the lines off the printer's dots.
         {"print-scaling", "none"},

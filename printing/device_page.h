@@ -1,10 +1,12 @@
 #pragma once
 
 #include "grating/device_page.h"
+#include "grating/paper.h"
 #include "grating/printer_resolution.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 
@@ -58,6 +60,9 @@ public:
     // Every resolution its options give on top of `jobOptions` (which carry
     // the orientation), each once.
     TDeviceModes Modes(const TJobOptions &jobOptions) const;
+    // The same modes' pages on another paper: the choices that give a
+    // resolution do not depend on the paper, the page does.
+    TDeviceModes OnPaper(const TDeviceModes &modes, TPaper paper) const;
 
 private:
     explicit TPrinterDescription(ppd_file_s *ppd);
@@ -67,12 +72,13 @@ private:
     bool m_wholeSheet = false;
 };
 
-// The queue's description read over `http` and what it offers for a job
-// carrying `jobOptions` (without the orientation, which is added for each).
-TDeviceModes ReadDeviceModes(http_t *http, const char *queue, const TJobOptions &jobOptions);
+// The queue's description read over `http` and what it offers for a job on
+// each paper.
+QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue);
 
 // The options that fix the page whatever the queue's defaults: paper,
 // actual size, one page a sheet, no mirror or border, the orientation. A
 // landscape job names the way the printer turns landscape pages: the
 // filters follow the job's orientation over the description's.
-TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn = TLandscapeTurn::Plus90);
+TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn = TLandscapeTurn::Plus90,
+                             TPaper paper = TPaper::Letter);

@@ -14,6 +14,35 @@ QRect TPreviewPage::Ruled() const
     return ruled & Paper;
 }
 
+namespace {
+
+// A run of this many lines or more, side by side and alike, is a grating;
+// fewer are a ruler's ticks, which show well enough one by one.
+constexpr size_t kLeastGratingLines = 16;
+
+// Runs of fills of one colour with the same top and bottom, evenly spaced
+// from left to right: the gratings on a sheet.
+std::vector<std::pair<size_t, size_t>> gratingRuns(const std::vector<TLineDrawing::TFill> &fills)
+{
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t start = 0;
+    for (size_t i = 1; i <= fills.size(); ++i) {
+        // Evenly spaced: a grating beside another is a run of its own.
+        const bool continues = i < fills.size() && fills[i].Color == fills[start].Color
+            && fills[i].Dots.top() == fills[start].Dots.top() && fills[i].Dots.bottom() == fills[start].Dots.bottom()
+            && fills[i].Dots.left() > fills[i - 1].Dots.right()
+            && (i == start + 1 || fills[i].Dots.left() - fills[i - 1].Dots.left() == fills[start + 1].Dots.left() - fills[start].Dots.left());
+        if (continues)
+            continue;
+        if (i - start >= kLeastGratingLines)
+            runs.emplace_back(start, i);
+        start = i;
+    }
+    return runs;
+}
+
+} // namespace
+
 void TPreviewPage::Render(QPainter &painter, qreal scale) const
 {
     if (IsEmpty())
@@ -23,16 +52,37 @@ void TPreviewPage::Render(QPainter &painter, qreal scale) const
     painter.fillRect(Paper, Qt::white);
     // Nothing prints beyond the sheet.
     painter.setClipRect(Paper);
-    if (scale >= 1 || Drawing.Fills().empty()) {
+    const auto runs = scale >= 1 ? std::vector<std::pair<size_t, size_t>>() : gratingRuns(Drawing.Fills());
+    if (runs.empty()) {
         Drawing.Render(painter);
     } else {
-        const QRect ruled = Ruled();
-        qint64 inked = 0;
-        for (const TLineDrawing::TFill &fill : Drawing.Fills())
-            inked += qint64((fill.Dots & Paper).width()) * (fill.Dots & Paper).height();
-        const qreal cover = ruled.isEmpty() ? 0 : std::min<qreal>(1, qreal(inked) / (qreal(ruled.width()) * ruled.height()));
-        const int grey = qRound(255 * (1 - cover));
-        painter.fillRect(ruled, QColor(grey, grey, grey));
+        const std::vector<TLineDrawing::TFill> &fills = Drawing.Fills();
+        size_t drawn = 0;
+        painter.setPen(Qt::NoPen);
+        for (const auto &[begin, end] : runs) {
+            for (; drawn < begin; ++drawn) {
+                painter.setBrush(ColorToQColor(fills[drawn].Color));
+                painter.drawRect(fills[drawn].Dots);
+            }
+            // A grating's grey is its lines' share of whole periods.
+            const QRect first = fills[begin].Dots, last = fills[end - 1].Dots;
+            const int period = fills[begin + 1].Dots.left() - first.left();
+            const QRect ruled = QRect(first.left(), first.top(), last.left() - first.left() + period, first.height()) & Paper;
+            qint64 inked = 0;
+            for (size_t i = begin; i < end; ++i) {
+                const QRect dots = fills[i].Dots & ruled;
+                inked += qint64(dots.width()) * dots.height();
+            }
+            const qreal cover = ruled.isEmpty() ? 0 : std::min<qreal>(1, qreal(inked) / (qreal(ruled.width()) * ruled.height()));
+            const int grey = qRound(255 * (1 - cover));
+            painter.fillRect(ruled, QColor(grey, grey, grey));
+            drawn = end;
+        }
+        for (; drawn < fills.size(); ++drawn) {
+            painter.setBrush(ColorToQColor(fills[drawn].Color));
+            painter.drawRect(fills[drawn].Dots);
+        }
+        Drawing.RenderLabels(painter);
     }
     painter.restore();
 }
@@ -66,6 +116,12 @@ void TPreviewPrinter::LineTo(int x, int y)
         m_drawing.LineTo(x, y);
     else
         m_drawing.MoveTo(x, y);
+}
+
+void TPreviewPrinter::DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text)
+{
+    if (m_drawingPage)
+        m_drawing.DrawLabel(box, textHeight, align, text);
 }
 
 void TPreviewPrinter::EndDoc()

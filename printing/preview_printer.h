@@ -17,8 +17,8 @@ struct TPreviewPage {
     QRect Ruled() const;
     // Draws the sheet and its lines, `scale` device pixels to a dot. Where
     // a dot is smaller than a pixel the lines cannot show one by one, and
-    // the ruled area is filled with the grey they make on average instead
-    // of a moiré of whichever lines happen to hit a pixel.
+    // each grating's area is filled with the grey its lines make on average
+    // instead of a moiré of whichever lines happen to hit a pixel.
     void Render(QPainter &painter, qreal scale) const;
 };
 
@@ -36,11 +36,14 @@ public:
     void BeginDoc(int dotsPerInch) override;
     void MoveTo(int x, int y) override { m_drawing.MoveTo(x, y); }
     void LineTo(int x, int y) override;
+    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override;
     void EndDoc() override;
 
     TPrinterResolution Resolution() const override { return m_source.Resolution(); }
     QString PrinterName() const override { return m_source.PrinterName(); }
     QPageLayout PageLayout(int dpi) const override { return m_source.PageLayout(dpi); }
+    TPaper Paper() const override { return m_source.Paper(); }
+    TSheetKind Sheet() const override { return m_source.Sheet(); }
 
 private:
     const TPrinterService &m_source;

@@ -27,7 +27,7 @@ void TRecordingPrinter::BeginDoc(int dotsPerInch)
     Calls.push_back({TOp::BeginDoc, dotsPerInch});
     if (++m_beginCount == FailAtBeginDoc)
         throw EPrintError("The printer stopped responding.");
-    Documents.push_back({dotsPerInch, m_penWidth, m_penColor, {}, false});
+    Documents.push_back({dotsPerInch, m_penWidth, m_penColor, {}, {}, false});
 }
 
 void TRecordingPrinter::MoveTo(int x, int y)
@@ -44,6 +44,13 @@ void TRecordingPrinter::LineTo(int x, int y)
         Documents.back().Lines.push_back({m_x, m_y, x, y});
     m_x = x;
     m_y = y;
+}
+
+void TRecordingPrinter::DrawLabel(const QRect &, int textHeight, Qt::Alignment, const QString &text)
+{
+    Calls.push_back({TOp::DrawLabel, textHeight});
+    if (!Documents.empty() && !Documents.back().Ended)
+        Documents.back().Labels.push_back(text);
 }
 
 void TRecordingPrinter::EndDoc()

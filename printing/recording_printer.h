@@ -9,7 +9,7 @@
 class TRecordingPrinter : public TPrinterService
 {
 public:
-    enum class TOp { SetPenWidth, SetPenColor, BeginDoc, MoveTo, LineTo, EndDoc, Orientation };
+    enum class TOp { SetPenWidth, SetPenColor, BeginDoc, MoveTo, LineTo, EndDoc, Orientation, DrawLabel };
     struct TCall {
         TOp Op;
         int64_t A = 0;
@@ -22,11 +22,14 @@ public:
         // Pairs of (from, to) points, in the order drawn.
         struct TLine { int X0, Y0, X1, Y1; };
         std::vector<TLine> Lines;
+        std::vector<QString> Labels;
         bool Ended = false;
     };
 
     TOrientation PrinterOrientation = TOrientation::Portrait;
     TPrinterResolution ReportedResolution;
+    TPaper PrinterPaper = TPaper::Letter;
+    TSheetKind PrinterSheet = TSheetKind::Grating;
     QString Name = QStringLiteral("recorder");
     // Called at every BeginDoc, before it records anything.
     std::function<void()> OnBeginDoc;
@@ -42,7 +45,10 @@ public:
     void BeginDoc(int dotsPerInch) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override;
     void EndDoc() override;
+    TPaper Paper() const override { return PrinterPaper; }
+    TSheetKind Sheet() const override { return PrinterSheet; }
     TPrinterResolution Resolution() const override { return ReportedResolution; }
     QString PrinterName() const override { return Name; }
 

@@ -135,14 +135,14 @@ private slots:
         printer.Orientation = orientation;
         TCupsPrinterService service(printer);
         const TCupsQueueInfo &info = service.PrinterInfo().Info(queue);
-        QVERIFY2(!info.Device.Modes.isEmpty(), "no device page computed for the queue");
+        QVERIFY2(!info.DeviceOn(TPaper::Letter).Modes.isEmpty(), "no device page computed for the queue");
         const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, service.Resolution(), orientation);
         if (deviceDpi.isEmpty()) {
             QVERIFY2(question.Applies, "printed without asking");
             return;
         }
         QVERIFY2(!question.Applies, qPrintable(question.Effect));
-        const TDeviceMode *mode = info.Device.Find(dpi, orientation);
+        const TDeviceMode *mode = info.DeviceOn(TPaper::Letter).Find(dpi, orientation);
         QVERIFY(mode);
         const TDevicePage computed = orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
 

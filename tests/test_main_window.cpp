@@ -446,7 +446,8 @@ private slots:
         QTest::mouseClick(radio(150), Qt::LeftButton);
         retype(dpiEdit(), "1000");
         QCOMPARE(dpiTooltip(),
-                 QString("1000 DPI, 150 LPI: lines every 6 dots, 166.7 lines per inch (not 150), 1276 lines over 7.65 in"));
+                 QString("1000 DPI, 150 LPI: lines every 6 dots, 166.7 lines per inch (not 150), 1276 lines over 7.65 in\n"
+                         "Grating period: 152.4 µm, 6.56 lines/mm"));
         QTest::mouseClick(radio(100), Qt::LeftButton);
         QVERIFY2(dpiTooltip().startsWith("1000 DPI, 100 LPI: lines every 10 dots, exactly 100"),
                  qPrintable(dpiEdit()->toolTip()));
@@ -470,7 +471,8 @@ private slots:
         dialog->reject();
         // Closed, it is gone.
         QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
-        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in"));
+        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in\n"
+                                 "Grating period: 127 µm, 7.87 lines/mm"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
         QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing

@@ -4,6 +4,7 @@
 
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(TPaper)
 
 class TestRulingPlan : public QObject
 {
@@ -58,6 +59,37 @@ private slots:
 
         const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
         QCOMPARE(plan.Step, step);
+        QCOMPARE(plan.LastLine, lastLine);
+        QCOMPARE(plan.LineLength, lineLength);
+    }
+
+    void planFollowsThePaper_data()
+    {
+        QTest::addColumn<TPaper>("paper");
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<int>("lastLine");
+        QTest::addColumn<int>("lineLength");
+        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        // A4 is 8.27 x 11.69 in: the lines that fit across, and the height in dots, both truncated.
+        QTest::addRow("A4 100 lpi portrait") << TPaper::A4 << TLpiChoice::Lpi100 << 600 << P << 826 << 7015;
+        QTest::addRow("A4 150 lpi portrait 1200 dpi") << TPaper::A4 << TLpiChoice::Lpi150 << 1200 << P << 1240 << 14031;
+        QTest::addRow("A4 200 lpi landscape") << TPaper::A4 << TLpiChoice::Lpi200 << 600 << L << 2338 << 4960;
+        QTest::addRow("A4 negative truncates toward zero") << TPaper::A4 << TLpiChoice::Lpi100 << -450 << P << 826 << -5261;
+        QTest::addRow("Letter as without a paper") << TPaper::Letter << TLpiChoice::Lpi150 << 301 << L << 1650 << 2558;
+    }
+
+    void planFollowsThePaper()
+    {
+        QFETCH(TPaper, paper);
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+        QFETCH(int, lastLine);
+        QFETCH(int, lineLength);
+        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
+        QCOMPARE(plan.Step, dpi / int(lpi));
         QCOMPARE(plan.LastLine, lastLine);
         QCOMPARE(plan.LineLength, lineLength);
     }

@@ -1,0 +1,204 @@
+#include "sheet.h"
+
+#include "grating/printer_service.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct TSheetWords {
+    Q_DECLARE_TR_FUNCTIONS(TSheet)
+};
+
+// The test sheet's measures, in micrometres so that they scale with any
+// resolution and print the same size on every printer.
+constexpr int64_t kInset = 2540;       // kept clear inside the printable area
+constexpr int64_t kRulerRoom = 15240;  // a ruler's ticks and numbers
+constexpr int64_t kStripGap = 5080;
+constexpr int64_t kTextHeight = 2800;  // about 8 points
+constexpr int64_t kLineHeight = 4200;
+constexpr int64_t kShortTick = 2000, kMiddleTick = 3000, kLongTick = 4500;
+constexpr int64_t kNumberGap = 600;
+constexpr int64_t kNumberWidth = 6000;
+
+constexpr int64_t kMillimetre = 1000;
+constexpr int kMillimetreTicks = 100;      // 100 mm
+constexpr int64_t kTenthInch = kMicronsPerInch / 10;
+constexpr int kTenthInchTicks = 40;        // 4 in
+
+constexpr TLpiChoice kChoices[] = {TLpiChoice::Lpi100, TLpiChoice::Lpi150, TLpiChoice::Lpi200};
+
+int clampToInt(int64_t v)
+{
+    // Beyond this a line is far outside any page; keep it there without overflow.
+    constexpr int64_t far = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, -far, far));
+}
+
+// Micrometres as whole dots at `dpi`, to the nearest dot.
+int dots(int64_t microns, int32_t dpi)
+{
+    return clampToInt((2 * microns * dpi + kMicronsPerInch) / (2 * kMicronsPerInch));
+}
+
+QString paperName(TPaper paper)
+{
+    return paper == TPaper::A4 ? TSheetWords::tr("A4") : TSheetWords::tr("Letter");
+}
+
+// Every tenth tick long, every fifth a little shorter, as on a ruler.
+TSheetRuler ruler(bool vertical, QPoint origin, int ticks, int64_t tickMicrons, int32_t dpi)
+{
+    TSheetRuler r;
+    r.Vertical = vertical;
+    r.Origin = origin;
+    for (int k = 0; k <= ticks; ++k) {
+        r.Ticks.push_back(RulerTickDots(k, tickMicrons, dpi));
+        r.TickLengths.push_back(dots(k % 10 == 0 ? kLongTick : k % 5 == 0 ? kMiddleTick : kShortTick, dpi));
+    }
+    return r;
+}
+
+} // namespace
+
+int RulerTickDots(int k, int64_t tickMicrons, int32_t dpi)
+{
+    return dots(k * tickMicrons, dpi);
+}
+
+TSheet GratingSheet(const TRulingPlan &plan, int dpi)
+{
+    TSheet sheet;
+    sheet.DotsPerInch = dpi;
+    TSheetStrip strip;
+    strip.Plan = plan;
+    sheet.Strips.push_back(strip);
+    return sheet;
+}
+
+TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize printable)
+{
+    TSheet sheet;
+    sheet.Kind = TSheetKind::TestSheet;
+    sheet.DotsPerInch = dpi;
+    if (dpi <= 0)
+        return sheet;
+    const int inset = dots(kInset, dpi);
+    const int room = dots(kRulerRoom, dpi);
+    const int text = dots(kTextHeight, dpi);
+    const int line = dots(kLineHeight, dpi);
+    const int numberGap = dots(kNumberGap, dpi);
+    const int numberWidth = dots(kNumberWidth, dpi);
+    const int longTick = dots(kLongTick, dpi);
+    auto label = [&](QRect box, Qt::Alignment align, const QString &words) {
+        sheet.Labels.push_back({box, text, align, words});
+    };
+
+    // Across the top, 100 mm in millimetres, numbered every 10 mm; down the
+    // left, 4 in in tenths, numbered every inch. Each checks the scale in
+    // its own direction.
+    const TSheetRuler &mm = sheet.Rulers.emplace_back(
+        ruler(false, QPoint(inset + room, inset), kMillimetreTicks, kMillimetre, dpi));
+    for (int k = 0; k <= kMillimetreTicks; k += 10) {
+        const int x = mm.Origin.x() + mm.Ticks[k];
+        label(QRect(x - numberWidth / 2, mm.Origin.y() + longTick + numberGap, numberWidth, line),
+              Qt::AlignHCenter | Qt::AlignTop, QString::number(k));
+    }
+    label(QRect(mm.Origin.x() + mm.Ticks.back() + numberWidth / 2, mm.Origin.y(), 4 * numberWidth, line),
+          Qt::AlignLeft | Qt::AlignTop, TSheetWords::tr("mm"));
+    const TSheetRuler &inches = sheet.Rulers.emplace_back(
+        ruler(true, QPoint(inset, inset + room), kTenthInchTicks, kTenthInch, dpi));
+    for (int k = 0; k <= kTenthInchTicks; k += 10) {
+        const int y = inches.Origin.y() + inches.Ticks[k];
+        label(QRect(inches.Origin.x() + longTick + numberGap, y - line / 2, numberWidth, line),
+              Qt::AlignLeft | Qt::AlignVCenter, QString::number(k / 10));
+    }
+    label(QRect(inches.Origin.x(), inches.Origin.y() + inches.Ticks.back() + line, room, line),
+          Qt::AlignLeft | Qt::AlignTop, TSheetWords::tr("in"));
+
+    // The three gratings side by side in the rest, each under its label.
+    const int left = inset + room;
+    const int top = inset + room;
+    const int right = printable.width() - inset;
+    const int bottom = printable.height() - inset;
+    label(QRect(left, top, right - left, line), Qt::AlignLeft | Qt::AlignTop,
+          TSheetWords::tr("Test sheet: %1 DPI, %2 paper").arg(dpi).arg(paperName(paper)));
+    const int gap = dots(kStripGap, dpi);
+    const int width = (right - left - 2 * gap) / 3;
+    const int labelTop = top + 2 * line;
+    const int linesTop = labelTop + 3 * line;
+    for (int i = 0; i < 3; ++i) {
+        TSheetStrip strip;
+        strip.Lpi = kChoices[i];
+        strip.Left = left + i * (width + gap);
+        strip.Top = linesTop;
+        strip.Plan = MakeRulingPlan(strip.Lpi, dpi, orientation, paper);
+        // The strip's own share of the page: lines while they fit in its width.
+        strip.Plan.LineLength = std::max(0, bottom - linesTop);
+        strip.Plan.LastLine = strip.Blank() || width <= 0 ? -1 : (width - 1) / strip.Plan.Step;
+        sheet.Strips.push_back(strip);
+
+        const int lpi = static_cast<int>(strip.Lpi);
+        const QString words = strip.Blank()
+            ? TSheetWords::tr("%1 LPI: left blank\ntoo fine for %2 DPI").arg(lpi).arg(dpi)
+            : TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi));
+        label(QRect(strip.Left, labelTop, std::max(width, 0), 2 * line), Qt::AlignLeft | Qt::AlignTop, words);
+    }
+    return sheet;
+}
+
+void DrawSheet(TPrinterService &printer, const TSheet &sheet)
+{
+    for (const TSheetStrip &strip : sheet.Strips) {
+        if (sheet.Kind == TSheetKind::TestSheet && strip.Blank())
+            continue;
+        const TRulingPlan &plan = strip.Plan;
+        const int top = clampToInt(strip.Top);
+        const int bottom = clampToInt(int64_t(strip.Top) + plan.LineLength);
+        for (int32_t j = 0; j <= plan.LastLine; ++j) {
+            const int x = clampToInt(strip.Left + LineX(plan, j));
+            printer.MoveTo(x, top);
+            printer.LineTo(x, bottom);
+        }
+    }
+    for (const TSheetRuler &ruler : sheet.Rulers) {
+        const QPoint o = ruler.Origin;
+        // The baseline runs through the last tick's dot: a line ends short
+        // of its end point.
+        const int length = ruler.Ticks.empty() ? 0 : ruler.Ticks.back() + 1;
+        printer.MoveTo(o.x(), o.y());
+        if (ruler.Vertical)
+            printer.LineTo(o.x(), o.y() + length);
+        else
+            printer.LineTo(o.x() + length, o.y());
+        for (size_t k = 0; k < ruler.Ticks.size(); ++k) {
+            const int at = ruler.Ticks[k], reach = ruler.TickLengths[k];
+            if (ruler.Vertical) {
+                printer.MoveTo(o.x(), o.y() + at);
+                printer.LineTo(o.x() + reach, o.y() + at);
+            } else {
+                printer.MoveTo(o.x() + at, o.y());
+                printer.LineTo(o.x() + at, o.y() + reach);
+            }
+        }
+    }
+    for (const TSheetLabel &label : sheet.Labels)
+        printer.DrawLabel(label.Box, label.TextHeight, label.Align, label.Text);
+}
+
+QString PeriodWords(const TRulingPlan &plan, int32_t dpi)
+{
+    if (plan.Step < 2 || dpi <= 0)
+        return {};
+    // One period is one step: Step / dpi inches.
+    const double microns = double(plan.Step) * kMicronsPerInch / dpi;
+    const double perMillimetre = 1000 / microns;
+    const bool whole = std::abs(microns - std::round(microns)) < 0.05;
+    return TSheetWords::tr("%1 µm, %2 lines/mm")
+        .arg(QLocale().toString(microns, 'f', whole ? 0 : 1), QLocale().toString(perMillimetre, 'f', 2));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "grating/paper.h"
+#include "grating/ruling_plan.h"
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class TPrinterService;
+
+// What a printed sheet holds.
+enum class TSheetKind {
+    Grating,   // the grating chosen in the window, across the page
+    TestSheet, // the three gratings side by side as labelled strips, and two rulers
+};
+
+// One grating on a sheet: its lines stand `Plan.Step` dots apart from
+// `Left`, each from `Top` to `Top + Plan.LineLength`.
+struct TSheetStrip {
+    TLpiChoice Lpi = TLpiChoice::Lpi100;
+    TRulingPlan Plan;
+    int Left = 0;
+    int Top = 0;
+    // Too fine to rule at this resolution (a step below two dots): the
+    // strip is left blank, and its label says so.
+    bool Blank() const { return Plan.Step < 2; }
+};
+
+// A ruler to check the scale: a baseline one dot thick and ticks one dot
+// wide square to it. Tick k stands at Ticks[k] dots from `Origin` along the
+// baseline and is TickLengths[k] dots long.
+struct TSheetRuler {
+    bool Vertical = false;
+    QPoint Origin;
+    std::vector<int> Ticks;
+    std::vector<int> TickLengths;
+};
+
+struct TSheetLabel {
+    QRect Box;          // in dots
+    int TextHeight = 0; // in dots
+    Qt::Alignment Align = Qt::AlignLeft | Qt::AlignTop; // within the box
+    QString Text;
+};
+
+// A sheet in printer dots, the origin at the printable area's top-left,
+// made once per print command and drawn the same for every copy and every
+// output: print job, PDF file and preview.
+struct TSheet {
+    TSheetKind Kind = TSheetKind::Grating;
+    int DotsPerInch = 0;
+    std::vector<TSheetStrip> Strips;
+    std::vector<TSheetRuler> Rulers;
+    std::vector<TSheetLabel> Labels;
+};
+
+// The grating of `plan`, line 0 on the printable area's left edge.
+TSheet GratingSheet(const TRulingPlan &plan, int dpi);
+
+// The test sheet at `dpi` for a printable area of `printable` dots on
+// `paper` in `orientation`. A resolution of zero or less gives an empty sheet.
+TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize printable);
+
+// Where ruler tick `k` stands, in dots from the ruler's 0, for ticks
+// `tickMicrons` apart: rounded to the nearest dot, a half dot up, each from
+// the 0 rather than from the tick before, so no tick is off by more than
+// half a dot however long the ruler.
+int RulerTickDots(int k, int64_t tickMicrons, int32_t dpi);
+
+// Draws the sheet with the printer's current pen onto the page begun.
+void DrawSheet(TPrinterService &printer, const TSheet &sheet);
+
+// The grating period a plan gives at `dpi`, as a physicist writes it:
+// "254 µm, 3.94 lines/mm". Empty where the plan rules no grating.
+QString PeriodWords(const TRulingPlan &plan, int32_t dpi);

@@ -1,0 +1,81 @@
+#include "sheet_check.h"
+
+#include <cmath>
+
+namespace {
+
+// The tick positions a ruler must have, worked out from the length it
+// stands for rather than from the sheet's own numbers.
+std::vector<int> expectedTicks(const TSheetRuler &ruler, int dpi)
+{
+    std::vector<int> ticks;
+    const int count = int(ruler.Ticks.size());
+    for (int k = 0; k < count; ++k) {
+        const double inches = ruler.Vertical ? k / 10.0 : k / 25.4;
+        ticks.push_back(int(std::lround(inches * dpi + 1e-9)));
+    }
+    return ticks;
+}
+
+} // namespace
+
+QString CheckTestSheet(const TDotRaster &page, const TSheet &sheet, int left, int top)
+{
+    const int dpi = sheet.DotsPerInch;
+    if (sheet.Strips.size() != 3)
+        return QStringLiteral("%1 strips, three expected").arg(sheet.Strips.size());
+    const int widthOfStrip = sheet.Strips[1].Left - sheet.Strips[0].Left;
+    for (const TSheetStrip &strip : sheet.Strips) {
+        const int lpi = int(strip.Lpi);
+        const int step = dpi / lpi;
+        if (strip.Plan.Step != step)
+            return QStringLiteral("%1 LPI strip has step %2, expected %3").arg(lpi).arg(strip.Plan.Step).arg(step);
+        const int x0 = left + strip.Left, y0 = top + strip.Top;
+        const int height = strip.Plan.LineLength;
+        // The strip's whole share of the sheet, up to the next one.
+        const int width = std::min(widthOfStrip - std::max(step, 1), page.Width() - x0);
+        if (height <= 0 || width <= 0 || y0 + height > page.Height())
+            return QStringLiteral("%1 LPI strip lies outside the page").arg(lpi);
+        int lines = 0;
+        for (int x = x0; x < x0 + width; ++x) {
+            const bool line = step >= 2 && (x - x0) % step == 0 && (x - x0) / step <= strip.Plan.LastLine;
+            int dark = 0;
+            for (int y = y0; y < y0 + height; ++y)
+                dark += page.Dark(x, y);
+            if (line && dark != height)
+                return QStringLiteral("%1 LPI strip: the line at column %2 has %3 of its %4 dots")
+                    .arg(lpi).arg(x - x0).arg(dark).arg(height);
+            if (!line && dark)
+                return QStringLiteral("%1 LPI strip: column %2 has %3 dark dots where no line belongs")
+                    .arg(lpi).arg(x - x0).arg(dark);
+            lines += line;
+        }
+        // At least an inch of grating, or the strip proves little.
+        if (step >= 2 && lines < lpi)
+            return QStringLiteral("%1 LPI strip has %2 lines, at least %3 expected").arg(lpi).arg(lines).arg(lpi);
+    }
+
+    for (const TSheetRuler &ruler : sheet.Rulers) {
+        const std::vector<int> ticks = expectedTicks(ruler, dpi);
+        const QString name = ruler.Vertical ? QStringLiteral("inch ruler") : QStringLiteral("millimetre ruler");
+        const int ox = left + ruler.Origin.x(), oy = top + ruler.Origin.y();
+        // Just beside the baseline every tick crosses; nothing else does.
+        const int length = ticks.back() + 1;
+        auto dark = [&](int along, int across) {
+            return ruler.Vertical ? page.Dark(ox + across, oy + along) : page.Dark(ox + along, oy + across);
+        };
+        for (int along = 0; along < length; ++along) {
+            if (!dark(along, 0))
+                return QStringLiteral("%1: the baseline has a gap %2 dots from 0").arg(name).arg(along);
+        }
+        size_t next = 0;
+        for (int along = -2; along < length + 2; ++along) {
+            const bool tick = next < ticks.size() && ticks[next] == along;
+            if (dark(along, 1) != tick)
+                return QStringLiteral("%1: %2 dots from 0 is %3, tick %4 expected at %5")
+                    .arg(name).arg(along).arg(tick ? "white" : "dark").arg(next).arg(ticks[std::min(next, ticks.size() - 1)]);
+            next += tick;
+        }
+    }
+    return {};
+}

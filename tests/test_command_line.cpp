@@ -1,0 +1,215 @@
+#include "cups_queue.h"
+#include "grating/ruling_plan.h"
+#include "grating/sheet.h"
+#include "raster_check.h"
+#include "sheet_check.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    QString Out;
+    QString Err;
+};
+
+// The program as a script runs it: no display, no X server, no platform
+// chosen for it.
+TRun run(const QStringList &args, const QString &language = QStringLiteral("C"))
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        env.remove(name);
+    env.remove("LC_ALL");
+    env.remove("LC_MESSAGES");
+    env.insert("LANG", language);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PROGRAM_PATH), args);
+    TRun result;
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.Status = program.exitCode();
+    result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    result.Err = QString::fromLocal8Bit(program.readAllStandardError());
+    return result;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+    TCupsQueue m_cups;
+
+    // Runs and returns the documents the scheduler captured meanwhile.
+    QStringList printed(const QStringList &args, TRun *result)
+    {
+        const int before = int(m_cups.Documents().size());
+        *result = run(args);
+        if (!m_cups.WaitUntilIdle())
+            return {QStringLiteral("the queue did not finish")};
+        return m_cups.Documents().mid(before);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+    }
+
+    void testSheetsIntoAPdfFile()
+    {
+        QTemporaryDir dir;
+        // As printer setup does, the name gets its ".pdf".
+        const TRun result = run({"--print", "--test-sheet", "--copies", "3", "--output", dir.filePath("sheets")});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Err, QString());
+        QCOMPARE(result.Out, QString());
+        const QString file = dir.filePath("sheets.pdf");
+        QCOMPARE(TCupsQueue::PageCount(file), 3);
+        // A PDF file has no unprintable edge: the sheet fills Letter paper.
+        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, QSize(5100, 6600));
+        for (int page = 1; page <= 3; ++page) {
+            QString error;
+            const TDotRaster dots = RasterisePdf(file, 600, &error, page);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const QString mismatch = CheckTestSheet(dots, sheet, 0, 0);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(QString("page %1: %2").arg(page).arg(mismatch)));
+        }
+    }
+
+    void gratingIntoAPdfFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("a4.pdf");
+        const TRun result = run({"--print", "--lpi", "200", "--dpi", "400", "--landscape", "--paper", "A4", "--output", file});
+        QCOMPARE(result.Status, 0);
+        QString error;
+        const TDotRaster dots = RasterisePdf(file, 400, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString mismatch =
+            CheckRuling(dots, {MakeRulingPlan(TLpiChoice::Lpi200, 400, TOrientation::Landscape, TPaper::A4), 0, 0});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void jobsToTheDefaultPrinter()
+    {
+        TRun result;
+        const QStringList documents = printed({"--print", "--copies", "2"}, &result);
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Err, QString());
+        QCOMPARE(documents.size(), 2);
+        for (const QString &document : documents) {
+            QCOMPARE(TCupsQueue::PageCount(document), 1);
+            QString error;
+            const TDotRaster dots = RasterisePdf(document, 600, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const QString mismatch =
+                CheckRuling(dots, {MakeRulingPlan(TLpiChoice::Lpi100, 600, TOrientation::Portrait), 0, 0});
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+    }
+
+    void mismatchRefusedThenPrintedAnyway()
+    {
+        TRun result;
+        QStringList documents = printed({"--print", "--printer", "raster-300"}, &result);
+        QCOMPARE(result.Status, 1);
+        QVERIFY(documents.isEmpty());
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
+                 qPrintable(result.Err));
+        QVERIFY2(result.Err.contains("Type 300 DPI to print exactly 100 lines per inch on it."), qPrintable(result.Err));
+
+        const int before = int(m_cups.Documents("*").size());
+        result = run({"--print", "--printer", "raster-300", "--anyway"});
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Err, QString());
+        QCOMPARE(int(m_cups.Documents("*").size()) - before, 1);
+    }
+
+    void failuresInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("words");
+        QTest::addRow("too low for the grating") << QStringList{"--print", "--dpi", "150", "--lpi", "200"}
+            << "A printer resolution of 150 DPI is too low for a grating of 200 lines per inch";
+        QTest::addRow("no such printer") << QStringList{"--print", "--printer", "no-such-queue"} << "no-such-queue";
+        QTest::addRow("test sheet at no resolution") << QStringList{"--print", "--test-sheet", "--dpi", "0"}
+            << "A printer resolution of 0 DPI cannot print a test sheet.";
+    }
+
+    void failuresInOneLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, words);
+        TRun result;
+        const QStringList documents = printed(args, &result);
+        QCOMPARE(result.Status, 1);
+        QVERIFY(documents.isEmpty());
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.contains(words), qPrintable(result.Err));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addRow("no such lpi") << QStringList{"--print", "--lpi", "120"};
+        QTest::addRow("unknown option") << QStringList{"--print", "--colour"};
+        QTest::addRow("printer and file") << QStringList{"--print", "--printer", "grating", "--output", "x.pdf"};
+        QTest::addRow("a resolution the field cannot hold") << QStringList{"--print", "--dpi", "123456"};
+        QTest::addRow("copies not a number") << QStringList{"--print", "--copies", "two"};
+        QTest::addRow("no such paper") << QStringList{"--print", "--paper", "legal"};
+        QTest::addRow("an argument") << QStringList{"--print", "grating"};
+        QTest::addRow("print options without print") << QStringList{"--lpi", "150"};
+        QTest::addRow("listing takes no print options") << QStringList{"--list-printers", "--copies", "2"};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        TRun result;
+        const QStringList documents = printed(args, &result);
+        QCOMPARE(result.Status, 2);
+        QVERIFY(documents.isEmpty());
+        QVERIFY2(result.Err.contains("Usage: ") && result.Err.contains("--test-sheet"), qPrintable(result.Err));
+        QCOMPARE(result.Out, QString());
+    }
+
+    void speaksTheUsersLanguage()
+    {
+        const TRun result = run({"--print", "--lpi", "120"}, "de_DE.UTF-8");
+        QCOMPARE(result.Status, 2);
+        QVERIFY2(result.Err.startsWith("--lpi ist 100, 150 oder 200, nicht „120“.\n"), qPrintable(result.Err));
+        QVERIFY2(result.Err.contains("Den Testbogen drucken"), qPrintable(result.Err));
+    }
+
+    void listsThePrinters()
+    {
+        const TRun result = run({"--list-printers"});
+        QCOMPARE(result.Status, 0);
+        const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QString("grating (default): not reported"));
+        QVERIFY2(lines.contains("raster-300: 300 DPI"), qPrintable(result.Out));
+        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300, 1200 DPI)"), qPrintable(result.Out));
+    }
+
+    void helpAndVersionWithoutADisplay()
+    {
+        TRun result = run({"--help"});
+        QCOMPARE(result.Status, 0);
+        QVERIFY2(result.Out.contains("--print") && result.Out.contains("--list-printers"), qPrintable(result.Out));
+        result = run({"--version"});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating 1.0.0.9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"

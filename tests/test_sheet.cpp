@@ -1,0 +1,226 @@
+#include "cups_queue.h"
+#include "grating/print_command.h"
+#include "grating/sheet.h"
+#include "printing/cups_printer_service.h"
+#include "printing/recording_printer.h"
+#include "raster_check.h"
+#include "sheet_check.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TLpiChoice)
+Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(TPaper)
+
+namespace {
+
+struct TPrinted {
+    QPageLayout Layout;
+    TSheet Sheet;
+};
+
+// The test sheet printed into a PDF file, with the sheet the command laid out.
+TPrinted printTestSheet(const QString &file, int dpi, TOrientation orientation, TPaper paper, int copies = 1)
+{
+    TSelectedPrinter printer;
+    printer.FileName = file;
+    printer.Orientation = orientation;
+    printer.Paper = paper;
+    printer.Sheet = TSheetKind::TestSheet;
+    TCupsPrinterService service(printer);
+    PrintGrating(service, TLpiChoice::Lpi100, dpi, copies);
+    const QPageLayout layout = service.PageLayout(dpi);
+    return {layout, TestSheet(dpi, orientation, paper, layout.paintRectPixels(dpi).size())};
+}
+
+} // namespace
+
+// The test sheet and the papers: what a sheet holds, and what a PDF of it
+// shows when read back dot for dot.
+class TestTheSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rulerTicksAtWholeDots_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("tickMicrons");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("dots");
+        // 1 mm is 23.62 dots at 600 DPI: each tick to the nearest dot, from 0.
+        QTest::addRow("1 mm at 600 dpi") << 600 << 1000 << 1 << 24;
+        QTest::addRow("2 mm at 600 dpi rounds down") << 600 << 1000 << 2 << 47;
+        QTest::addRow("10 mm at 600 dpi") << 600 << 1000 << 10 << 236;
+        QTest::addRow("100 mm at 600 dpi, not 100 x 24") << 600 << 1000 << 100 << 2362;
+        QTest::addRow("100 mm at 1200 dpi") << 1200 << 1000 << 100 << 4724;
+        QTest::addRow("100 mm at 254 dpi is exact") << 254 << 1000 << 100 << 1000;
+        QTest::addRow("a tenth inch at 75 dpi, half up") << 75 << 2540 << 1 << 8;
+        QTest::addRow("three tenths at 75 dpi, half up") << 75 << 2540 << 3 << 23;
+        QTest::addRow("4 in at 75 dpi") << 75 << 2540 << 40 << 300;
+        QTest::addRow("4 in at 600 dpi") << 600 << 2540 << 40 << 2400;
+    }
+
+    void rulerTicksAtWholeDots()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, tickMicrons);
+        QFETCH(int, k);
+        QFETCH(int, dots);
+        QCOMPARE(RulerTickDots(k, tickMicrons, dpi), dots);
+    }
+
+    void stripsAndTheirLabels_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addRow("600 dpi rules all three") << 600 << QList<int>{6, 4, 3}
+            << QStringList{"100 LPI: every 6 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 4 dots\n169.3 µm, 5.91 lines/mm",
+                           "200 LPI: every 3 dots\n127 µm, 7.87 lines/mm"};
+        QTest::addRow("300 dpi leaves 200 lpi blank") << 300 << QList<int>{3, 2, 1}
+            << QStringList{"100 LPI: every 3 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 2 dots\n169.3 µm, 5.91 lines/mm",
+                           "200 LPI: left blank\ntoo fine for 300 DPI"};
+        // Not a multiple: the period is the one the dots give.
+        QTest::addRow("1000 dpi") << 1000 << QList<int>{10, 6, 5}
+            << QStringList{"100 LPI: every 10 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 6 dots\n152.4 µm, 6.56 lines/mm",
+                           "200 LPI: every 5 dots\n127 µm, 7.87 lines/mm"};
+        QTest::addRow("150 dpi rules none") << 150 << QList<int>{1, 1, 0}
+            << QStringList{"100 LPI: left blank\ntoo fine for 150 DPI", "150 LPI: left blank\ntoo fine for 150 DPI",
+                           "200 LPI: left blank\ntoo fine for 150 DPI"};
+    }
+
+    void stripsAndTheirLabels()
+    {
+        QFETCH(int, dpi);
+        QFETCH(QList<int>, steps);
+        QFETCH(QStringList, labels);
+        const QSize letter(dpi * 8, dpi * 10); // a printable area a little inside Letter
+        const TSheet sheet = TestSheet(dpi, TOrientation::Portrait, TPaper::Letter, letter);
+        QCOMPARE(int(sheet.Strips.size()), 3);
+        QStringList texts;
+        for (const TSheetLabel &label : sheet.Labels)
+            texts << label.Text;
+        for (int i = 0; i < 3; ++i) {
+            const TSheetStrip &strip = sheet.Strips[i];
+            QCOMPARE(strip.Plan.Step, steps[i]);
+            QCOMPARE(strip.Blank(), steps[i] < 2);
+            QVERIFY2(texts.contains(labels[i]), qPrintable(texts.join(" | ")));
+            // Inside the printable area, and clear of the strip beside it.
+            const int64_t right = strip.Left + (strip.Blank() ? 0 : LineX(strip.Plan, strip.Plan.LastLine));
+            QVERIFY(strip.Left >= 0 && right < letter.width() && strip.Top + strip.Plan.LineLength <= letter.height());
+            if (i < 2)
+                QVERIFY(right < sheet.Strips[i + 1].Left);
+        }
+        QVERIFY2(texts.contains(QString("Test sheet: %1 DPI, Letter paper").arg(dpi)), qPrintable(texts.join(" | ")));
+    }
+
+    void testSheetReadBackFromPdf_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<TPaper>("paper");
+        QTest::addRow("600 dpi Letter portrait") << 600 << TOrientation::Portrait << TPaper::Letter;
+        QTest::addRow("300 dpi A4 portrait, 200 lpi blank") << 300 << TOrientation::Portrait << TPaper::A4;
+        QTest::addRow("1000 dpi Letter landscape") << 1000 << TOrientation::Landscape << TPaper::Letter;
+        // Tenths of an inch are 7.5 dots: ticks fall on the rounded dots.
+        QTest::addRow("75 dpi A4 landscape, all blank") << 75 << TOrientation::Landscape << TPaper::A4;
+    }
+
+    void testSheetReadBackFromPdf()
+    {
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+        QFETCH(TPaper, paper);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("test-sheet.pdf");
+        const TPrinted printed = printTestSheet(file, dpi, orientation, paper);
+        QString error;
+        const TDotRaster page = RasterisePdf(file, dpi, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QSize sheetSize = printed.Layout.fullRectPixels(dpi).size();
+        QVERIFY(qAbs(page.Width() - sheetSize.width()) <= 1 && qAbs(page.Height() - sheetSize.height()) <= 1);
+        const QRect printable = printed.Layout.paintRectPixels(dpi);
+        const QString mismatch = CheckTestSheet(page, printed.Sheet, printable.left(), printable.top());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // The labels print too: ink in the title's box.
+        const QRect title = printed.Sheet.Labels.at(printed.Sheet.Labels.size() - 4).Box.translated(printable.topLeft());
+        int ink = 0;
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= std::min(title.right(), page.Width() - 1); ++x)
+                ink += page.Dark(x, y);
+        QVERIFY2(ink > 0, "the title did not print");
+    }
+
+    void everyCopyIsTheSameSheet()
+    {
+        TRecordingPrinter printer;
+        printer.PrinterSheet = TSheetKind::TestSheet;
+        PrintGrating(printer, TLpiChoice::Lpi200, 600, 3);
+        QCOMPARE(int(printer.Documents.size()), 3);
+        for (const auto &doc : printer.Documents) {
+            QCOMPARE(doc.PenWidth, 1);
+            QCOMPARE(doc.Labels, printer.Documents[0].Labels);
+            QCOMPARE(doc.Lines.size(), printer.Documents[0].Lines.size());
+        }
+        // The pen is set once, before the first sheet.
+        const auto pens = std::count_if(printer.Calls.begin(), printer.Calls.end(),
+                                        [](const auto &c) { return c.Op == TRecordingPrinter::TOp::SetPenWidth; });
+        QCOMPARE(pens, 1);
+        QVERIFY(printer.Documents[0].Lines.size() > 3 * 200);
+    }
+
+    void testSheetNeedsAResolution()
+    {
+        TRecordingPrinter printer;
+        printer.PrinterSheet = TSheetKind::TestSheet;
+        try {
+            PrintGrating(printer, TLpiChoice::Lpi100, 0, 1);
+            QFAIL("printed a test sheet at 0 DPI");
+        } catch (const EPrintError &e) {
+            QVERIFY2(QString(e.what()).startsWith("A printer resolution of 0 DPI cannot print a test sheet."), e.what());
+        }
+        QVERIFY(printer.Documents.empty());
+    }
+
+    void gratingOnA4_data()
+    {
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<int>("lines");
+        QTest::addRow("100 lpi portrait: 8.27 in across") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait << 827;
+        QTest::addRow("200 lpi landscape: 11.69 in across") << TLpiChoice::Lpi200 << 600 << TOrientation::Landscape << 2339;
+    }
+
+    void gratingOnA4()
+    {
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+        QFETCH(int, lines);
+        QTemporaryDir dir;
+        TSelectedPrinter printer;
+        printer.FileName = dir.filePath("a4.pdf");
+        printer.Orientation = orientation;
+        printer.Paper = TPaper::A4;
+        TCupsPrinterService service(printer);
+        PrintGrating(service, lpi, dpi, 1);
+        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, TPaper::A4);
+        QCOMPARE(plan.LastLine + 1, lines);
+        QString error;
+        const TDotRaster page = RasterisePdf(printer.FileName, dpi, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A4 in whole points, 595 x 842 as printer descriptions have it, is
+        // 4958.3 x 7016.7 dots at 600 DPI.
+        const QSize a4 = orientation == TOrientation::Portrait ? QSize(4958, 7017) : QSize(7017, 4958);
+        QVERIFY2(qAbs(page.Width() - a4.width()) <= 1 && qAbs(page.Height() - a4.height()) <= 1,
+                 qPrintable(QString("%1 x %2").arg(page.Width()).arg(page.Height())));
+        const QString mismatch = CheckRuling(page, {plan, 0, 0});
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+};
+
+QTEST_MAIN(TestTheSheet)
+#include "test_sheet.moc"

@@ -1,0 +1,165 @@
+#include "app/application.h"
+#include "app/main_window.h"
+#include "printing/cups_printer_service.h"
+#include "printing/preview_printer.h"
+#include "grating/print_command.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
+#include <QScopeGuard>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
+// The page and paper chosen in printer setup, from the keyboard, and what
+// the window then says and shows.
+class TestSheetSetup : public QObject
+{
+    Q_OBJECT
+
+    TSelectedPrinter m_printer;
+    TCupsPrinterService m_service{m_printer};
+
+private slots:
+    void chosenFromTheKeyboard()
+    {
+        // No printing service here: a PDF file, so that OK can be pressed.
+        m_printer.FileName = "unused.pdf";
+        TForm1 form(m_printer, m_service, m_service.PrinterInfo());
+        form.ShowCentred();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *caption = form.findChild<QLabel *>("Label3");
+        QCOMPARE(caption->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
+
+        QStringList names;
+        bool done = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = nullptr;
+            // Whatever fails, the dialog closes, so the test cannot hang on it.
+            auto close = qScopeGuard([&] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            QTRY_VERIFY((dialog = QApplication::activeModalWidget()));
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+            auto *sheet = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            QVERIFY2(sheet && sheet->objectName() == "SheetCombo", qPrintable(QApplication::focusWidget()->objectName()));
+            QTest::keyClick(sheet, Qt::Key_Down);
+            // Tab goes on to the paper, as the rows stand.
+            QTest::keyClick(sheet, Qt::Key_Tab);
+            auto *paper = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            QVERIFY(paper && paper->objectName() == "PaperCombo");
+            QTest::keyClick(paper, Qt::Key_Down);
+            // A screen reader names a box by the label it is labelled by.
+            for (QWidget *box : {static_cast<QWidget *>(sheet), static_cast<QWidget *>(paper)}) {
+                const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+                names << (labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name));
+            }
+            QTest::keyClick(paper, Qt::Key_Return);
+            done = true;
+        });
+        QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(done);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(names, QStringList({"Page:", "Paper:"}));
+        QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
+        QCOMPARE(m_printer.Paper, TPaper::A4);
+        QCOMPARE(caption->text(), QString("A4 Size Only  (210x297mm)"));
+        QVERIFY(caption->width() >= caption->sizeHint().width());
+
+        // Kept for the run: the dialog opens on the choice, and Letter again
+        // brings back the window's own caption.
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        done = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *dialog = nullptr;
+            auto close = qScopeGuard([&] {
+                if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                    d->reject();
+            });
+            QTRY_VERIFY((dialog = QApplication::activeModalWidget()));
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            auto *paper = dialog->findChild<QComboBox *>("PaperCombo");
+            QCOMPARE(paper->currentIndex(), 1);
+            QCOMPARE(dialog->findChild<QComboBox *>("SheetCombo")->currentIndex(), 1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            done = true;
+        });
+        QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(done);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m_printer.Paper, TPaper::Letter);
+        QCOMPARE(caption->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
+    }
+
+    void tooltipGivesThePeriod_data()
+    {
+        QTest::addColumn<QString>("dpi");
+        QTest::addColumn<QString>("period");
+        QTest::addRow("600 dpi") << "600" << "Grating period: 254 µm, 3.94 lines/mm";
+        QTest::addRow("1000 dpi, not a multiple") << "1000" << "Grating period: 254 µm, 3.94 lines/mm";
+        QTest::addRow("250 dpi, step 2") << "250" << "Grating period: 203.2 µm, 4.92 lines/mm";
+    }
+
+    void tooltipGivesThePeriod()
+    {
+        QFETCH(QString, dpi);
+        QFETCH(QString, period);
+        m_printer.FileName = "unused.pdf"; // asks no printer
+        TForm1 form(m_printer, m_service, m_service.PrinterInfo());
+        form.ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *edit = form.findChild<QWidget *>("IntegerEdit1");
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(edit, dpi);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(edit, &hover);
+        QVERIFY2(edit->toolTip().split('\n').contains(period), qPrintable(edit->toolTip()));
+    }
+
+    // The preview shows the test sheet: three gratings and two rulers.
+    void previewShowsTheTestSheet()
+    {
+        m_printer.FileName = "unused.pdf";
+        m_printer.Sheet = TSheetKind::TestSheet;
+        TPreviewPrinter preview(m_service);
+        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
+        const TPreviewPage &page = preview.Page();
+        QCOMPARE(int(page.Drawing.Labels().size()), 3 + 11 + 1 + 5 + 1 + 1);
+        // At a tenth of a dot a pixel each strip shows as its own grey, the
+        // gaps between the strips stay white.
+        QImage image((QSizeF(page.Paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter painter(&image);
+        page.Render(painter, 0.1);
+        painter.end();
+        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, page.Paper.size());
+        const int y = qRound((sheet.Strips[0].Top + sheet.Strips[0].Plan.LineLength / 2) * 0.1);
+        QList<int> greys;
+        for (const TSheetStrip &strip : sheet.Strips)
+            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1), y));
+        QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3))}));
+        QCOMPARE(qGray(image.pixel(qRound((sheet.Strips[1].Left - 60) * 0.1), y)), 255);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestSheetSetup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_sheet_setup.moc"
