@@ -1,6 +1,6 @@
 #include "printer_setup_dialog.h"
 
-#include "printing/cups_printer_info.h"
+#include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 
 #include <QComboBox>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,7 +23,7 @@ const QString kPdfEntry;
 
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *parent)
+TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *parent)
     : QDialog(parent)
     , m_info(printers)
     , m_printers(new QComboBox(this))
@@ -83,6 +84,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
+    connect(&m_info, &TPrinterCatalog::QueuesListed, this, &TPrinterSetupDialog::QueuesListed);
+    connect(&m_info, &TPrinterCatalog::QueueDescribed, this, &TPrinterSetupDialog::QueueDescribed);
 }
 
 bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
@@ -96,32 +99,48 @@ bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
 
 void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
 {
-    // Queues come and go; list them as they are now.
-    m_info.Forget();
-    bool reached = true;
-    const QStringList queues = m_info.Queues(&reached);
+    // Queues come and go; list them as they are now, from one answer.
     m_printers->clear();
-    for (const QString &queue : queues) {
-        const QString description = m_info.Info(queue).Description;
-        const QString label = description.isEmpty() || description == queue
-            ? queue
-            : QStringLiteral("%1 (%2)").arg(description, queue);
-        m_printers->addItem(label, queue);
+    m_printers->addItem(tr("PDF file"), kPdfEntry);
+    m_wanted = printer.Queue;
+    m_wantsFile = printer.PrintsToFile();
+    m_listing = true;
+    m_serviceState->setText(tr("Asking the printing service (CUPS) for its printers…"));
+    m_serviceState->setVisible(true);
+    m_info.ListQueues();
+    m_file->setText(printer.FileName);
+    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    UpdateFileRow();
+    UpdateResolution();
+}
+
+void TPrinterSetupDialog::QueuesListed(const TCupsQueueList &list)
+{
+    if (!m_listing)
+        return;
+    m_listing = false;
+    // The choice the user may have made meanwhile stands.
+    const bool fileChosen = m_printers->currentData().toString() == kPdfEntry;
+    const QSignalBlocker quiet(m_printers);
+    m_printers->clear();
+    for (const TCupsQueueList::TEntry &entry : list.Queues) {
+        const QString label = entry.Description.isEmpty() || entry.Description == entry.Queue
+            ? entry.Queue
+            : QStringLiteral("%1 (%2)").arg(entry.Description, entry.Queue);
+        m_printers->addItem(label, entry.Queue);
     }
     m_printers->addItem(tr("PDF file"), kPdfEntry);
-    m_serviceState->setVisible(!reached || queues.isEmpty());
+    const bool reached = list.Answered;
+    m_serviceState->setVisible(!reached || list.Queues.isEmpty());
     m_serviceState->setText(!reached ? tr("The printing service (CUPS) is not running or does not answer, so no "
                                           "printer can be listed. Start it and open this dialog again, or print "
                                           "to a PDF file.")
                                      : tr("No printer is installed. Install one, or print to a PDF file."));
-
-    // No queue named: the default one, which CUPS lists first.
-    const int current = printer.PrintsToFile() ? m_printers->findData(kPdfEntry)
-        : printer.Queue.isEmpty()              ? 0
-                                               : m_printers->findData(printer.Queue);
+    // No queue named: the default one, which comes first.
+    const int current = m_wantsFile || (fileChosen && !m_wantsFile) ? m_printers->findData(kPdfEntry)
+        : m_wanted.isEmpty()                                        ? 0
+                                                                    : m_printers->findData(m_wanted);
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
-    m_file->setText(printer.FileName);
-    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
     UpdateFileRow();
     UpdateResolution();
 }
@@ -153,7 +172,24 @@ void TPrinterSetupDialog::UpdateFileRow()
 void TPrinterSetupDialog::UpdateResolution()
 {
     const QString queue = m_printers->currentData().toString();
-    const TPrinterResolution resolution = queue == kPdfEntry ? TPrinterResolution() : m_info.Info(queue).Resolution;
+    if (queue == kPdfEntry || m_listing) {
+        m_resolution->setText(m_listing ? tr("…") : tr("not reported"));
+        return;
+    }
+    m_resolution->setText(tr("asking the printer…"));
+    m_info.DescribeQueue(queue);
+}
+
+void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueInfo &info)
+{
+    // An answer about a printer no longer chosen is of no use here.
+    if (queue != m_printers->currentData().toString())
+        return;
+    const TPrinterResolution &resolution = info.Resolution;
+    if (!info.Answered) {
+        m_resolution->setText(tr("not known: the printing service did not answer"));
+        return;
+    }
     if (!resolution.IsReported()) {
         m_resolution->setText(tr("not reported"));
         return;

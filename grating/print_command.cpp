@@ -60,9 +60,11 @@ void CheckRulingPlan(const TRulingPlan &plan, TLpiChoice lpi, int32_t dpi)
     throw EPrintError(message);
 }
 
-void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies)
+void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies, TPrintControl *control)
 {
     printer.BeginCommand(copies);
+    if (copies > 0 && control && !control->Confirm(dpi))
+        return;
     const TRulingPlan plan = MakeRulingPlan(lpi, dpi, printer.Orientation());
 
     printer.SetPenWidth(1);
@@ -75,6 +77,8 @@ void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t
     int32_t copy = 0;
     try {
         for (; copy < copies; ++copy) {
+            if (copy > 0 && control && control->StopRequested())
+                return;
             printer.BeginDoc(dpi);
             for (int32_t j = 0; j <= plan.LastLine; ++j) {
                 const int x = clampToInt(LineX(plan, j));
@@ -82,6 +86,8 @@ void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t
                 printer.LineTo(x, plan.LineLength);
             }
             printer.EndDoc();
+            if (control)
+                control->CopyDone(copy + 1);
         }
     } catch (const EPrintError &e) {
         if (copy == 0 || copies == 1)

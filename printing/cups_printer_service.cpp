@@ -15,6 +15,7 @@
 #include "printing/cups_library.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -60,16 +61,56 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
     return pdf;
 }
 
+// What was last learned about the selected printer, shared with the
+// question that refreshes it in the background.
+struct TCupsPrinterService::TKnown {
+    std::mutex Lock;
+    QString Asked; // the queue asked about; empty: the default
+    TCupsQueueInfo Info;
+    bool Refreshing = false;
+
+    void Store(const QString &asked, TCupsQueueInfo info)
+    {
+        // Only facts: the destination belongs to the exchange that made it.
+        info.Destination.reset();
+        std::lock_guard<std::mutex> hold(Lock);
+        Asked = asked;
+        Info = info;
+    }
+};
+
 TCupsPrinterService::TCupsPrinterService(TSelectedPrinter &printer)
     : m_printer(printer)
+    , m_known(std::make_shared<TKnown>())
 {
 }
 
 TCupsPrinterService::~TCupsPrinterService() = default;
 
-QString TCupsPrinterService::Queue() const
+TCupsQueueInfo TCupsPrinterService::Known() const
 {
-    return m_printer.Queue.isEmpty() ? m_info.DefaultQueue() : m_printer.Queue;
+    std::lock_guard<std::mutex> hold(m_known->Lock);
+    return m_known->Asked == m_printer.Queue && m_known->Info.Exists ? m_known->Info : TCupsQueueInfo();
+}
+
+void TCupsPrinterService::Refresh()
+{
+    if (m_printer.PrintsToFile())
+        return;
+    const QString asked = m_printer.Queue;
+    {
+        std::lock_guard<std::mutex> hold(m_known->Lock);
+        if (m_known->Refreshing)
+            return;
+        m_known->Refreshing = true;
+    }
+    std::thread([known = m_known, asked] {
+        const TCupsQueueInfo info = TCupsPrinterInfo::Query(asked);
+        if (info.Answered)
+            known->Store(asked, info);
+        std::lock_guard<std::mutex> hold(known->Lock);
+        known->Refreshing = false;
+    }).detach();
 }
 
 TOrientation TCupsPrinterService::Orientation() const
@@ -79,63 +120,108 @@ TOrientation TCupsPrinterService::Orientation() const
 
 TPrinterResolution TCupsPrinterService::Resolution() const
 {
-    if (m_printer.PrintsToFile())
-        return {};
-    const QString queue = Queue();
-    return queue.isEmpty() ? TPrinterResolution() : m_info.Info(queue).Resolution;
+    return m_printer.PrintsToFile() ? TPrinterResolution() : Known().Resolution;
 }
 
 QString TCupsPrinterService::PrinterName() const
 {
-    return m_printer.PrintsToFile() ? QFileInfo(m_printer.FileName).fileName() : Queue();
+    if (m_printer.PrintsToFile())
+        return QFileInfo(m_printer.FileName).fileName();
+    return m_printer.Queue.isEmpty() ? Known().Queue : m_printer.Queue;
+}
+
+QString TCupsPrinterService::WaitReason() const
+{
+    if (m_printer.PrintsToFile())
+        return {};
+    const TCupsQueueInfo info = Known();
+    if (info.Paused)
+        return TPrintWords::tr("The printer \"%1\" is paused: the job will wait until it is resumed.").arg(info.Queue);
+    if (info.Stopped)
+        return TPrintWords::tr("The printer \"%1\" is stopped: the job will wait until it is started again.")
+            .arg(info.Queue);
+    return {};
 }
 
 QPageLayout TCupsPrinterService::PageLayout(int dpi) const
 {
     // A PDF file has no unprintable edge.
-    QMargins margins;
-    if (!m_printer.PrintsToFile()) {
-        const QString queue = Queue();
-        if (!queue.isEmpty())
-            margins = m_info.Info(queue).PaperMargins;
-    }
+    const QMargins margins = m_printer.PrintsToFile() ? QMargins() : Known().PaperMargins;
     return GratingPageLayout(margins, m_printer.Orientation, dpi);
 }
 
 void TCupsPrinterService::BeginCommand(int copies)
 {
-    // What CUPS said before may have changed: ask afresh once per command.
-    m_info.Forget();
+    m_command = m_printer;
     m_copies = copies;
     m_pagesDrawn = 0;
-    m_targetChosen = false;
     m_queue.clear();
+    m_target = TCupsQueueInfo();
     m_options.clear();
     m_optionsDpi = 0;
-    m_session.reset();
-    m_destination.reset();
     m_drawingPage = false;
+    if (copies <= 0 || m_command.PrintsToFile())
+        return;
+    std::shared_ptr<TCupsSession> session = std::make_shared<TCupsSession>();
+    {
+        std::lock_guard<std::mutex> hold(m_sessionLock);
+        m_session = session;
+        if (m_interrupted)
+            session->Interrupt();
+    }
+    // What CUPS said before may have changed: ask afresh, once per command,
+    // on the connection its copies will use.
+    const QString asked = m_command.Queue;
+    auto info = std::make_shared<TCupsQueueInfo>();
+    const auto result = session->Run([info, asked](http_t *http, const std::atomic<bool> &) {
+        TCupsPrinterInfo::Describe(http, asked, *info);
+        if (!asked.isEmpty() || !info->Answered || info->Exists)
+            return;
+        // No default is set: whatever queue there is first.
+        cups_dest_t *dests = nullptr;
+        const int count = Cups().cupsGetDests2(http, &dests);
+        QString first;
+        for (int i = 0; i < count && first.isEmpty(); ++i) {
+            if (!dests[i].instance)
+                first = QString::fromLocal8Bit(dests[i].name);
+        }
+        Cups().cupsFreeDests(count, dests);
+        if (!first.isEmpty())
+            TCupsPrinterInfo::Describe(http, first, *info);
+    });
+    if (result != TCupsConnection::TResult::Done || !info->Answered) {
+        fail(DescribeCupsFailure(result == TCupsConnection::TResult::TimedOut ? TCupsCause::TimedOut
+                                                                               : TCupsCause::Unreachable,
+                                 asked, QString(), session->WaitedMs()));
+    }
+    if (!info->Exists) {
+        if (asked.isEmpty())
+            fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
+                                 "in printer setup."));
+        fail(DescribeCupsFailure(TCupsCause::NoSuchPrinter, asked));
+    }
+    m_target = *info;
+    m_queue = info->Queue;
+    m_known->Store(asked, *info);
+    // Refused at once rather than job by job.
+    if (!info->Accepting)
+        fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
 }
 
-void TCupsPrinterService::ChooseTarget()
+void TCupsPrinterService::EndCommand()
 {
-    if (m_targetChosen)
-        return;
-    if (!m_printer.PrintsToFile()) {
-        m_queue = m_printer.Queue;
-        if (m_queue.isEmpty()) {
-            // Whatever CUPS prints to by default now: it may have started
-            // after the program did.
-            bool reached = true;
-            m_queue = m_info.DefaultQueue(&reached);
-            if (!reached)
-                fail(DescribeCupsFailure(m_info.TimedOut() ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-            if (m_queue.isEmpty())
-                fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
-                                     "in printer setup."));
-        }
-    }
-    m_targetChosen = true;
+    std::lock_guard<std::mutex> hold(m_sessionLock);
+    m_session.reset();
+    m_interrupted = false;
+    m_target = TCupsQueueInfo();
+}
+
+void TCupsPrinterService::Interrupt()
+{
+    std::lock_guard<std::mutex> hold(m_sessionLock);
+    m_interrupted = true;
+    if (m_session)
+        m_session->Interrupt();
 }
 
 void TCupsPrinterService::BeginDoc(int dotsPerInch)
@@ -144,12 +230,10 @@ void TCupsPrinterService::BeginDoc(int dotsPerInch)
     m_drawing.Clear();
     if (dotsPerInch <= 0)
         fail(TPrintWords::tr("Cannot print at %1 DPI.").arg(dotsPerInch));
-    ChooseTarget();
     m_dpi = dotsPerInch;
-    m_layout = PageLayout(dotsPerInch);
-    // One question left unanswered is enough: the next would wait as long.
-    if (m_info.TimedOut())
-        fail(DescribeCupsFailure(TCupsCause::TimedOut, m_queue));
+    // A PDF file has no unprintable edge.
+    m_layout = GratingPageLayout(m_command.PrintsToFile() ? QMargins() : m_target.PaperMargins, m_command.Orientation,
+                                 dotsPerInch);
     m_drawingPage = true;
 }
 
@@ -172,7 +256,7 @@ void TCupsPrinterService::EndDoc()
         return;
     m_drawingPage = false;
     ++m_pagesDrawn;
-    if (m_printer.PrintsToFile()) {
+    if (m_command.PrintsToFile()) {
         // All copies go into the one file, which is written once it holds them all.
         if (m_pagesDrawn >= m_copies)
             WriteFile(Document(m_pagesDrawn));
@@ -197,7 +281,7 @@ const QByteArray &TCupsPrinterService::Document(int pages)
 
 void TCupsPrinterService::WriteFile(const QByteArray &document)
 {
-    const QString &path = m_printer.FileName;
+    const QString &path = m_command.FileName;
     // Written beside the target and renamed over it only when complete, so a
     // failure never leaves a file that looks finished. Unbuffered, so that
     // each write says at once whether the disk took all of it: a buffered
@@ -244,9 +328,9 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     // it and would not use it anyway. A queue with a printer description
     // takes its own Resolution option (CUPS does not turn the IPP attribute
     // into it); any other takes the IPP attribute.
-    const TPrinterResolution resolution = m_info.Info(m_queue).Resolution;
+    const TPrinterResolution resolution = m_target.Resolution;
     if (resolution.Supports(m_dpi) && m_dpi != resolution.Default) {
-        const QByteArray choice = TCupsPrinterInfo::PpdResolutionChoice(m_queue, m_dpi);
+        const QByteArray choice = PpdResolutionChoice();
         if (!choice.isEmpty())
             options << qMakePair(QByteArrayLiteral("Resolution"), choice);
         else
@@ -257,34 +341,42 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     return m_options;
 }
 
+QByteArray TCupsPrinterService::PpdResolutionChoice()
+{
+    auto choice = std::make_shared<QByteArray>();
+    const QString queue = m_queue;
+    const int dpi = m_dpi;
+    const auto result = m_session->Run([choice, queue, dpi](http_t *http, const std::atomic<bool> &) {
+        *choice = TCupsPrinterInfo::PpdResolutionChoice(http, queue, dpi);
+    });
+    if (result == TCupsConnection::TResult::TimedOut)
+        fail(DescribeCupsFailure(TCupsCause::TimedOut, m_queue, QString(), m_session->WaitedMs()));
+    return result == TCupsConnection::TResult::Done ? *choice : QByteArray();
+}
+
+namespace {
+
+// What one copy's exchange hands back; read only once it has finished.
+struct TSubmission {
+    bool Sent = false;
+    TCupsFailure Failure;
+};
+
+} // namespace
+
 void TCupsPrinterService::Submit(const QByteArray &document)
 {
     const QList<QPair<QByteArray, QByteArray>> wanted = JobOptions();
-    const QByteArray queue = m_queue.toLocal8Bit();
-    auto failure = std::make_shared<TCupsFailure>();
-    auto sent = std::make_shared<bool>(false);
-    // One connection serves every copy of the command, and the queue is
-    // looked up once for all of them rather than once a job.
-    if (!m_session) {
-        m_session = std::make_unique<TCupsSession>();
-        // Usually known already, from asking for the printable area.
-        m_destination = m_info.Info(m_queue).Destination;
-        if (!m_destination || !m_destination->Info)
-            m_destination = std::make_shared<TCupsDestination>();
-    }
-    auto destination = m_destination;
+    auto submission = std::make_shared<TSubmission>();
+    // The queue as the command's question found it, on this connection.
+    auto destination = m_target.Destination;
     const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
-        if (!destination->Dest) {
-            destination->Dest = Cups().cupsGetNamedDest(http, queue.constData(), nullptr);
-            if (destination->Dest)
-                destination->Info = Cups().cupsCopyDestInfo(http, destination->Dest);
-            if (!destination->Info) {
-                *failure = CaptureCupsFailure(false);
-                return;
-            }
-        }
         cups_dest_t *dest = destination->Dest;
         cups_dinfo_t *info = destination->Info;
+        if (!info) {
+            submission->Failure = CaptureCupsFailure(false);
+            return;
+        }
         cups_option_t *options = nullptr;
         int optionCount = 0;
         for (const auto &[name, value] : wanted)
@@ -294,35 +386,39 @@ void TCupsPrinterService::Submit(const QByteArray &document)
         const ipp_status_t created = Cups().cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
         if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
             Cups().cupsFreeOptions(optionCount, options);
-            *failure = CaptureCupsFailure(false);
+            submission->Failure = CaptureCupsFailure(false);
             return;
         }
         if (abandoned) {
             // The window gave up on this copy and said so: it must not print.
             Cups().cupsFreeOptions(optionCount, options);
-            Cups().cupsCancelDestJob(http, dest, job);
+            TCupsConnection::CancelJobAfresh(dest, job);
             return;
         }
         http_status_t status = Cups().cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
         Cups().cupsFreeOptions(optionCount, options);
         if (status == HTTP_STATUS_CONTINUE)
             status = Cups().cupsWriteRequestData(http, document.constData(), size_t(document.size()));
-        if (status == HTTP_STATUS_CONTINUE && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-            *sent = true;
+        const bool sent = status == HTTP_STATUS_CONTINUE
+            && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (sent && !abandoned) {
+            submission->Sent = true;
             return;
         }
-        *failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
-        failure->DuringDocument = true;
-        // Withdraw what was sent.
-        Cups().cupsCancelDestJob(http, dest, job);
+        if (!sent) {
+            submission->Failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
+            submission->Failure.DuringDocument = true;
+        }
+        // Withdraw what was sent, over a connection that has not just failed.
+        TCupsConnection::CancelJobAfresh(dest, job);
     });
-    if (result == TCupsConnection::TResult::Done && *sent)
+    if (result == TCupsConnection::TResult::Done && submission->Sent)
         return;
-    if (result == TCupsConnection::TResult::TimedOut)
-        failure->TimedOut = true;
-    m_session.reset();
-    m_destination.reset();
-    FailSubmission(*failure, result == TCupsConnection::TResult::Unreachable);
+    TCupsFailure failure;
+    if (result == TCupsConnection::TResult::Done)
+        failure = submission->Failure;
+    failure.TimedOut = result == TCupsConnection::TResult::TimedOut;
+    FailSubmission(failure, result == TCupsConnection::TResult::Unreachable);
 }
 
 void TCupsPrinterService::FailSubmission(const TCupsFailure &failure, bool unreachable)
@@ -338,5 +434,6 @@ void TCupsPrinterService::FailSubmission(const TCupsFailure &failure, bool unrea
         reachable = info.Answered || timedOut;
         exists = info.Exists || !info.Answered;
     }
-    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail));
+    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail,
+                             m_session ? m_session->WaitedMs() : -1));
 }

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "printing/printer_catalog.h"
 #include "printing/cups_printer_info.h"
 #include "printing/recording_printer.h"
 #include "printing/selected_printer.h"
@@ -19,7 +20,7 @@ class TestTranslation : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterInfo m_printers;
+    TCupsPrinterCatalog m_printers;
     TRecordingPrinter m_recorder;
 
 private slots:
