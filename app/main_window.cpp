@@ -309,6 +309,7 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
     }
     UpdatePrintTip();
     if (m_quitAfterRun) {
+        close();
         QCoreApplication::quit();
         return;
     }
@@ -379,7 +380,7 @@ void TForm1::AskToStop(bool thenQuit)
         if (m_run->IsRunning())
             m_run->Stop();
         else if (thenQuit)
-            QCoreApplication::quit();
+            ExitBtnClick();
     });
     m_stopQuestion = box;
     box->open();
