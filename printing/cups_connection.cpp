@@ -13,22 +13,15 @@ namespace {
 std::atomic<int> g_connectTimeoutMs{TCupsConnection::kDefaultConnectTimeoutMs};
 std::atomic<int> g_requestTimeoutMs{TCupsConnection::kDefaultRequestTimeoutMs};
 
-// libcups asks at every lapse of the request time-out whether to go on
-// waiting. It always does: the caller bounds its own wait, and an exchange
-// that has been given up must still learn whether its job was made, so
-// that it can cancel it instead of leaving an empty job behind.
-int keepWaiting(http_t *, void *)
-{
-    return 1;
-}
-
+// The request itself keeps libcups's own wait (a minute): the caller
+// bounds its wait anyway, and an exchange that has been given up must
+// still learn whether its job was made, so that it can cancel it instead
+// of leaving an empty job behind. (Setting a wait of our own with
+// httpSetTimeout also makes every request two to three times slower.)
 http_t *connect()
 {
-    http_t *http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC,
-                                       Cups().cupsEncryption(), 1, g_connectTimeoutMs, nullptr);
-    if (http)
-        Cups().httpSetTimeout(http, g_requestTimeoutMs / 1000.0, &keepWaiting, nullptr);
-    return http;
+    return Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
+                               g_connectTimeoutMs, nullptr);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
     F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetNamedDest) F(cupsGetOption)             \
     F(cupsGetPPD3) F(cupsLastError) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
-    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
+    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpStatus) F(ippErrorString)         \
     F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindOption) F(ppdOpenFile)
 
 // libcups, loaded the first time the printing service is needed rather
