@@ -115,21 +115,33 @@ int TCupsSession::WaitedMs() const
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_state->Waited).count());
 }
 
-TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+void TCupsSession::Start(TCupsConnection::TExchange exchange)
 {
+    m_refused = true;
     // Without libcups there is no printing service to reach.
-    if (!Cups().Loaded)
-        return TCupsConnection::TResult::Unreachable;
+    if (!Cups().Loaded) {
+        m_refusal = TCupsConnection::TResult::Unreachable;
+        return;
+    }
+    m_refusal = TCupsConnection::TResult::TimedOut;
     if (m_state->Abandoned)
-        return TCupsConnection::TResult::TimedOut;
-    std::unique_lock<std::mutex> hold(m_state->Lock);
+        return;
+    std::lock_guard<std::mutex> hold(m_state->Lock);
     if (m_state->Interrupted) {
         m_state->Abandoned = true;
-        return TCupsConnection::TResult::TimedOut;
+        return;
     }
+    m_refused = false;
     m_state->Finished = false;
     m_state->Pending = std::move(exchange);
     m_state->Changed.notify_all();
+}
+
+TCupsConnection::TResult TCupsSession::Wait()
+{
+    if (m_refused)
+        return m_refusal;
+    std::unique_lock<std::mutex> hold(m_state->Lock);
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs()) - m_state->Waited;
     const bool finished = m_state->Changed.wait_for(hold, limit, [this] {
@@ -141,6 +153,12 @@ TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
         return TCupsConnection::TResult::TimedOut;
     }
     return m_state->Connected ? TCupsConnection::TResult::Done : TCupsConnection::TResult::Unreachable;
+}
+
+TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+{
+    Start(std::move(exchange));
+    return Wait();
 }
 
 TCupsConnection::TResult TCupsConnection::Run(TExchange exchange)

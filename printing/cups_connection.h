@@ -50,6 +50,10 @@ public:
     TCupsSession &operator=(const TCupsSession &) = delete;
 
     TCupsConnection::TResult Run(TCupsConnection::TExchange exchange);
+    // Run in two halves, so the caller can work while the service answers:
+    // one exchange at a time.
+    void Start(TCupsConnection::TExchange exchange);
+    TCupsConnection::TResult Wait();
     // From any thread: the exchange under way is given up at once.
     void Interrupt();
     // How long the session's exchanges have waited so far, in milliseconds.
@@ -58,4 +62,7 @@ public:
 private:
     struct TState;
     std::shared_ptr<TState> m_state;
+    // Set when Start could not hand the exchange over.
+    bool m_refused = false;
+    TCupsConnection::TResult m_refusal = TCupsConnection::TResult::Done;
 };

@@ -262,13 +262,18 @@ void TCupsPrinterService::EndDoc()
             WriteFile(Document(m_pagesDrawn));
         return;
     }
-    Submit(Document(1));
+    Submit();
+}
+
+bool TCupsPrinterService::HasDocument(int pages) const
+{
+    return !m_document.Pdf.isEmpty() && m_document.Pages == pages && m_document.Dpi == m_dpi
+        && m_document.Layout == m_layout && m_document.Drawing == m_drawing;
 }
 
 const QByteArray &TCupsPrinterService::Document(int pages)
 {
-    if (m_document.Pdf.isEmpty() || m_document.Pages != pages || m_document.Dpi != m_dpi
-        || !(m_document.Layout == m_layout) || !(m_document.Drawing == m_drawing)) {
+    if (!HasDocument(pages)) {
         m_document = TDocument();
         m_document.Pdf = RenderPdf(m_drawing, m_layout, m_dpi, pages);
         m_document.Drawing = m_drawing;
@@ -356,24 +361,23 @@ QByteArray TCupsPrinterService::PpdResolutionChoice()
 
 namespace {
 
-// What one copy's exchange hands back; read only once it has finished.
+// What one copy's exchanges hand back; read only once they have finished.
 struct TSubmission {
+    int Job = 0;
     bool Sent = false;
     TCupsFailure Failure;
 };
 
 } // namespace
 
-void TCupsPrinterService::Submit(const QByteArray &document)
+void TCupsPrinterService::Submit()
 {
     const QList<QPair<QByteArray, QByteArray>> wanted = JobOptions();
     auto submission = std::make_shared<TSubmission>();
     // The queue as the command's question found it, on this connection.
     auto destination = m_target.Destination;
-    const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
-        cups_dest_t *dest = destination->Dest;
-        cups_dinfo_t *info = destination->Info;
-        if (!info) {
+    auto createJob = [=](http_t *http, const std::atomic<bool> &abandoned) {
+        if (!destination->Info) {
             submission->Failure = CaptureCupsFailure(false);
             return;
         }
@@ -383,20 +387,31 @@ void TCupsPrinterService::Submit(const QByteArray &document)
             optionCount = Cups().cupsAddOption(name.constData(), value.constData(), optionCount, &options);
         // An empty title: the job carries no document name.
         int job = 0;
-        const ipp_status_t created = Cups().cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
+        const ipp_status_t created =
+            Cups().cupsCreateDestJob(http, destination->Dest, destination->Info, &job, "", optionCount, options);
+        Cups().cupsFreeOptions(optionCount, options);
         if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
-            Cups().cupsFreeOptions(optionCount, options);
             submission->Failure = CaptureCupsFailure(false);
             return;
         }
         if (abandoned) {
             // The window gave up on this copy and said so: it must not print.
-            Cups().cupsFreeOptions(optionCount, options);
+            TCupsConnection::CancelJobAfresh(destination->Dest, job);
+            return;
+        }
+        submission->Job = job;
+    };
+    auto sendDocument = [=](http_t *http, const std::atomic<bool> &abandoned, const QByteArray &document) {
+        cups_dest_t *dest = destination->Dest;
+        cups_dinfo_t *info = destination->Info;
+        const int job = submission->Job;
+        if (job <= 0)
+            return;
+        if (abandoned) {
             TCupsConnection::CancelJobAfresh(dest, job);
             return;
         }
         http_status_t status = Cups().cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
-        Cups().cupsFreeOptions(optionCount, options);
         if (status == HTTP_STATUS_CONTINUE)
             status = Cups().cupsWriteRequestData(http, document.constData(), size_t(document.size()));
         const bool sent = status == HTTP_STATUS_CONTINUE
@@ -411,7 +426,34 @@ void TCupsPrinterService::Submit(const QByteArray &document)
         }
         // Withdraw what was sent, over a connection that has not just failed.
         TCupsConnection::CancelJobAfresh(dest, job);
-    });
+    };
+
+    TCupsConnection::TResult result;
+    if (HasDocument(1)) {
+        const QByteArray document = Document(1);
+        result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+            createJob(http, abandoned);
+            sendDocument(http, abandoned, document);
+        });
+    } else {
+        // The job is made while its document is drawn.
+        m_session->Start(createJob);
+        QByteArray document;
+        try {
+            document = Document(1);
+        } catch (...) {
+            // Nothing to send: the job made for it goes.
+            if (m_session->Wait() == TCupsConnection::TResult::Done && submission->Job > 0)
+                TCupsConnection::CancelJobAfresh(destination->Dest, submission->Job);
+            throw;
+        }
+        result = m_session->Wait();
+        if (result == TCupsConnection::TResult::Done && submission->Job > 0) {
+            result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+                sendDocument(http, abandoned, document);
+            });
+        }
+    }
     if (result == TCupsConnection::TResult::Done && submission->Sent)
         return;
     TCupsFailure failure;

@@ -61,8 +61,11 @@ private:
     // What the last question learned, if it was about the printer selected now.
     TCupsQueueInfo Known() const;
     const QByteArray &Document(int pages);
+    // True when the last document made is the page drawn now.
+    bool HasDocument(int pages) const;
     void WriteFile(const QByteArray &document);
-    void Submit(const QByteArray &document);
+    // Sends the page drawn as one job, made while its document is drawn.
+    void Submit();
     // The printer description's name for the resolution asked, over the
     // command's connection.
     QByteArray PpdResolutionChoice();

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kRounds = 11;
+constexpr int kRounds = 21;
 constexpr TLpiChoice kLpi = TLpiChoice::Lpi200;
 constexpr int kDpi = 600;
 constexpr int kQueues = 200;
