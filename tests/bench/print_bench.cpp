@@ -14,8 +14,12 @@
 #include "grating/print_command.h"
 #include "printing/cups_printer_service.h"
 #include "printing/printer_catalog.h"
+#include "printing/recording_printer.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,6 +95,31 @@ void ratioRow(const char *measure, const std::vector<double> &v, double target)
     const TStats s = stats(v);
     std::printf("| %s | %.2f | %.2f | %.2f | %.2f %s |\n", measure, s.Median, s.Min, s.Max, target,
                 s.Median <= target ? "met" : "MISSED");
+}
+
+// The same page as one content stream: every rectangle in one path, one fill.
+qint64 oneFillBytes(const QPageLayout &layout)
+{
+    TRecordingPrinter recorder;
+    recorder.PrinterOrientation = TOrientation::Landscape;
+    PrintGrating(recorder, kLpi, kDpi, 1);
+    std::vector<QRect> rects;
+    for (const auto &line : recorder.Documents[0].Lines)
+        rects.emplace_back(line.X0, line.Y0, 1, line.Y1 - line.Y0);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
+        writer.setResolution(kDpi);
+        writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
+        QPainter painter(&writer);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(rects.data(), int(rects.size()));
+    }
+    return pdf.size();
 }
 
 } // namespace
@@ -232,6 +261,9 @@ int main(int argc, char *argv[])
     row("printer setup until its list is shown, 200 queues", setup.A);
     row("`lpstat -e`, 200 queues", setup.B);
     ratioRow("printer setup / `lpstat -e` per round", setup.Ratio, 2.0);
+    const qint64 oneFill = oneFillBytes(TCupsPrinterService(named).PageLayout(kDpi));
+    std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
+                qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
     std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "
                 "accepted every document)\n",
                 kRounds);
