@@ -279,10 +279,8 @@ void TForm1::RunConfirming(int dpi)
     m_run->Answer(print, chosen);
 }
 
-void TForm1::RunProgress(int done, int copies)
+void TForm1::RunProgress(int, int)
 {
-    (void)done;
-    (void)copies;
     ShowRunState();
 }
 
@@ -411,6 +409,8 @@ void TForm1::PreviewBtnClick()
     const TLpiChoice lpi = CheckedLpi();
     TPreviewPrinter preview(m_printService);
     PrintGrating(preview, lpi, dpi, 1);
+    // Shown with what is known of the printer; the next one knows more.
+    m_printService.Refresh();
     TPreviewDialog dialog(preview.Page(), GratingSummary(lpi, dpi), this);
     dialog.exec();
 }
