@@ -135,5 +135,10 @@ void TApplication::ReportCurrentFailure()
     } catch (...) {
         message = tr("An unexpected error occurred.");
     }
+    ReportFailure(message);
+}
+
+void TApplication::ReportFailure(const QString &message)
+{
     QMessageBox::critical(activeWindow(), QString(), message);
 }

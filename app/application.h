@@ -25,6 +25,8 @@ public:
     // Shows the failure being handled (call it inside a catch block) the
     // way every escaped failure is shown.
     static void ReportCurrentFailure();
+    // Shows a failure's message the same way.
+    static void ReportFailure(const QString &message);
 };
 
 // Qt's own libraries are built without exception support, so a failure must

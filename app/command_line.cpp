@@ -227,22 +227,40 @@ int RunCommandLine(int argc, char **argv)
     const TLpiChoice choice = TLpiChoice(lines);
 
     TCupsPrinterService service(selected);
-    try {
-        if (count > 0 && !parser.isSet(anyway)) {
-            // The question the window asks, answered "no" unless --anyway says yes.
-            const TResolutionMismatch mismatch = CheckPrinterResolution(choice, resolution, service.Resolution(), selected.Orientation);
-            if (mismatch.Applies) {
-                return failed(QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
-                                  .arg(service.PrinterName())
-                                  .arg(mismatch.PrinterDpi)
-                                  .arg(resolution)
-                              + QLatin1Char(' ') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
-                              + TCommandWords::tr("Add --anyway to print at %1 DPI all the same.").arg(resolution));
-            }
+    // The question the window asks once the printer has said what it is,
+    // answered "no" unless --anyway says yes.
+    struct TAnswer : TPrintControl {
+        TCupsPrinterService &Service;
+        TLpiChoice Lpi;
+        TOrientation Orientation;
+        bool Anyway;
+        QString Refusal;
+        TAnswer(TCupsPrinterService &service, TLpiChoice lpi, TOrientation orientation, bool anyway)
+            : Service(service), Lpi(lpi), Orientation(orientation), Anyway(anyway) {}
+        bool Confirm(int32_t &dpi) override
+        {
+            const TResolutionMismatch mismatch = CheckPrinterResolution(Lpi, dpi, Service.Resolution(), Orientation);
+            if (!mismatch.Applies || Anyway)
+                return true;
+            Refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+                          .arg(Service.PrinterName())
+                          .arg(mismatch.PrinterDpi)
+                          .arg(dpi)
+                + QLatin1Char(' ') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
+                + TCommandWords::tr("Add --anyway to print at %1 DPI all the same.").arg(dpi);
+            return false;
         }
-        PrintGrating(service, choice, resolution, count);
+        bool StopRequested() override { return false; }
+        void CopyDone(int32_t) override {}
+    } answer(service, choice, selected.Orientation, parser.isSet(anyway));
+    try {
+        PrintGrating(service, choice, resolution, count, &answer);
+        service.EndCommand();
     } catch (const std::exception &e) {
+        service.EndCommand();
         return failed(QString::fromStdString(e.what()));
     }
+    if (!answer.Refusal.isEmpty())
+        return failed(answer.Refusal);
     return kDone;
 }

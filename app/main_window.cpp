@@ -10,12 +10,18 @@
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
 #include "grating/printer_service.h"
+#include "printing/print_run.h"
+#include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 #include "ui_main_window.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -30,60 +36,22 @@ namespace {
 
 constexpr QSize kClientSize(324, 113);
 
-// Restores the cursor however the print command ends.
-struct TBusyCursor {
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// While a print command holds the window, clicks and shortcuts wait in the
-// queue; once it is done they would start another run the user never saw
-// coming (a double click printing twice). This drops those that would
-// start a command; Exit and everything else still arrive.
-class TCommandInputDrain : public QObject
-{
-public:
-    TCommandInputDrain(std::initializer_list<QObject *> triggers)
-        : m_triggers(triggers)
-    {
-    }
-    ~TCommandInputDrain() override
-    {
-        qApp->installEventFilter(this);
-        // Input only: timers and sockets wait for the event loop proper.
-        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-        qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Shortcut:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            return m_triggers.contains(watched);
-        default:
-            return false;
-        }
-    }
-
-private:
-    QList<QObject *> m_triggers;
-};
+// Beside the glow label in the toolbar, where nothing else is: the
+// run's progress and where the last one went.
+constexpr QRect kStatusBounds(218, 5, 79, 17);
+// Right of the Preview button: shown only while a run can be stopped.
+constexpr QRect kStopBounds(76, 2, 23, 22);
 
 } // namespace
 
-TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TCupsPrinterInfo &printers,
+TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TPrinterCatalog &printers,
                QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_selectedPrinter(selectedPrinter)
     , m_printService(printService)
     , m_printers(printers)
+    , m_run(new TPrintRun(printService, this))
 {
     initResources();
     InstallAccessibility();
@@ -127,6 +95,32 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
         if (!keys.isEmpty())
             button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keys));
     }
+    m_printTip = ui->PrintBtn->toolTip();
+
+    // Stopping a run: a button where the toolbar is empty, and Escape.
+    m_stopAction = new QAction(this);
+    AddAction(m_stopAction, QKeySequence(Qt::Key_Escape), &TForm1::StopBtnClick);
+    m_stopBtn = new QToolButton(ui->Panel1);
+    m_stopBtn->setObjectName(QStringLiteral("StopBtn"));
+    m_stopBtn->setGeometry(kStopBounds);
+    m_stopBtn->setAutoRaise(true);
+    m_stopBtn->setFocusPolicy(Qt::NoFocus);
+    m_stopBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    m_stopBtn->setToolTip(tr("Stop Printing (%1)").arg(m_stopAction->shortcut().toString(QKeySequence::NativeText)));
+    m_stopBtn->setAccessibleName(tr("Stop Printing"));
+    connect(m_stopBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::StopBtnClick));
+    m_status = new QLabel(ui->Panel1);
+    m_status->setObjectName(QStringLiteral("StatusLabel"));
+    m_status->setGeometry(kStatusBounds);
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // One press, one run: a held key repeats nothing.
+    for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
+        action->setAutoRepeat(false);
+    connect(m_run, &TPrintRun::Confirming, this, &TForm1::RunConfirming);
+    connect(m_run, &TPrintRun::Progress, this, &TForm1::RunProgress);
+    connect(m_run, &TPrintRun::Finished, this, &TForm1::RunFinished);
+    ShowRunState();
 
     // The grating resolution is one exclusive group: exactly one choice,
     // which no click, key or toggle can take back without making another.
@@ -140,12 +134,18 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
     connect(ui->PreviewBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PreviewBtnClick));
 
-    // The summary asks the printer for its resolution, so it is made only
-    // when the tooltip is about to show, not at start-up.
+    // The tooltips tell what is known of the printer, made when they are
+    // about to show.
     ui->IntegerEdit1->installEventFilter(this);
+    ui->PrintBtn->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
+
+bool TForm1::IsPrinting() const
+{
+    return m_run->IsRunning();
+}
 
 void TForm1::AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)())
 {
@@ -164,6 +164,9 @@ void TForm1::ShowCentred()
         move(frame.topLeft());
     }
     show();
+    // Once the window is up: learn about the printer (loading libcups) in
+    // the background, for the tooltips and the preview.
+    QTimer::singleShot(0, this, [this] { m_printService.Refresh(); });
 }
 
 void TForm1::KeepTabStopOnChoice()
@@ -177,7 +180,11 @@ void TForm1::PrintSetUpBtnClick()
     if (!PrinterSetupDialog1) {
         PrinterSetupDialog1 = new TPrinterSetupDialog(m_printers, this);
         // The choice is the printer's once the dialog has closed.
-        connect(PrinterSetupDialog1, &QDialog::finished, this, &TForm1::UpdatePaperCaption);
+        connect(PrinterSetupDialog1, &QDialog::finished, this, [this](int result) {
+            UpdatePaperCaption();
+            if (result == QDialog::Accepted)
+                m_printService.Refresh();
+        });
     }
     if (PrinterSetupDialog1->isVisible()) {
         PrinterSetupDialog1->activateWindow(); // already open: keep what is chosen there
@@ -238,20 +245,171 @@ bool TForm1::ConfirmResolution(TLpiChoice lpi, int &dpi)
     return false;
 }
 
+bool TForm1::ConfirmWaiting()
+{
+    const QString reason = m_printService.WaitReason();
+    if (reason.isEmpty())
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Printer Paused"), reason, QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("WaitingQuestion"));
+    box.setInformativeText(tr("Send the job anyway?"));
+    QPushButton *send = box.addButton(tr("&Send Anyway"), QMessageBox::AcceptRole);
+    send->setObjectName(QStringLiteral("SendAnywayBtn"));
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == send;
+}
+
 void TForm1::PrintBtnClick()
 {
+    // One gesture, one run: a click during a run, or so soon after it that
+    // it was part of the same double click, starts nothing.
+    if (m_run->IsRunning()
+        || (m_sinceRun.isValid() && m_sinceRun.elapsed() < QApplication::doubleClickInterval()))
+        return;
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
-    int dpi = TypedDpi();
-    const TLpiChoice lpi = CheckedLpi();
+    const int dpi = TypedDpi();
+    m_runLpi = CheckedLpi();
     const int copies = ui->CopySpin->Value();
-    if (copies > 0 && !ConfirmResolution(lpi, dpi))
-        return;
+    m_runPrinter.clear();
+    m_run->Start(m_runLpi, dpi, copies);
+    ShowRunState();
+}
 
-    TCommandInputDrain drain{ui->PrintBtn, ui->PreviewBtn, ui->PrintSetUpBtn, m_printAction, m_previewAction,
-                             m_setupAction};
-    TBusyCursor busy;
-    PrintGrating(m_printService, lpi, dpi, copies);
+void TForm1::RunConfirming(int dpi)
+{
+    // The printer has just been asked about itself, on the command's own
+    // connection: these questions use what it said.
+    m_runPrinter = m_printService.PrinterName();
+    ShowRunState();
+    int chosen = dpi;
+    const bool print = ConfirmResolution(m_runLpi, chosen) && ConfirmWaiting();
+    m_run->Answer(print, chosen);
+}
+
+void TForm1::RunProgress(int, int)
+{
+    ShowRunState();
+}
+
+void TForm1::RunFinished(int done, int copies, const QString &failure)
+{
+    m_sinceRun.start();
+    const bool stopped = m_run->StopAsked() && done < copies && failure.isEmpty();
+    if (m_stopQuestion)
+        m_stopQuestion->reject();
+    ShowRunState();
+    if (copies > 0 && (done > 0 || stopped)) {
+        const QString printer = m_runPrinter.isEmpty() ? m_printService.PrinterName() : m_runPrinter;
+        const QString said = stopped
+            ? tr("Stopped: %n of the %1 copies went to \"%2\"; the others were not sent.", nullptr, done)
+                  .arg(copies)
+                  .arg(printer)
+            : done < copies ? tr("%n of the %1 copies went to \"%2\".", nullptr, done).arg(copies).arg(printer)
+                            : tr("%n copies went to \"%1\".", nullptr, done).arg(printer);
+        SetStatus(stopped ? tr("stopped: %1 of %2").arg(done).arg(copies)
+                          : tr("%1 → %2").arg(done).arg(printer),
+                  said);
+    } else {
+        SetStatus(QString(), QString());
+    }
+    UpdatePrintTip();
+    if (m_quitAfterRun) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    if (!failure.isEmpty())
+        TApplication::ReportFailure(failure);
+}
+
+void TForm1::SetStatus(const QString &shown, const QString &said)
+{
+    m_status->setText(m_status->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_status->width()));
+    m_status->setToolTip(said);
+    m_status->setAccessibleName(said.isEmpty() ? shown : said);
+}
+
+void TForm1::ShowRunState()
+{
+    const bool running = m_run->IsRunning();
+    // What a run reads stays as it is until the run is over.
+    for (QAction *action : {m_setupAction, m_previewAction, m_printAction})
+        action->setEnabled(!running);
+    for (QToolButton *button : {ui->PrintSetUpBtn, ui->PreviewBtn, ui->PrintBtn})
+        button->setEnabled(!running);
+    m_stopAction->setEnabled(running);
+    m_stopBtn->setVisible(running);
+    if (running)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    if (!running)
+        return;
+    const int done = m_run->Done();
+    const int copies = m_run->Copies();
+    if (m_runPrinter.isEmpty())
+        SetStatus(tr("asking…"), tr("Asking the printing service about the printer…"));
+    else
+        SetStatus(tr("%1 of %2").arg(done).arg(copies),
+                  tr("Printing to \"%1\": %n of the %2 copies sent.", nullptr, done).arg(m_runPrinter).arg(copies));
+}
+
+void TForm1::StopBtnClick()
+{
+    if (m_run->IsRunning())
+        AskToStop(false);
+}
+
+void TForm1::AskToStop(bool thenQuit)
+{
+    if (m_stopQuestion)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Stop Printing"),
+                                tr("Stop printing after the copy being sent?"), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("StopQuestion"));
+    box->setInformativeText(tr("%n of the %1 copies have been sent; the copies not yet sent will not be printed.",
+                               nullptr, m_run->Done())
+                                .arg(m_run->Copies()));
+    QPushButton *stop = box->addButton(thenQuit ? tr("&Stop and Exit") : tr("&Stop Printing"), QMessageBox::AcceptRole);
+    stop->setObjectName(QStringLiteral("StopPrintingBtn"));
+    QPushButton *keep = box->addButton(tr("&Keep Printing"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("KeepPrintingBtn"));
+    box->setDefaultButton(stop);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box, stop, thenQuit] {
+        if (box->clickedButton() != stop)
+            return;
+        if (thenQuit)
+            m_quitAfterRun = true;
+        if (m_run->IsRunning())
+            m_run->Stop();
+        else if (thenQuit)
+            ExitBtnClick();
+    });
+    m_stopQuestion = box;
+    box->open();
+}
+
+void TForm1::UpdatePrintTip()
+{
+    const QString printer = m_printService.PrinterName();
+    ui->PrintBtn->setToolTip(printer.isEmpty() ? tr("%1\nPrints to the default printer.").arg(m_printTip)
+                                               : tr("%1\nPrints to \"%2\".").arg(m_printTip, printer));
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_run->IsRunning() && !m_quitAfterRun) {
+        event->ignore();
+        AskToStop(true);
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::PreviewBtnClick()
@@ -262,6 +420,8 @@ void TForm1::PreviewBtnClick()
     const TLpiChoice lpi = CheckedLpi();
     TPreviewPrinter preview(m_printService);
     PrintGrating(preview, lpi, dpi, 1);
+    // Shown with what is known of the printer; the next one knows more.
+    m_printService.Refresh();
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -313,8 +473,16 @@ void TForm1::UpdateGratingSummary()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->IntegerEdit1 && event->type() == QEvent::ToolTip)
-        UpdateGratingSummary();
+    if (event->type() == QEvent::ToolTip) {
+        // What is known now; what the printer says next time is asked for
+        // in the background.
+        if (watched == ui->IntegerEdit1)
+            UpdateGratingSummary();
+        if (watched == ui->PrintBtn)
+            UpdatePrintTip();
+        if (watched == ui->IntegerEdit1 || watched == ui->PrintBtn)
+            m_printService.Refresh();
+    }
     if (watched == ui->Label2 && event->type() == QEvent::Shortcut) {
         if (QAbstractButton *choice = ui->GratingGroup->checkedButton())
             choice->setFocus(Qt::ShortcutFocusReason);
@@ -325,5 +493,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::ExitBtnClick()
 {
+    if (m_run->IsRunning()) {
+        AskToStop(true);
+        return;
+    }
     QCoreApplication::quit();
 }

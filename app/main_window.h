@@ -2,12 +2,18 @@
 
 #include "grating/ruling_plan.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class QAction;
-class TCupsPrinterInfo;
+class QLabel;
+class QMessageBox;
+class QToolButton;
+class TPrinterCatalog;
+class TPrintRun;
 class TPrinterService;
 class TPrinterSetupDialog;
 struct TSelectedPrinter;
@@ -26,12 +32,14 @@ public:
     // The window prints through `printService`, sets up `selectedPrinter`
     // and lists the printers `printers` knows; all belong to the
     // application and outlive the window.
-    TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TCupsPrinterInfo &printers,
+    TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TPrinterCatalog &printers,
            QWidget *parent = nullptr);
     ~TForm1() override;
 
     // Shows the window in the middle of the screen it is on.
     void ShowCentred();
+    // True while a print command runs.
+    bool IsPrinting() const;
 
 private slots:
     void PrintBtnClick();
@@ -41,6 +49,7 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     TLpiChoice CheckedLpi() const;
@@ -58,13 +67,34 @@ private:
     QString SheetSummary(TLpiChoice lpi, int dpi) const;
     // The paper caption names the paper the selected printer has.
     void UpdatePaperCaption();
+    // Where a job would wait (a paused printer), asks whether to send it.
+    bool ConfirmWaiting();
+    void RunConfirming(int dpi);
+    void RunProgress(int done, int copies);
+    void RunFinished(int done, int copies, const QString &failure);
+    // Asks whether to stop after the copy being sent; `thenQuit` ends the program once stopped.
+    void AskToStop(bool thenQuit);
+    void StopBtnClick();
+    void ShowRunState();
+    void SetStatus(const QString &shown, const QString &said);
+    void UpdatePrintTip();
     void AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
     TPrinterSetupDialog *PrinterSetupDialog1 = nullptr; // made on first use
     TSelectedPrinter &m_selectedPrinter;
     TPrinterService &m_printService;
-    TCupsPrinterInfo &m_printers;
+    TPrinterCatalog &m_printers;
+    TPrintRun *m_run = nullptr;
+    TLpiChoice m_runLpi = TLpiChoice::Lpi100;
+    QString m_runPrinter;
+    QElapsedTimer m_sinceRun; // a click this soon after a run belongs to it
+    bool m_quitAfterRun = false;
+    QPointer<QMessageBox> m_stopQuestion;
+    QLabel *m_status = nullptr;
+    QToolButton *m_stopBtn = nullptr;
+    QAction *m_stopAction = nullptr;
+    QString m_printTip;
     QAction *m_printAction = nullptr;
     QAction *m_setupAction = nullptr;
     QAction *m_previewAction = nullptr;

@@ -2,7 +2,7 @@
 
 #include "app/sheet_choices.h"
 #include "grating/grating_summary.h"
-#include "printing/cups_printer_info.h"
+#include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int kFieldMargins = 24;
 
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *parent)
+TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *parent)
     : QDialog(parent)
     , m_info(printers)
     , m_printers(new QComboBox(this))
@@ -36,8 +37,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     , m_resolution(new QLineEdit(this))
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
-    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
     , m_sheetChoices(new TSheetChoices(this))
+    , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(tr("Printer Setup"));
     m_printers->setObjectName(QStringLiteral("PrinterCombo"));
@@ -104,6 +105,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *pa
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
+    connect(&m_info, &TPrinterCatalog::QueuesListed, this, &TPrinterSetupDialog::QueuesListed);
+    connect(&m_info, &TPrinterCatalog::QueueDescribed, this, &TPrinterSetupDialog::QueueDescribed);
 }
 
 void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
@@ -126,33 +129,47 @@ bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
 
 void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
 {
-    // Queues come and go; list them as they are now.
-    m_info.Forget();
-    bool reached = true;
-    const QStringList queues = m_info.Queues(&reached);
+    // Queues come and go; list them as they are now, from one answer.
     m_printers->clear();
-    for (const QString &queue : queues) {
-        const QString description = m_info.Info(queue).Description;
-        const QString label = description.isEmpty() || description == queue
-            ? queue
-            : QStringLiteral("%1 (%2)").arg(description, queue);
-        m_printers->addItem(label, queue);
+    m_printers->addItem(tr("PDF file"), kPdfEntry);
+    m_wanted = printer.Queue;
+    m_wantsFile = printer.PrintsToFile();
+    m_listing = true;
+    m_serviceState->setText(tr("Asking the printing service (CUPS) for its printers…"));
+    m_serviceState->setVisible(true);
+    m_info.ListQueues();
+    m_file->setText(printer.FileName);
+    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    m_sheetChoices->LoadFrom(printer);
+    UpdateFileRow();
+    UpdateResolution();
+}
+
+void TPrinterSetupDialog::QueuesListed(const TCupsQueueList &list)
+{
+    if (!m_listing)
+        return;
+    m_listing = false;
+    const QSignalBlocker quiet(m_printers);
+    m_printers->clear();
+    for (const TCupsQueueList::TEntry &entry : list.Queues) {
+        const QString label = entry.Description.isEmpty() || entry.Description == entry.Queue
+            ? entry.Queue
+            : QStringLiteral("%1 (%2)").arg(entry.Description, entry.Queue);
+        m_printers->addItem(label, entry.Queue);
     }
     m_printers->addItem(tr("PDF file"), kPdfEntry);
-    m_serviceState->setVisible(!reached || queues.isEmpty());
+    const bool reached = list.Answered;
+    m_serviceState->setVisible(!reached || list.Queues.isEmpty());
     m_serviceState->setText(!reached ? tr("The printing service (CUPS) is not running or does not answer, so no "
                                           "printer can be listed. Start it and open this dialog again, or print "
                                           "to a PDF file.")
                                      : tr("No printer is installed. Install one, or print to a PDF file."));
-
-    // No queue named: the default one, which CUPS lists first.
-    const int current = printer.PrintsToFile() ? m_printers->findData(kPdfEntry)
-        : printer.Queue.isEmpty()              ? 0
-                                               : m_printers->findData(printer.Queue);
+    // No queue named: the default one, which comes first.
+    const int current = m_wantsFile ? m_printers->findData(kPdfEntry)
+        : m_wanted.isEmpty()        ? 0
+                                    : m_printers->findData(m_wanted);
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
-    m_file->setText(printer.FileName);
-    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
-    m_sheetChoices->LoadFrom(printer);
     UpdateFileRow();
     UpdateResolution();
 }
@@ -185,8 +202,24 @@ void TPrinterSetupDialog::UpdateFileRow()
 void TPrinterSetupDialog::UpdateResolution()
 {
     const QString queue = m_printers->currentData().toString();
-    const TPrinterResolution resolution = queue == kPdfEntry ? TPrinterResolution() : m_info.Info(queue).Resolution;
-    m_resolution->setText(DescribePrinterResolution(resolution));
+    if (queue == kPdfEntry || m_listing) {
+        m_resolution->setText(m_listing ? tr("…") : tr("not reported"));
+        return;
+    }
+    m_resolution->setText(tr("asking the printer…"));
+    m_info.DescribeQueue(queue);
+}
+
+void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueInfo &info)
+{
+    // An answer about a printer no longer chosen is of no use here.
+    if (queue != m_printers->currentData().toString())
+        return;
+    if (!info.Answered) {
+        m_resolution->setText(tr("not known: the printing service did not answer"));
+        return;
+    }
+    m_resolution->setText(DescribePrinterResolution(info.Resolution));
 }
 
 void TPrinterSetupDialog::Browse()

@@ -8,19 +8,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TCupsPrinterInfo;
+class TPrinterCatalog;
 class TSheetChoices;
+struct TCupsQueueInfo;
+struct TCupsQueueList;
 struct TSelectedPrinter;
 
 // Chooses the printer (a CUPS queue or a PDF file), the page, the paper
-// and its orientation for the selected printer, and shows the chosen printer's
-// resolution; it prints nothing itself.
+// and its orientation for the selected printer, and shows the chosen
+// printer's resolution; it prints nothing itself. It asks the printing
+// service in the background and says so while it waits: the list of
+// printers from one answer, then only the printer chosen about itself.
 class TPrinterSetupDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TPrinterSetupDialog(TCupsPrinterInfo &printers, QWidget *parent = nullptr);
+    TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *parent = nullptr);
 
     // Shows the dialog for `printer`; on OK the choice becomes the printer's.
     bool Execute(TSelectedPrinter &printer);
@@ -34,9 +38,14 @@ private:
     void ApplyTo(TSelectedPrinter &printer) const;
     void UpdateFileRow();
     void UpdateResolution();
+    void QueuesListed(const TCupsQueueList &list);
+    void QueueDescribed(const QString &queue, const TCupsQueueInfo &info);
     void Browse();
 
-    TCupsPrinterInfo &m_info;
+    TPrinterCatalog &m_info;
+    QString m_wanted; // the queue to select once the list comes; empty: the default
+    bool m_wantsFile = false;
+    bool m_listing = false;
     QComboBox *m_printers;
     QLabel *m_serviceState;
     QLineEdit *m_file;

@@ -65,9 +65,11 @@ TSheet MakeSheet(const TPrinterService &printer, const TRulingPlan &plan, TLpiCh
     return TestSheet(dpi, orientation, printer.Paper(), printer.PageLayout(dpi).paintRectPixels(dpi).size());
 }
 
-void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies)
+void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t copies, TPrintControl *control)
 {
     printer.BeginCommand(copies);
+    if (copies > 0 && control && !control->Confirm(dpi))
+        return;
     const TOrientation orientation = printer.Orientation();
     const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, printer.Paper());
 
@@ -82,9 +84,13 @@ void PrintGrating(TPrinterService &printer, TLpiChoice lpi, int32_t dpi, int32_t
     int32_t copy = 0;
     try {
         for (; copy < copies; ++copy) {
+            if (copy > 0 && control && control->StopRequested())
+                return;
             printer.BeginDoc(dpi);
             DrawSheet(printer, sheet);
             printer.EndDoc();
+            if (control)
+                control->CopyDone(copy + 1);
         }
     } catch (const EPrintError &e) {
         // Only jobs of their own are finished copies: a file is done or not.

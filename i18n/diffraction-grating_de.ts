@@ -279,6 +279,14 @@
         <source>The PDF file "%1" could not be written (%2). Check that the folder "%3" exists and that you may write there, or choose another file in printer setup.</source>
         <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2). Prüfen Sie, ob der Ordner „%3“ existiert und Sie dort schreiben dürfen, oder wählen Sie in der Druckereinrichtung eine andere Datei.</translation>
     </message>
+    <message>
+        <source>The printer &quot;%1&quot; is paused: the job will wait until it is resumed.</source>
+        <translation>Der Drucker „%1“ ist angehalten: Der Auftrag wartet, bis er fortgesetzt wird.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; is stopped: the job will wait until it is started again.</source>
+        <translation>Der Drucker „%1“ ist gestoppt: Der Auftrag wartet, bis er wieder gestartet wird.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -442,6 +450,94 @@
         <location filename="../app/main_window.cpp" line="302" />
         <source>Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a 100 mm ruler across the top and a 4 in ruler down the left.</source>
         <translation>Testbogen mit %1 DPI: die drei Gitter nebeneinander, jedes mit seiner Periode beschriftet, oben ein 100-mm-Lineal und links ein 4-Zoll-Lineal.</translation>
+    </message>
+    <message>
+        <source>Stop Printing (%1)</source>
+        <translation>Drucken beenden (%1)</translation>
+    </message>
+    <message>
+        <source>Stop Printing</source>
+        <translation>Drucken beenden</translation>
+    </message>
+    <message>
+        <source>Printer Paused</source>
+        <translation>Drucker angehalten</translation>
+    </message>
+    <message>
+        <source>Send the job anyway?</source>
+        <translation>Den Auftrag trotzdem senden?</translation>
+    </message>
+    <message>
+        <source>&amp;Send Anyway</source>
+        <translation>Trotzdem &amp;senden</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n of the %1 copies went to &quot;%2&quot;; the others were not sent.</source>
+        <translation><numerusform>Beendet: %n der %1 Kopien ging an „%2“; die übrigen wurden nicht gesendet.</numerusform><numerusform>Beendet: %n der %1 Kopien gingen an „%2“; die übrigen wurden nicht gesendet.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies went to &quot;%2&quot;.</source>
+        <translation><numerusform>%n der %1 Kopien ging an „%2“.</numerusform><numerusform>%n der %1 Kopien gingen an „%2“.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies went to &quot;%1&quot;.</source>
+        <translation><numerusform>%n Kopie ging an „%1“.</numerusform><numerusform>%n Kopien gingen an „%1“.</numerusform></translation>
+    </message>
+    <message>
+        <source>stopped: %1 of %2</source>
+        <translation>beendet: %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>asking…</source>
+        <translation>frage…</translation>
+    </message>
+    <message>
+        <source>Asking the printing service about the printer…</source>
+        <translation>Der Druckdienst wird nach dem Drucker gefragt…</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Printing to &quot;%1&quot;: %n of the %2 copies sent.</source>
+        <translation><numerusform>Druckt auf „%1“: %n der %2 Kopien gesendet.</numerusform><numerusform>Druckt auf „%1“: %n der %2 Kopien gesendet.</numerusform></translation>
+    </message>
+    <message>
+        <source>Stop printing after the copy being sent?</source>
+        <translation>Das Drucken nach der Kopie beenden, die gerade gesendet wird?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies have been sent; the copies not yet sent will not be printed.</source>
+        <translation><numerusform>%n der %1 Kopien ist gesendet; die noch nicht gesendeten werden nicht gedruckt.</numerusform><numerusform>%n der %1 Kopien sind gesendet; die noch nicht gesendeten werden nicht gedruckt.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Exit</source>
+        <translation>&amp;Beenden und schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop Printing</source>
+        <translation>Drucken &amp;beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Printing</source>
+        <translation>&amp;Weiterdrucken</translation>
+    </message>
+    <message>
+        <source>%1
+Prints to the default printer.</source>
+        <translation>%1
+Druckt auf den Standarddrucker.</translation>
+    </message>
+    <message>
+        <source>%1
+Prints to &quot;%2&quot;.</source>
+        <translation>%1
+Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
@@ -709,6 +805,29 @@
         <location filename="../app/printer_setup_dialog.cpp" line="176" />
         <source>PDF files (*.pdf)</source>
         <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Asking the printing service (CUPS) for its printers…</source>
+        <translation>Der Druckdienst (CUPS) wird nach seinen Druckern gefragt…</translation>
+    </message>
+    <message>
+        <source>…</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>asking the printer…</source>
+        <translation>der Drucker wird gefragt…</translation>
+    </message>
+    <message>
+        <source>not known: the printing service did not answer</source>
+        <translation>nicht bekannt: Der Druckdienst hat nicht geantwortet</translation>
+    </message>
+</context>
+<context>
+    <name>TPrintRun</name>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,44 @@
     </message>
 </context>
 <context>
+    <name>TForm1</name>
+    <message numerus="yes">
+        <source>Stopped: %n of the %1 copies went to &quot;%2&quot;; the others were not sent.</source>
+        <translation>
+            <numerusform>Stopped: %n of the %1 copies went to &quot;%2&quot;; the others were not sent.</numerusform>
+            <numerusform>Stopped: %n of the %1 copies went to &quot;%2&quot;; the others were not sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies went to &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>%n of the %1 copies went to &quot;%2&quot;.</numerusform>
+            <numerusform>%n of the %1 copies went to &quot;%2&quot;.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies went to &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>%n copy went to &quot;%1&quot;.</numerusform>
+            <numerusform>%n copies went to &quot;%1&quot;.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Printing to &quot;%1&quot;: %n of the %2 copies sent.</source>
+        <translation>
+            <numerusform>Printing to &quot;%1&quot;: %n of the %2 copies sent.</numerusform>
+            <numerusform>Printing to &quot;%1&quot;: %n of the %2 copies sent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies have been sent; the copies not yet sent will not be printed.</source>
+        <translation>
+            <numerusform>%n of the %1 copies has been sent; the copies not yet sent will not be printed.</numerusform>
+            <numerusform>%n of the %1 copies have been sent; the copies not yet sent will not be printed.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TGratingSummary</name>
     <message numerus="yes">
         <source>Its lines would come out %n printer dots wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</source>

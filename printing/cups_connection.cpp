@@ -13,9 +13,15 @@ namespace {
 std::atomic<int> g_connectTimeoutMs{TCupsConnection::kDefaultConnectTimeoutMs};
 std::atomic<int> g_requestTimeoutMs{TCupsConnection::kDefaultRequestTimeoutMs};
 
-int giveUp(http_t *, void *)
+// The request itself keeps libcups's own wait (a minute): the caller
+// bounds its wait anyway, and an exchange that has been given up must
+// still learn whether its job was made, so that it can cancel it instead
+// of leaving an empty job behind. (Setting a wait of our own with
+// httpSetTimeout also makes every request two to three times slower.)
+http_t *connect()
 {
-    return 0;
+    return Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
+                               g_connectTimeoutMs, nullptr);
 }
 
 } // namespace
@@ -31,15 +37,28 @@ int TCupsConnection::WaitLimitMs()
     return g_connectTimeoutMs + g_requestTimeoutMs;
 }
 
+void TCupsConnection::CancelJobAfresh(cups_dest_s *dest, int job)
+{
+    if (job <= 0)
+        return;
+    if (http_t *http = connect()) {
+        Cups().cupsCancelDestJob(http, dest, job);
+        Cups().httpClose(http);
+    }
+}
+
 struct TCupsSession::TState {
     std::mutex Lock;
     std::condition_variable Changed;
     TCupsConnection::TExchange Pending; // the exchange waiting for the thread
     bool Stop = false;
+    bool Interrupted = false;
     std::atomic<bool> Abandoned{false};
     // Set by the thread for the exchange it finished.
     bool Finished = false;
     bool Connected = false;
+    // The command's one time limit, spent by its exchanges.
+    std::chrono::steady_clock::duration Waited{};
 
     void Work()
     {
@@ -54,13 +73,8 @@ struct TCupsSession::TState {
                 exchange = std::move(Pending);
                 Pending = nullptr;
             }
-            if (!http) {
-                http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
-                                    g_connectTimeoutMs, nullptr);
-                // Bounds what libcups does bound, so an abandoned exchange ends sooner.
-                if (http)
-                    Cups().httpSetTimeout(http, g_requestTimeoutMs / 1000.0, &giveUp, nullptr);
-            }
+            if (!http)
+                http = connect();
             if (http)
                 exchange(http, Abandoned);
             std::lock_guard<std::mutex> hold(Lock);
@@ -88,23 +102,63 @@ TCupsSession::~TCupsSession()
     m_state->Changed.notify_all();
 }
 
-TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+void TCupsSession::Interrupt()
 {
+    std::lock_guard<std::mutex> hold(m_state->Lock);
+    m_state->Interrupted = true;
+    m_state->Changed.notify_all();
+}
+
+int TCupsSession::WaitedMs() const
+{
+    std::lock_guard<std::mutex> hold(m_state->Lock);
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_state->Waited).count());
+}
+
+void TCupsSession::Start(TCupsConnection::TExchange exchange)
+{
+    m_refused = true;
     // Without libcups there is no printing service to reach.
-    if (!Cups().Loaded)
-        return TCupsConnection::TResult::Unreachable;
+    if (!Cups().Loaded) {
+        m_refusal = TCupsConnection::TResult::Unreachable;
+        return;
+    }
+    m_refusal = TCupsConnection::TResult::TimedOut;
     if (m_state->Abandoned)
-        return TCupsConnection::TResult::TimedOut;
-    std::unique_lock<std::mutex> hold(m_state->Lock);
+        return;
+    std::lock_guard<std::mutex> hold(m_state->Lock);
+    if (m_state->Interrupted) {
+        m_state->Abandoned = true;
+        return;
+    }
+    m_refused = false;
     m_state->Finished = false;
     m_state->Pending = std::move(exchange);
     m_state->Changed.notify_all();
-    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs());
-    if (!m_state->Changed.wait_for(hold, limit, [this] { return m_state->Finished; })) {
+}
+
+TCupsConnection::TResult TCupsSession::Wait()
+{
+    if (m_refused)
+        return m_refusal;
+    std::unique_lock<std::mutex> hold(m_state->Lock);
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs()) - m_state->Waited;
+    const bool finished = m_state->Changed.wait_for(hold, limit, [this] {
+        return m_state->Finished || m_state->Interrupted;
+    }) && m_state->Finished;
+    m_state->Waited += std::chrono::steady_clock::now() - start;
+    if (!finished) {
         m_state->Abandoned = true;
         return TCupsConnection::TResult::TimedOut;
     }
     return m_state->Connected ? TCupsConnection::TResult::Done : TCupsConnection::TResult::Unreachable;
+}
+
+TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+{
+    Start(std::move(exchange));
+    return Wait();
 }
 
 TCupsConnection::TResult TCupsConnection::Run(TExchange exchange)

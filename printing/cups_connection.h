@@ -5,14 +5,17 @@
 #include <memory>
 
 typedef struct _http_s http_t;
+struct cups_dest_s;
 
-// Every exchange with the printing service runs here, so none can hold the
-// window without bound: libcups's own waits are not reliably bounded (a
+// Every exchange with the printing service runs here, so none can hold its
+// caller without bound: libcups's own waits are not reliably bounded (a
 // stopped scheduler keeps some of its calls waiting for minutes), so the
 // exchange runs on a thread of its own over a connection of its own, and
-// the window waits for it at most ConnectTimeout + RequestTimeout. An
-// exchange given up goes on alone until the service answers or goes away;
-// it is told through `abandoned`, and must then do nothing that would print.
+// the caller waits for it at most what is left of its time limit. An
+// exchange given up goes on alone until the service answers; it is told
+// through `abandoned`, and must then do nothing that would print, and
+// cancel a job it has made over a fresh connection (CancelJobAfresh): the
+// one it has just waited on is the one that stalled.
 class TCupsConnection
 {
 public:
@@ -20,7 +23,7 @@ public:
     static constexpr int kDefaultRequestTimeoutMs = 15000;
     // Tests shorten the limits; the program keeps the defaults.
     static void SetTimeouts(int connectMs, int requestMs);
-    // The longest the window waits for one exchange.
+    // The longest one command (or one question) waits for the service.
     static int WaitLimitMs();
 
     enum class TResult { Done, Unreachable, TimedOut };
@@ -28,12 +31,16 @@ public:
     // The exchange owns everything it touches (copies, shared pointers):
     // after a time-out, the caller's stack is gone while it still runs.
     static TResult Run(TExchange exchange);
+
+    // Cancels `job` on `dest` over a connection made for it alone.
+    static void CancelJobAfresh(cups_dest_s *dest, int job);
 };
 
 // Several exchanges over one connection on one thread, as a print command
-// makes them: connecting once instead of once per copy. After a time-out
-// the session is spent: its thread is left to finish alone and every
-// further exchange answers TimedOut at once.
+// makes them: its question about the printer and every copy. The command
+// has one time limit for all of them together. After a time-out, or once
+// Interrupt() is called, the session is spent: its thread is left to
+// finish alone and every further exchange answers TimedOut at once.
 class TCupsSession
 {
 public:
@@ -43,8 +50,19 @@ public:
     TCupsSession &operator=(const TCupsSession &) = delete;
 
     TCupsConnection::TResult Run(TCupsConnection::TExchange exchange);
+    // Run in two halves, so the caller can work while the service answers:
+    // one exchange at a time.
+    void Start(TCupsConnection::TExchange exchange);
+    TCupsConnection::TResult Wait();
+    // From any thread: the exchange under way is given up at once.
+    void Interrupt();
+    // How long the session's exchanges have waited so far, in milliseconds.
+    int WaitedMs() const;
 
 private:
     struct TState;
     std::shared_ptr<TState> m_state;
+    // Set when Start could not hand the exchange over.
+    bool m_refused = false;
+    TCupsConnection::TResult m_refusal = TCupsConnection::TResult::Done;
 };

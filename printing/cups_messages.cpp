@@ -69,7 +69,7 @@ TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus)
 }
 
 
-QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail)
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail, int waitedMs)
 {
     switch (cause) {
     case TCupsCause::Unreachable:
@@ -78,7 +78,7 @@ QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QStr
     case TCupsCause::TimedOut:
         return TCupsWords::tr("The printing service (CUPS) did not answer within %n seconds. It may be busy or "
                               "stuck: wait a moment, or restart it, then print again.",
-                              nullptr, (TCupsConnection::WaitLimitMs() + 999) / 1000);
+                              nullptr, ((waitedMs >= 0 ? waitedMs : TCupsConnection::WaitLimitMs()) + 500) / 1000);
     case TCupsCause::NoSuchPrinter:
         return TCupsWords::tr("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
             .arg(printer);

@@ -32,5 +32,6 @@ TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool
 
 // The one place that turns a cause into words for the person at the
 // window: what happened and what to do. `detail` is CUPS's own sentence,
-// shown only where it adds something.
-QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail = {});
+// shown only where it adds something; `waitedMs`, how long the command
+// really waited before it gave up (the time limit when not given).
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail = {}, int waitedMs = -1);

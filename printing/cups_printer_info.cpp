@@ -24,10 +24,6 @@ int squareDpi(ipp_attribute_t *attr, int element)
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
 }
 
-struct TQueueList {
-    bool Answered = false;
-    QStringList Names;
-};
 
 } // namespace
 
@@ -39,9 +35,9 @@ TCupsDestination::~TCupsDestination()
         Cups().cupsFreeDests(1, Dest);
 }
 
-void TCupsPrinterInfo::LoadQueues(bool *reached)
+TCupsQueueList TCupsPrinterInfo::List()
 {
-    auto list = std::make_shared<TQueueList>();
+    auto list = std::make_shared<TCupsQueueList>();
     const auto result = TCupsConnection::Run([list](http_t *http, const std::atomic<bool> &) {
         cups_dest_t *dests = nullptr;
         const int count = Cups().cupsGetDests2(http, &dests);
@@ -50,21 +46,36 @@ void TCupsPrinterInfo::LoadQueues(bool *reached)
         for (int i = 0; i < count; ++i) {
             if (dests[i].instance)
                 continue;
-            const QString name = QString::fromLocal8Bit(dests[i].name);
-            if (dests[i].is_default)
-                list->Names.prepend(name);
+            const TCupsQueueList::TEntry entry{
+                QString::fromLocal8Bit(dests[i].name),
+                QString::fromUtf8(Cups().cupsGetOption("printer-info", dests[i].num_options, dests[i].options)),
+                dests[i].is_default != 0};
+            if (entry.IsDefault)
+                list->Queues.prepend(entry);
             else
-                list->Names.append(name);
+                list->Queues.append(entry);
         }
         Cups().cupsFreeDests(count, dests);
     });
-    m_timedOut = m_timedOut || result == TCupsConnection::TResult::TimedOut;
-    const bool answered = result == TCupsConnection::TResult::Done && list->Answered;
+    if (result != TCupsConnection::TResult::Done) {
+        TCupsQueueList none;
+        none.TimedOut = result == TCupsConnection::TResult::TimedOut;
+        return none;
+    }
+    return *list;
+}
+
+void TCupsPrinterInfo::LoadQueues(bool *reached)
+{
+    const TCupsQueueList list = List();
+    m_timedOut = m_timedOut || list.TimedOut;
     if (reached)
-        *reached = answered;
-    if (!answered)
+        *reached = list.Answered;
+    if (!list.Answered)
         return;
-    m_queues = list->Names;
+    m_queues.clear();
+    for (const TCupsQueueList::TEntry &entry : list.Queues)
+        m_queues << entry.Queue;
     m_queuesKnown = true;
 }
 
@@ -79,7 +90,13 @@ QStringList TCupsPrinterInfo::Queues(bool *reached)
 
 QString TCupsPrinterInfo::DefaultQueue(bool *reached)
 {
-    return Queues(reached).value(0);
+    bool timedOut = false;
+    const TCupsQueueInfo info = Query(QString(), &timedOut);
+    m_timedOut = m_timedOut || timedOut;
+    if (reached)
+        *reached = info.Answered;
+    // No default set: the first queue, if there is one.
+    return info.Exists ? info.Queue : info.Answered ? Queues(reached).value(0) : QString();
 }
 
 void TCupsPrinterInfo::Forget()
@@ -95,19 +112,39 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
     auto info = std::make_shared<TCupsQueueInfo>();
     if (timedOut)
         *timedOut = false;
-    if (queue.isEmpty())
-        return *info;
+    const auto result = TCupsConnection::Run([info, queue](http_t *http, const std::atomic<bool> &) {
+        Describe(http, queue, *info);
+    });
+    if (result != TCupsConnection::TResult::Done) {
+        if (timedOut)
+            *timedOut = result == TCupsConnection::TResult::TimedOut;
+        return TCupsQueueInfo();
+    }
+    return *info;
+}
+
+void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueInfo &result)
+{
+    TCupsQueueInfo *info = &result;
     const QByteArray name = queue.toLocal8Bit();
-    const auto result = TCupsConnection::Run([info, name](http_t *http, const std::atomic<bool> &) {
-        cups_dest_t *dest = Cups().cupsGetNamedDest(http, name.constData(), nullptr);
+    {
+        // No name: CUPS's default, from one lookup.
+        cups_dest_t *dest = Cups().cupsGetNamedDest(http, queue.isEmpty() ? nullptr : name.constData(), nullptr);
         // No destination and the service answered: there is no such queue.
         info->Answered = dest || Cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
         if (!dest)
             return;
         info->Exists = true;
+        info->Queue = QString::fromLocal8Bit(dest->name);
         info->Destination = std::make_shared<TCupsDestination>();
         info->Destination->Dest = dest;
         info->Description = QString::fromUtf8(Cups().cupsGetOption("printer-info", dest->num_options, dest->options));
+        const char *state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
+        const char *reasons = Cups().cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        const char *accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        info->Stopped = state && qstrcmp(state, "5") == 0;
+        info->Paused = info->Stopped && reasons && QByteArray(reasons).split(',').contains("paused");
+        info->Accepting = !accepting || qstrcmp(accepting, "false") != 0;
         if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
             info->Destination->Info = dinfo;
             for (TPaper paper : kPapers) {
@@ -129,16 +166,10 @@ TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
             }
         }
         // The description, where there is one, says what the driver really gets.
-        info->Device = ReadDeviceModes(http, name.constData());
+        info->Device = ReadDeviceModes(http, dest->name);
         if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
             info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
-    });
-    if (result != TCupsConnection::TResult::Done) {
-        if (timedOut)
-            *timedOut = result == TCupsConnection::TResult::TimedOut;
-        return TCupsQueueInfo();
     }
-    return *info;
 }
 
 const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)

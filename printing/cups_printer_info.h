@@ -14,6 +14,7 @@
 
 struct cups_dest_s;
 struct _cups_dinfo_s;
+typedef struct _http_s http_t;
 
 // A queue as libcups describes it, kept so that jobs need not look it up
 // again (cupsCreateDestJob); freed with the last holder.
@@ -32,7 +33,13 @@ struct TCupsDestination {
 struct TCupsQueueInfo {
     bool Answered = false; // false: the service could not be reached or did not answer
     bool Exists = false;
+    QString Queue;         // its name, as CUPS gives it (the default queue's too)
     QString Description;   // the queue's own description, if it has one
+    // Its state, as CUPS gives it with the description: a paused or stopped
+    // queue keeps jobs until it is resumed; one not accepting refuses them.
+    bool Accepting = true;
+    bool Stopped = false;
+    bool Paused = false; // stopped by its administrator (cupsdisable)
     TPrinterResolution Resolution;
     // Unprintable edges of each paper, portrait, in hundredths of a
     // millimetre as CUPS gives them; none where the queue does not say.
@@ -49,9 +56,22 @@ struct TCupsQueueInfo {
     std::shared_ptr<TCupsDestination> Destination; // set when it exists
 };
 
-// The one place that asks CUPS about printers. Answers are kept until
-// Forget(), so the window can ask as often as it likes; every question goes
-// over a connection of our own with bounded waits.
+// The queues CUPS lists, from one answer.
+struct TCupsQueueList {
+    bool Answered = false; // false: the service could not be reached or did not answer
+    bool TimedOut = false;
+    struct TEntry {
+        QString Queue;
+        QString Description;
+        bool IsDefault = false;
+    };
+    QList<TEntry> Queues; // the default first
+};
+
+// The one place that asks CUPS about printers. Every question goes over a
+// connection of our own with bounded waits, but the caller waits: the
+// window asks through TCupsPrinterCatalog, in the background. Answers are
+// kept until Forget().
 class TCupsPrinterInfo
 {
 public:
@@ -68,7 +88,11 @@ public:
 
     // Asks the service afresh; `timedOut` tells a service that stopped
     // answering from one that cannot be reached.
+    // An empty `queue` asks for CUPS's default (its name is then in Queue).
     static TCupsQueueInfo Query(const QString &queue, bool *timedOut = nullptr);
+    // The same on a connection of the caller's.
+    static void Describe(http_t *http, const QString &queue, TCupsQueueInfo &info);
+    static TCupsQueueList List();
 
 private:
     void LoadQueues(bool *reached);

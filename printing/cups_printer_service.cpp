@@ -15,6 +15,7 @@
 #include "printing/cups_library.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -68,16 +69,56 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
     return pdf;
 }
 
+// What was last learned about the selected printer, shared with the
+// question that refreshes it in the background.
+struct TCupsPrinterService::TKnown {
+    std::mutex Lock;
+    QString Asked; // the queue asked about; empty: the default
+    TCupsQueueInfo Info;
+    bool Refreshing = false;
+
+    void Store(const QString &asked, TCupsQueueInfo info)
+    {
+        // Only facts: the destination belongs to the exchange that made it.
+        info.Destination.reset();
+        std::lock_guard<std::mutex> hold(Lock);
+        Asked = asked;
+        Info = info;
+    }
+};
+
 TCupsPrinterService::TCupsPrinterService(TSelectedPrinter &printer)
     : m_printer(printer)
+    , m_known(std::make_shared<TKnown>())
 {
 }
 
 TCupsPrinterService::~TCupsPrinterService() = default;
 
-QString TCupsPrinterService::Queue() const
+TCupsQueueInfo TCupsPrinterService::Known() const
 {
-    return m_printer.Queue.isEmpty() ? m_info.DefaultQueue() : m_printer.Queue;
+    std::lock_guard<std::mutex> hold(m_known->Lock);
+    return m_known->Asked == m_printer.Queue && m_known->Info.Exists ? m_known->Info : TCupsQueueInfo();
+}
+
+void TCupsPrinterService::Refresh()
+{
+    if (m_printer.PrintsToFile())
+        return;
+    const QString asked = m_printer.Queue;
+    {
+        std::lock_guard<std::mutex> hold(m_known->Lock);
+        if (m_known->Refreshing)
+            return;
+        m_known->Refreshing = true;
+    }
+    std::thread([known = m_known, asked] {
+        const TCupsQueueInfo info = TCupsPrinterInfo::Query(asked);
+        if (info.Answered)
+            known->Store(asked, info);
+        std::lock_guard<std::mutex> hold(known->Lock);
+        known->Refreshing = false;
+    }).detach();
 }
 
 TOrientation TCupsPrinterService::Orientation() const
@@ -87,80 +128,129 @@ TOrientation TCupsPrinterService::Orientation() const
 
 TPrinterResolution TCupsPrinterService::Resolution() const
 {
-    if (m_printer.PrintsToFile())
-        return {};
-    const QString queue = Queue();
-    return queue.isEmpty() ? TPrinterResolution() : m_info.Info(queue).Resolution;
+    return m_printer.PrintsToFile() ? TPrinterResolution() : Known().Resolution;
 }
 
 QString TCupsPrinterService::PrinterName() const
 {
-    return m_printer.PrintsToFile() ? QFileInfo(m_printer.FileName).fileName() : Queue();
+    if (m_printer.PrintsToFile())
+        return QFileInfo(m_printer.FileName).fileName();
+    return m_printer.Queue.isEmpty() ? Known().Queue : m_printer.Queue;
+}
+
+QString TCupsPrinterService::WaitReason() const
+{
+    if (m_printer.PrintsToFile())
+        return {};
+    const TCupsQueueInfo info = Known();
+    if (info.Paused)
+        return TPrintWords::tr("The printer \"%1\" is paused: the job will wait until it is resumed.").arg(info.Queue);
+    if (info.Stopped)
+        return TPrintWords::tr("The printer \"%1\" is stopped: the job will wait until it is started again.")
+            .arg(info.Queue);
+    return {};
 }
 
 QPageLayout TCupsPrinterService::PageLayout(int dpi) const
 {
     if (m_printer.PrintsToFile())
         return SheetPageLayout(m_printer.Paper, m_printer.Orientation);
-    QMargins margins;
-    {
-        const QString queue = Queue();
-        if (!queue.isEmpty()) {
-            const TCupsQueueInfo &info = m_info.Info(queue);
-            if (const TDeviceMode *mode = DeviceMode(info, dpi))
-                return GratingPageLayout(m_printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape,
-                                         m_printer.Orientation);
-            margins = info.PaperMargins.value(m_printer.Paper);
-        }
-    }
-    return GratingPageLayout(AssumedDevicePage(margins, dpi, m_printer.Paper), m_printer.Orientation);
+    return Layout(Known(), m_printer, dpi);
 }
 
-const TDeviceMode *TCupsPrinterService::DeviceMode(const TCupsQueueInfo &info, int dpi) const
+QPageLayout TCupsPrinterService::Layout(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi)
 {
-    const TDeviceModes &device = info.DeviceOn(m_printer.Paper);
+    if (const TDeviceMode *mode = DeviceMode(info, printer, dpi))
+        return GratingPageLayout(printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape,
+                                 printer.Orientation);
+    return GratingPageLayout(AssumedDevicePage(info.PaperMargins.value(printer.Paper), dpi, printer.Paper),
+                             printer.Orientation);
+}
+
+const TDeviceMode *TCupsPrinterService::DeviceMode(const TCupsQueueInfo &info, const TSelectedPrinter &printer,
+                                                   int dpi)
+{
+    const TDeviceModes &device = info.DeviceOn(printer.Paper);
     if (device.Modes.isEmpty())
         return nullptr;
     // The one that prints the resolution the lines are drawn at, else the
     // queue's own: the job then still names it, whatever the queue's defaults.
-    const TDeviceMode *mode = device.Find(dpi, m_printer.Orientation);
+    const TDeviceMode *mode = device.Find(dpi, printer.Orientation);
     return mode ? mode : &device.Modes.first();
 }
 
 void TCupsPrinterService::BeginCommand(int copies)
 {
-    // What CUPS said before may have changed: ask afresh once per command.
-    m_info.Forget();
+    m_command = m_printer;
     m_copies = copies;
     m_pagesDrawn = 0;
-    m_targetChosen = false;
     m_queue.clear();
+    m_target = TCupsQueueInfo();
     m_options.clear();
     m_optionsDpi = 0;
-    m_session.reset();
-    m_destination.reset();
     m_drawingPage = false;
+    if (copies <= 0 || m_command.PrintsToFile())
+        return;
+    std::shared_ptr<TCupsSession> session = std::make_shared<TCupsSession>();
+    {
+        std::lock_guard<std::mutex> hold(m_sessionLock);
+        m_session = session;
+        if (m_interrupted)
+            session->Interrupt();
+    }
+    // What CUPS said before may have changed: ask afresh, once per command,
+    // on the connection its copies will use.
+    const QString asked = m_command.Queue;
+    auto info = std::make_shared<TCupsQueueInfo>();
+    const auto result = session->Run([info, asked](http_t *http, const std::atomic<bool> &) {
+        TCupsPrinterInfo::Describe(http, asked, *info);
+        if (!asked.isEmpty() || !info->Answered || info->Exists)
+            return;
+        // No default is set: whatever queue there is first.
+        cups_dest_t *dests = nullptr;
+        const int count = Cups().cupsGetDests2(http, &dests);
+        QString first;
+        for (int i = 0; i < count && first.isEmpty(); ++i) {
+            if (!dests[i].instance)
+                first = QString::fromLocal8Bit(dests[i].name);
+        }
+        Cups().cupsFreeDests(count, dests);
+        if (!first.isEmpty())
+            TCupsPrinterInfo::Describe(http, first, *info);
+    });
+    if (result != TCupsConnection::TResult::Done || !info->Answered) {
+        fail(DescribeCupsFailure(result == TCupsConnection::TResult::TimedOut ? TCupsCause::TimedOut
+                                                                               : TCupsCause::Unreachable,
+                                 asked, QString(), session->WaitedMs()));
+    }
+    if (!info->Exists) {
+        if (asked.isEmpty())
+            fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
+                                 "in printer setup."));
+        fail(DescribeCupsFailure(TCupsCause::NoSuchPrinter, asked));
+    }
+    m_target = *info;
+    m_queue = info->Queue;
+    m_known->Store(asked, *info);
+    // Refused at once rather than job by job.
+    if (!info->Accepting)
+        fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
 }
 
-void TCupsPrinterService::ChooseTarget()
+void TCupsPrinterService::EndCommand()
 {
-    if (m_targetChosen)
-        return;
-    if (!m_printer.PrintsToFile()) {
-        m_queue = m_printer.Queue;
-        if (m_queue.isEmpty()) {
-            // Whatever CUPS prints to by default now: it may have started
-            // after the program did.
-            bool reached = true;
-            m_queue = m_info.DefaultQueue(&reached);
-            if (!reached)
-                fail(DescribeCupsFailure(m_info.TimedOut() ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-            if (m_queue.isEmpty())
-                fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
-                                     "in printer setup."));
-        }
-    }
-    m_targetChosen = true;
+    std::lock_guard<std::mutex> hold(m_sessionLock);
+    m_session.reset();
+    m_interrupted = false;
+    m_target = TCupsQueueInfo();
+}
+
+void TCupsPrinterService::Interrupt()
+{
+    std::lock_guard<std::mutex> hold(m_sessionLock);
+    m_interrupted = true;
+    if (m_session)
+        m_session->Interrupt();
 }
 
 void TCupsPrinterService::BeginDoc(int dotsPerInch)
@@ -169,12 +259,10 @@ void TCupsPrinterService::BeginDoc(int dotsPerInch)
     m_drawing.Clear();
     if (dotsPerInch <= 0)
         fail(TPrintWords::tr("Cannot print at %1 DPI.").arg(dotsPerInch));
-    ChooseTarget();
     m_dpi = dotsPerInch;
-    m_layout = PageLayout(dotsPerInch);
-    // One question left unanswered is enough: the next would wait as long.
-    if (m_info.TimedOut())
-        fail(DescribeCupsFailure(TCupsCause::TimedOut, m_queue));
+    // A PDF file has no unprintable edge.
+    m_layout = m_command.PrintsToFile() ? SheetPageLayout(m_command.Paper, m_command.Orientation)
+                                        : Layout(m_target, m_command, dotsPerInch);
     m_drawingPage = true;
 }
 
@@ -203,19 +291,24 @@ void TCupsPrinterService::EndDoc()
         return;
     m_drawingPage = false;
     ++m_pagesDrawn;
-    if (m_printer.PrintsToFile()) {
+    if (m_command.PrintsToFile()) {
         // All copies go into the one file, which is written once it holds them all.
         if (m_pagesDrawn >= m_copies)
             WriteFile(Document(m_pagesDrawn));
         return;
     }
-    Submit(Document(1));
+    Submit();
+}
+
+bool TCupsPrinterService::HasDocument(int pages) const
+{
+    return !m_document.Pdf.isEmpty() && m_document.Pages == pages && m_document.Dpi == m_dpi
+        && m_document.Layout == m_layout && m_document.Drawing == m_drawing;
 }
 
 const QByteArray &TCupsPrinterService::Document(int pages)
 {
-    if (m_document.Pdf.isEmpty() || m_document.Pages != pages || m_document.Dpi != m_dpi
-        || !(m_document.Layout == m_layout) || !(m_document.Drawing == m_drawing)) {
+    if (!HasDocument(pages)) {
         m_document = TDocument();
         m_document.Pdf = RenderPdf(m_drawing, m_layout, m_dpi, pages);
         m_document.Drawing = m_drawing;
@@ -228,7 +321,7 @@ const QByteArray &TCupsPrinterService::Document(int pages)
 
 void TCupsPrinterService::WriteFile(const QByteArray &document)
 {
-    const QString &path = m_printer.FileName;
+    const QString &path = m_command.FileName;
     // Written beside the target and renamed over it only when complete, so a
     // failure never leaves a file that looks finished. Unbuffered, so that
     // each write says at once whether the disk took all of it: a buffered
@@ -268,14 +361,14 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
         return m_options;
     // Everything that moves or scales the page is named, so no queue
     // default can change it.
-    const TCupsQueueInfo &info = m_info.Info(m_queue);
-    const TDeviceMode *mode = DeviceMode(info, m_dpi);
-    TJobOptions options = PinnedJobOptions(m_printer.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90,
-                                           m_printer.Paper);
+    const TCupsQueueInfo &info = m_target;
+    const TDeviceMode *mode = DeviceMode(info, m_command, m_dpi);
+    TJobOptions options = PinnedJobOptions(m_command.Orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90,
+                                           m_command.Paper);
     if (mode) {
         // The description's own choices that give the page the lines were drawn for.
         options += mode->Choices;
-    } else if (info.Resolution.Supports(m_dpi, m_printer.Orientation) && QSize(m_dpi, m_dpi) != info.Resolution.Default) {
+    } else if (info.Resolution.Supports(m_dpi, m_command.Orientation) && QSize(m_dpi, m_dpi) != info.Resolution.Default) {
         // Without a description, the IPP attribute asks for the resolution.
         options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(m_dpi) + "dpi");
     }
@@ -284,72 +377,108 @@ QList<QPair<QByteArray, QByteArray>> TCupsPrinterService::JobOptions()
     return m_options;
 }
 
-void TCupsPrinterService::Submit(const QByteArray &document)
+namespace {
+
+// What one copy's exchanges hand back; read only once they have finished.
+struct TSubmission {
+    int Job = 0;
+    bool Sent = false;
+    TCupsFailure Failure;
+};
+
+} // namespace
+
+void TCupsPrinterService::Submit()
 {
     const QList<QPair<QByteArray, QByteArray>> wanted = JobOptions();
-    const QByteArray queue = m_queue.toLocal8Bit();
-    auto failure = std::make_shared<TCupsFailure>();
-    auto sent = std::make_shared<bool>(false);
-    // One connection serves every copy of the command, and the queue is
-    // looked up once for all of them rather than once a job.
-    if (!m_session) {
-        m_session = std::make_unique<TCupsSession>();
-        // Usually known already, from asking for the printable area.
-        m_destination = m_info.Info(m_queue).Destination;
-        if (!m_destination || !m_destination->Info)
-            m_destination = std::make_shared<TCupsDestination>();
-    }
-    auto destination = m_destination;
-    const auto result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
-        if (!destination->Dest) {
-            destination->Dest = Cups().cupsGetNamedDest(http, queue.constData(), nullptr);
-            if (destination->Dest)
-                destination->Info = Cups().cupsCopyDestInfo(http, destination->Dest);
-            if (!destination->Info) {
-                *failure = CaptureCupsFailure(false);
-                return;
-            }
+    auto submission = std::make_shared<TSubmission>();
+    // The queue as the command's question found it, on this connection.
+    auto destination = m_target.Destination;
+    auto createJob = [=](http_t *http, const std::atomic<bool> &abandoned) {
+        if (!destination->Info) {
+            submission->Failure = CaptureCupsFailure(false);
+            return;
         }
-        cups_dest_t *dest = destination->Dest;
-        cups_dinfo_t *info = destination->Info;
         cups_option_t *options = nullptr;
         int optionCount = 0;
         for (const auto &[name, value] : wanted)
             optionCount = Cups().cupsAddOption(name.constData(), value.constData(), optionCount, &options);
         // An empty title: the job carries no document name.
         int job = 0;
-        const ipp_status_t created = Cups().cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
+        const ipp_status_t created =
+            Cups().cupsCreateDestJob(http, destination->Dest, destination->Info, &job, "", optionCount, options);
+        Cups().cupsFreeOptions(optionCount, options);
         if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
-            Cups().cupsFreeOptions(optionCount, options);
-            *failure = CaptureCupsFailure(false);
+            submission->Failure = CaptureCupsFailure(false);
             return;
         }
         if (abandoned) {
             // The window gave up on this copy and said so: it must not print.
-            Cups().cupsFreeOptions(optionCount, options);
-            Cups().cupsCancelDestJob(http, dest, job);
+            TCupsConnection::CancelJobAfresh(destination->Dest, job);
+            return;
+        }
+        submission->Job = job;
+    };
+    auto sendDocument = [=](http_t *http, const std::atomic<bool> &abandoned, const QByteArray &document) {
+        cups_dest_t *dest = destination->Dest;
+        cups_dinfo_t *info = destination->Info;
+        const int job = submission->Job;
+        if (job <= 0)
+            return;
+        if (abandoned) {
+            TCupsConnection::CancelJobAfresh(dest, job);
             return;
         }
         http_status_t status = Cups().cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1);
-        Cups().cupsFreeOptions(optionCount, options);
         if (status == HTTP_STATUS_CONTINUE)
             status = Cups().cupsWriteRequestData(http, document.constData(), size_t(document.size()));
-        if (status == HTTP_STATUS_CONTINUE && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE) {
-            *sent = true;
+        const bool sent = status == HTTP_STATUS_CONTINUE
+            && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (sent && !abandoned) {
+            submission->Sent = true;
             return;
         }
-        *failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
-        failure->DuringDocument = true;
-        // Withdraw what was sent.
-        Cups().cupsCancelDestJob(http, dest, job);
-    });
-    if (result == TCupsConnection::TResult::Done && *sent)
+        if (!sent) {
+            submission->Failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
+            submission->Failure.DuringDocument = true;
+        }
+        // Withdraw what was sent, over a connection that has not just failed.
+        TCupsConnection::CancelJobAfresh(dest, job);
+    };
+
+    TCupsConnection::TResult result;
+    if (HasDocument(1)) {
+        const QByteArray document = Document(1);
+        result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+            createJob(http, abandoned);
+            sendDocument(http, abandoned, document);
+        });
+    } else {
+        // The job is made while its document is drawn.
+        m_session->Start(createJob);
+        QByteArray document;
+        try {
+            document = Document(1);
+        } catch (...) {
+            // Nothing to send: the job made for it goes.
+            if (m_session->Wait() == TCupsConnection::TResult::Done && submission->Job > 0)
+                TCupsConnection::CancelJobAfresh(destination->Dest, submission->Job);
+            throw;
+        }
+        result = m_session->Wait();
+        if (result == TCupsConnection::TResult::Done && submission->Job > 0) {
+            result = m_session->Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+                sendDocument(http, abandoned, document);
+            });
+        }
+    }
+    if (result == TCupsConnection::TResult::Done && submission->Sent)
         return;
-    if (result == TCupsConnection::TResult::TimedOut)
-        failure->TimedOut = true;
-    m_session.reset();
-    m_destination.reset();
-    FailSubmission(*failure, result == TCupsConnection::TResult::Unreachable);
+    TCupsFailure failure;
+    if (result == TCupsConnection::TResult::Done)
+        failure = submission->Failure;
+    failure.TimedOut = result == TCupsConnection::TResult::TimedOut;
+    FailSubmission(failure, result == TCupsConnection::TResult::Unreachable);
 }
 
 void TCupsPrinterService::FailSubmission(const TCupsFailure &failure, bool unreachable)
@@ -365,5 +494,6 @@ void TCupsPrinterService::FailSubmission(const TCupsFailure &failure, bool unrea
         reachable = info.Answered || timedOut;
         exists = info.Exists || !info.Answered;
     }
-    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail));
+    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail,
+                             m_session ? m_session->WaitedMs() : -1));
 }

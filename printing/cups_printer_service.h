@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/cups_printer_info.h"
+#include "printing/printer_catalog.h"
 #include "grating/line_drawing.h"
 #include "grating/printer_service.h"
 #include "printing/selected_printer.h"
@@ -11,6 +12,7 @@
 #include <QPair>
 
 #include <memory>
+#include <mutex>
 
 class TCupsSession;
 struct TCupsFailure;
@@ -24,7 +26,10 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
 // handed to CUPS only when it is complete, so a failure never half-prints
 // it; copies that come out the same share one document. A PDF file gets
 // every copy of a command as a page of its own, written when the last copy
-// is drawn. Every exchange with CUPS has a time limit.
+// is drawn. A command asks about the printer and sends every copy over one
+// connection, within one time limit. What the window reads between
+// commands (resolution, paper, state) is what the last question learned;
+// Refresh() asks again in the background.
 class TCupsPrinterService : public TPrinterService
 {
 public:
@@ -32,9 +37,12 @@ public:
     ~TCupsPrinterService() override;
 
     TSelectedPrinter &Printer() const { return m_printer; }
-    TCupsPrinterInfo &PrinterInfo() const { return m_info; }
+    // The printers there are, for printer setup.
+    TCupsPrinterCatalog &PrinterInfo() const { return m_catalog; }
 
     void BeginCommand(int copies) override;
+    void EndCommand() override;
+    void Interrupt() override;
     TOrientation Orientation() const override;
     void SetPenWidth(int dots) override { m_drawing.SetPenWidth(dots); }
     void SetPenColor(TColor color) override { m_drawing.SetPenColor(color); }
@@ -50,33 +58,44 @@ public:
     QPageLayout PageLayout(int dpi) const override;
     TPaper Paper() const override { return m_printer.Paper; }
     TSheetKind Sheet() const override { return m_printer.Sheet; }
+    QString WaitReason() const override;
+    void Refresh() override;
 
 private:
-    // The queue a job goes to now: the one chosen, else CUPS's default.
-    QString Queue() const;
-    void ChooseTarget();
+    // What the last question learned, if it was about the printer selected now.
+    TCupsQueueInfo Known() const;
     const QByteArray &Document(int pages);
+    // True when the last document made is the page drawn now.
+    bool HasDocument(int pages) const;
     void WriteFile(const QByteArray &document);
-    void Submit(const QByteArray &document);
+    // Sends the page drawn as one job, made while its document is drawn.
+    void Submit();
     QList<QPair<QByteArray, QByteArray>> JobOptions();
+    // The page a job at `dpi` is drawn on, from what is known of its queue.
+    static QPageLayout Layout(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi);
     // The description's choices a job at `dpi` carries; null without a description.
-    const TDeviceMode *DeviceMode(const TCupsQueueInfo &info, int dpi) const;
+    static const TDeviceMode *DeviceMode(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi);
     [[noreturn]] void FailSubmission(const TCupsFailure &failure, bool unreachable);
 
     TSelectedPrinter &m_printer;
-    mutable TCupsPrinterInfo m_info;
+    mutable TCupsPrinterCatalog m_catalog;
+    struct TKnown;
+    std::shared_ptr<TKnown> m_known;
     TLineDrawing m_drawing;
     bool m_drawingPage = false;
     int m_dpi = 0;
     QPageLayout m_layout;
 
-    // The command under way.
+    // The command under way: the printer as selected when it began, the
+    // queue it asked about and its one connection.
+    TSelectedPrinter m_command;
     int m_copies = 0;
     int m_pagesDrawn = 0;
-    bool m_targetChosen = false;
     QString m_queue; // empty when printing to a file
-    std::unique_ptr<TCupsSession> m_session;
-    std::shared_ptr<TCupsDestination> m_destination;
+    TCupsQueueInfo m_target;
+    std::mutex m_sessionLock; // Interrupt() comes from another thread
+    bool m_interrupted = false;
+    std::shared_ptr<TCupsSession> m_session;
     QList<QPair<QByteArray, QByteArray>> m_options;
     int m_optionsDpi = 0;
 

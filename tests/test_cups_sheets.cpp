@@ -116,7 +116,10 @@ private slots:
             left = page.Width() + device.Top - device.PaperHeightDots + dots(kBottomPt, dpi);
             top = dots(kLeftPt, dpi) - device.Left;
         }
+        // The page as the program knows it once it has asked the printer.
         TCupsPrinterService service(printer);
+        service.Refresh();
+        QTRY_VERIFY(service.Resolution().IsReported());
         const QString mismatch = kind == TSheetKind::TestSheet
             ? CheckTestSheet(page, TestSheet(dpi, orientation, paper, service.PageLayout(dpi).paintRectPixels(dpi).size()),
                              left, top)

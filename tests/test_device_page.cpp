@@ -3,6 +3,7 @@
 #include "grating/grating_summary.h"
 #include "grating/print_command.h"
 #include "printing/cups_printer_info.h"
+#include "printing/printer_catalog.h"
 #include "printing/cups_printer_service.h"
 #include "printing/device_page.h"
 #include "raster_check.h"
@@ -134,7 +135,11 @@ private slots:
         printer.Queue = queue;
         printer.Orientation = orientation;
         TCupsPrinterService service(printer);
-        const TCupsQueueInfo &info = service.PrinterInfo().Info(queue);
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(queue);
+        // What the window knows of the printer before it prints.
+        service.Refresh();
+        QTRY_VERIFY(service.Resolution() == info.Resolution);
         QVERIFY2(!info.DeviceOn(TPaper::Letter).Modes.isEmpty(), "no device page computed for the queue");
         const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, service.Resolution(), orientation);
         if (deviceDpi.isEmpty()) {
@@ -200,14 +205,17 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(QString, shown);
         TSelectedPrinter printer;
-        TCupsPrinterInfo printers;
+        TCupsPrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY(dialog.isVisible());
             auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
+            QTRY_VERIFY(combo->findData(queue) >= 0);
             combo->setCurrentIndex(combo->findData(queue));
-            words = dialog.findChild<QLineEdit *>("ResolutionLabel")->text();
+            auto *label = dialog.findChild<QLineEdit *>("ResolutionLabel");
+            QTRY_VERIFY(!label->text().contains(QChar(0x2026)));
+            words = label->text();
             dialog.reject();
         });
         dialog.Execute(printer);

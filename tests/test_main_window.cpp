@@ -8,6 +8,7 @@
 #include "cups_queue.h"
 #include "printing/cups_printer_service.h"
 #include "grating/print_command.h"
+#include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
 #include "modal_box.h"
 
@@ -23,6 +24,8 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -35,7 +38,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterInfo m_printers;
+    TCupsPrinterCatalog m_printers;
     TRecordingPrinter m_recorder;
     std::unique_ptr<TForm1> m_form;
 
@@ -52,7 +55,14 @@ class TestMainWindow : public QObject
     {
         return part<QRadioButton>(lpi == 100 ? "LPI100Rad" : lpi == 150 ? "LPI150Rad" : "LPI200Rad");
     }
-    void clickPrint() { QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton); }
+    // Clicks Print and waits, with the window's event loop running, until
+    // the run it starts is over.
+    void clickPrint()
+    {
+        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
+        waitForRun();
+    }
+    void waitForRun() { QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 60000); }
     // The tooltip as it would show when the mouse rests on the field.
     QString dpiTooltip()
     {
@@ -76,6 +86,8 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
+        // Clicks in a row are separate gestures here, unless a test says otherwise.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
         m_printer = TSelectedPrinter();
         m_recorder = TRecordingPrinter();
         m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
@@ -300,7 +312,8 @@ private slots:
             QCOMPARE(radio(lpi)->isChecked(), lpi == chosen);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(chosen)));
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QTRY_COMPARE(m_recorder.Documents.size(), size_t(1));
+        waitForRun();
         QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * chosen) + 1);
     }
 
@@ -478,32 +491,107 @@ private slots:
         QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing
     }
 
-    // A click that arrives while a run holds the window is dropped: a
-    // double click prints once, and the window prints again afterwards.
+    // One gesture, one run: a click during a run, or within the double-click
+    // interval after it, starts nothing; a held shortcut does not repeat.
     void doubleClickPrintsOnce()
     {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
         auto *print = part<QToolButton>("PrintBtn");
-        const QPoint centre = print->rect().center();
-        bool clickedAgain = false;
-        m_recorder.OnBeginDoc = [&, print, centre] {
-            if (std::exchange(clickedAgain, true))
-                return;
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QCoreApplication::postEvent(print, new QMouseEvent(type, centre, print->mapToGlobal(centre),
-                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            }
-        };
-        clickPrint();
-        QTest::qWait(50);
+        QTest::mouseClick(print, Qt::LeftButton);
+        QTest::mouseClick(print, Qt::LeftButton); // during the run
+        waitForRun();
+        QTest::mouseClick(print, Qt::LeftButton); // the same double click, after the run
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        waitForRun();
         QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        clickPrint();
+        QTest::qWait(450);
+        QTest::keyPress(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        waitForRun();
+        QTest::qWait(450);
+        for (int i = 0; i < 3; ++i) // the key held down
+            QTest::simulateEvent(m_form.get(), true, Qt::Key_P, Qt::ControlModifier, QString(), true);
+        QTest::keyRelease(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        waitForRun();
         QCOMPARE(m_recorder.Documents.size(), size_t(2));
+    }
+
+    // While a run goes on the window paints and answers; Stop asks, then
+    // stops after the copy being sent and says how many went where.
+    void stopAsksThenStopsAfterTheCopy()
+    {
+        std::atomic<int> begun{0};
+        m_recorder.OnBeginDoc = [&] {
+            ++begun;
+            QThread::msleep(40);
+        };
+        retype(copies(), "20");
+        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        auto *stop = part<QToolButton>("StopBtn");
+        QTRY_VERIFY(begun >= 3);
+        QVERIFY(stop->isVisible());
+        QVERIFY(!part<QToolButton>("PrintSetUpBtn")->isEnabled());
+        int painted = 0;
+        struct TPaintCounter : QObject {
+            int *Count;
+            bool eventFilter(QObject *, QEvent *e) override { *Count += e->type() == QEvent::Paint; return false; }
+        } counter;
+        counter.Count = &painted;
+        auto *status = part<QLabel>("StatusLabel");
+        status->installEventFilter(&counter);
+        QTRY_VERIFY(painted > 0); // the progress repaints while the run goes on
+        QVERIFY2(status->accessibleName().startsWith("Printing to \"recorder\""), qPrintable(status->accessibleName()));
+
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
+        QTest::mouseClick(stop, Qt::LeftButton);
+        waitForRun();
+        QCOMPARE(boxes.Texts().size(), 1);
+        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        const int printed = int(m_recorder.Documents.size());
+        QVERIFY2(printed >= 3 && printed < 20, qPrintable(QString::number(printed)));
+        QCOMPARE(begun.load(), printed); // none begun and dropped
+        QCOMPARE(status->accessibleName(), QString("Stopped: %1 of the 20 copies went to \"recorder\"; the others "
+                                                   "were not sent.").arg(printed));
+        QVERIFY(!stop->isVisible());
+    }
+
+    // After a run the window says where the copies went, and the Print
+    // button's tooltip names the printer.
+    void saysWhereTheCopiesWent()
+    {
+        retype(copies(), "3");
+        clickPrint();
+        QCOMPARE(part<QLabel>("StatusLabel")->accessibleName(), QString("3 copies went to \"recorder\"."));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), part<QToolButton>("PrintBtn")->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(part<QToolButton>("PrintBtn"), &hover);
+        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)\nPrints to \"recorder\"."));
+    }
+
+    // Exit during a run, by its button or the window's close button, asks
+    // first; keeping on prints every copy.
+    void exitDuringARunAsks()
+    {
+        m_recorder.OnBeginDoc = [] { QThread::msleep(40); };
+        retype(copies(), "20");
+        dpiEdit()->setFocus();
+        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("KeepPrintingBtn"); });
+        QTest::mouseClick(part<QToolButton>("ExitBtn"), Qt::LeftButton);
+        QTRY_COMPARE(boxes.Texts().size(), 1);
+        QVERIFY(!m_form->close());
+        QTRY_COMPARE(boxes.Texts().size(), 2);
+        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        QVERIFY(m_form->IsPrinting() && m_form->isVisible());
+        waitForRun();
+        QCOMPARE(m_recorder.Documents.size(), size_t(20));
     }
 
     void shortcutsRunTheCommands()
     {
         dpiEdit()->setFocus();
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        waitForRun();
         QCOMPARE(m_recorder.Documents.size(), size_t(1));
         // The field kept the focus and its text.
         QVERIFY(dpiEdit()->hasFocus());
@@ -723,6 +811,7 @@ private slots:
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
         auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData("grating") >= 0);
         QStringList listed;
         for (int i = 0; i < combo->count(); ++i)
             listed << combo->itemText(i);
@@ -760,14 +849,17 @@ private slots:
         QFETCH(QString, shown);
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterInfo printers;
+        TCupsPrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY(dialog.isVisible());
             auto *combo = dialog.findChild<QComboBox *>("PrinterCombo");
+            QTRY_VERIFY(combo->findData("grating") >= 0);
             combo->setCurrentIndex(queue.isEmpty() ? combo->count() - 1 : combo->findData(queue));
-            words = dialog.findChild<QLineEdit *>("ResolutionLabel")->text();
+            auto *label = dialog.findChild<QLineEdit *>("ResolutionLabel");
+            QTRY_VERIFY(!label->text().contains("…"));
+            words = label->text();
             dialog.reject();
         });
         dialog.Execute(m_printer);

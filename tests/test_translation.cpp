@@ -3,6 +3,7 @@
 #include "app/printer_setup_dialog.h"
 #include "controls/validating_edit.h"
 #include "grating/grating_summary.h"
+#include "printing/printer_catalog.h"
 #include "printing/cups_printer_info.h"
 #include "printing/recording_printer.h"
 #include "printing/selected_printer.h"
@@ -27,7 +28,7 @@ class TestTranslation : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterInfo m_printers;
+    TCupsPrinterCatalog m_printers;
     TRecordingPrinter m_recorder;
 
 private slots:

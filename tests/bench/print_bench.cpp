@@ -1,36 +1,44 @@
-// Printing benchmark, run by print_bench.sh against a private scheduler:
-// 20 copies at 200 LPI landscape, 600 DPI, from the start of the print
-// command until the scheduler reports every job completed, paired in each
-// round with 20 cupsPrintFile2 submissions of the program's own document
-// from this process (the spooler's own cost). Also the bytes of a job
-// against one content stream of the same rectangles with one fill.
+// Printing benchmark, run by print_bench.sh against a private scheduler of
+// its own. The program's print command (a fresh printing service each
+// time: the question about the printer, the document, a job per copy) is
+// paired in each round with the best libcups can do from one process with
+// the program's own document: one connection, the queue looked up and
+// described once, then Create-Job and Send-Document per copy. Both are
+// timed until the scheduler has accepted every whole document; the
+// rounds alternate which goes first, and each waits for an idle scheduler
+// outside its time. Then with 200 queues: printer setup until its list is
+// shown, paired with `lpstat -e`, and one copy to the default printer
+// against the same with one queue.
+#include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/line_drawing.h"
 #include "grating/print_command.h"
+#include "printing/cups_printer_service.h"
+#include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int kCopies = 20;
-constexpr int kRounds = 9;
+constexpr int kRounds = 21;
 constexpr TLpiChoice kLpi = TLpiChoice::Lpi200;
 constexpr int kDpi = 600;
+constexpr int kQueues = 200;
 
 struct TStats {
     double Median, Min, Max;
@@ -43,26 +51,57 @@ TStats stats(std::vector<double> v)
     return {n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2, v.front(), v.back()};
 }
 
-// The round's documents: exactly `expected`, each a whole PDF.
-bool delivered(const TCupsQueue &cups, int before, int expected, QString *first = nullptr)
+double msSince(const QElapsedTimer &clock)
 {
-    const QStringList documents = cups.Documents().mid(before);
-    if (documents.size() != expected)
-        return false;
-    for (const QString &path : documents) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !file.readAll().endsWith("%%EOF\n"))
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+struct TPair {
+    std::vector<double> A, B, Ratio;
+};
+
+// Paired rounds of `a` and `b`, alternating which goes first; each returns
+// its time in milliseconds, or a negative number when it failed.
+bool pairedRounds(TPair &pair, const std::function<double()> &a, const std::function<double()> &b)
+{
+    a();
+    b(); // warm-up
+    for (int round = 0; round < kRounds; ++round) {
+        double x, y;
+        if (round % 2) {
+            y = b();
+            x = a();
+        } else {
+            x = a();
+            y = b();
+        }
+        if (x < 0 || y < 0)
             return false;
+        pair.A.push_back(x);
+        pair.B.push_back(y);
+        pair.Ratio.push_back(x / y);
     }
-    if (first)
-        *first = documents.first();
     return true;
+}
+
+void row(const char *measure, const std::vector<double> &v, const char *unit = "ms")
+{
+    const TStats s = stats(v);
+    std::printf("| %s | %.1f %s | %.1f | %.1f | |\n", measure, s.Median, unit, s.Min, s.Max);
+}
+
+void ratioRow(const char *measure, const std::vector<double> &v, double target)
+{
+    const TStats s = stats(v);
+    std::printf("| %s | %.2f | %.2f | %.2f | %.2f %s |\n", measure, s.Median, s.Min, s.Max, target,
+                s.Median <= target ? "met" : "MISSED");
 }
 
 // The same page as one content stream: every rectangle in one path, one fill.
 qint64 oneFillBytes(const QPageLayout &layout)
 {
     TRecordingPrinter recorder;
+    recorder.PrinterOrientation = TOrientation::Landscape;
     PrintGrating(recorder, kLpi, kDpi, 1);
     std::vector<QRect> rects;
     for (const auto &line : recorder.Documents[0].Lines)
@@ -87,84 +126,146 @@ qint64 oneFillBytes(const QPageLayout &layout)
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TCupsQueue cups;
     if (!cups.IsRunning()) {
         std::fprintf(stderr, "no private scheduler: set PRIVATE_CUPSD_DIR and CUPS_SERVER\n");
         return 1;
     }
+    // One queue to begin with: the raw "grating", the default.
+    for (const char *queue : {"raster-gs", "raster-poppler", "postscript", "raster-300"})
+        TCupsQueue::Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(queue)});
+
+    TSelectedPrinter named;
+    named.Queue = QStringLiteral("grating");
+    named.Orientation = TOrientation::Landscape;
+    TSelectedPrinter byDefault = named;
+    byDefault.Queue.clear();
+
+    auto idle = [&] { return cups.WaitUntilIdle(); };
+    auto program = [&](TSelectedPrinter &printer, int copies) {
+        if (!idle())
+            return -1.0;
+        QElapsedTimer clock;
+        clock.start();
+        TCupsPrinterService service(printer); // nothing kept from the last round
+        try {
+            PrintGrating(service, kLpi, kDpi, copies);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return -1.0;
+        }
+        return msSince(clock);
+    };
+
+    // The program's own document, as the scheduler received it.
     QTemporaryDir dir;
-    TSelectedPrinter printer;
-    printer.Queue = QStringLiteral("grating");
-    printer.Orientation = TOrientation::Landscape;
+    const int before = int(cups.Documents().size());
+    if (program(named, 1) < 0 || !idle() || cups.Documents().size() != before + 1)
+        return 1;
+    QFile documentFile(cups.Documents().last());
+    documentFile.open(QIODevice::ReadOnly);
+    const QByteArray document = documentFile.readAll();
 
-    cups_option_t *options = nullptr;
-    int optionCount = cupsAddOption("media", "na_letter_8.5x11in", 0, &options);
-    optionCount = cupsAddOption("print-scaling", "none", optionCount, &options);
-
-    auto runProgram = [&](QString *document) {
-        const int before = int(cups.Documents().size());
+    auto best = [&](const char *queue, int copies) {
+        if (!idle())
+            return -1.0;
         QElapsedTimer clock;
         clock.start();
-        TCupsPrinterService service(printer); // a fresh service: nothing kept from the last round
-        PrintGrating(service, kLpi, kDpi, kCopies);
-        if (!cups.WaitUntilIdle() || !delivered(cups, before, kCopies, document))
-            return -1.0;
-        return double(clock.nsecsElapsed()) / 1e6;
-    };
-    auto runBaseline = [&](const QString &document) {
-        const int before = int(cups.Documents().size());
-        const QByteArray path = QFile::encodeName(document);
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < kCopies; ++i) {
-            if (cupsPrintFile2(CUPS_HTTP_DEFAULT, "grating", path.constData(), "", optionCount, options) == 0)
-                return -1.0;
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+        cups_dest_t *dest = http ? cupsGetNamedDest(http, queue, nullptr) : nullptr;
+        cups_dinfo_t *info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
+        cups_option_t *options = nullptr;
+        int optionCount = cupsAddOption("media", "na_letter_8.5x11in", 0, &options);
+        optionCount = cupsAddOption("print-scaling", "none", optionCount, &options);
+        bool ok = info != nullptr;
+        for (int i = 0; ok && i < copies; ++i) {
+            int job = 0;
+            ok = cupsCreateDestJob(http, dest, info, &job, "", optionCount, options) <= IPP_STATUS_OK_EVENTS_COMPLETE
+                && cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1)
+                    == HTTP_STATUS_CONTINUE
+                && cupsWriteRequestData(http, document.constData(), size_t(document.size())) == HTTP_STATUS_CONTINUE
+                && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
         }
-        if (!cups.WaitUntilIdle() || !delivered(cups, before, kCopies))
-            return -1.0;
-        return double(clock.nsecsElapsed()) / 1e6;
+        cupsFreeOptions(optionCount, options);
+        if (info)
+            cupsFreeDestInfo(info);
+        if (dest)
+            cupsFreeDests(1, dest);
+        if (http)
+            httpClose(http);
+        return ok ? msSince(clock) : -1.0;
     };
 
-    // Warm-up, and the program's own document for the baseline to submit.
-    QString captured;
-    if (runProgram(&captured) < 0)
+    TPair twenty, one, defaultAtOne, defaultAtMany, setup;
+    if (!pairedRounds(twenty, [&] { return program(named, 20); }, [&] { return best("grating", 20); })
+        || !pairedRounds(one, [&] { return program(named, 1); }, [&] { return best("grating", 1); })
+        || !pairedRounds(defaultAtOne, [&] { return program(byDefault, 1); }, [&] { return best(nullptr, 1); })) {
+        std::fprintf(stderr, "a round did not print\n");
         return 1;
-    const QString own = dir.filePath(QStringLiteral("own.pdf"));
-    QFile::copy(captured, own);
-    if (runBaseline(own) < 0)
-        return 1;
-
-    std::vector<double> program, baseline, ratio;
-    for (int round = 0; round < kRounds; ++round) {
-        // Alternate which goes first, so neither always meets a warmer scheduler.
-        double p, b;
-        if (round % 2) {
-            b = runBaseline(own);
-            p = runProgram(nullptr);
-        } else {
-            p = runProgram(nullptr);
-            b = runBaseline(own);
-        }
-        if (p < 0 || b < 0) {
-            std::fprintf(stderr, "round %d did not deliver exactly %d complete documents\n", round + 1, kCopies);
-            return 1;
-        }
-        program.push_back(p);
-        baseline.push_back(b);
-        ratio.push_back(p / b);
     }
-    cupsFreeOptions(optionCount, options);
 
-    const qint64 bytes = QFileInfo(own).size();
-    const qint64 oneFill = oneFillBytes(TCupsPrinterService(printer).PageLayout(kDpi));
-    const TStats p = stats(program), b = stats(baseline), r = stats(ratio);
-    std::printf("| measure | median | min | max |\n|---|---|---|---|\n");
-    std::printf("| program: 20 copies, command start to all completed (ms) | %.0f | %.0f | %.0f |\n", p.Median, p.Min, p.Max);
-    std::printf("| 20 x cupsPrintFile2 of the same document (ms) | %.0f | %.0f | %.0f |\n", b.Median, b.Min, b.Max);
-    std::printf("| ratio program / cupsPrintFile2, per round (target 1.10) | %.2f | %.2f | %.2f |\n", r.Median, r.Min, r.Max);
-    std::printf("| bytes per job / one content stream with one fill (target 1.10) | %lld / %lld = %.2f | | |\n",
-                bytes, oneFill, double(bytes) / double(oneFill));
-    std::printf("(%d paired rounds after a warm-up, each delivering exactly %d complete documents)\n", kRounds, kCopies);
+    QString out;
+    if (!TCupsQueue::Admin(QStringLiteral("bash"),
+                           {QStringLiteral("-c"), QStringLiteral("for i in $(seq -w 2 %1); do lpadmin -p school-$i -E "
+                                                                 "-v capture:%2/out -m raw || exit 1; done")
+                                                      .arg(kQueues)
+                                                      .arg(cups.Dir())},
+                           &out)) {
+        std::fprintf(stderr, "%s\n", qPrintable(out));
+        return 1;
+    }
+    auto openSetup = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        TCupsPrinterCatalog printers;
+        TPrinterSetupDialog dialog(printers);
+        double shown = -1;
+        // After the dialog's own slot: the list is in the box.
+        QObject::connect(&printers, &TPrinterCatalog::QueuesListed, &dialog, [&] {
+            if (dialog.findChild<QComboBox *>()->count() > kQueues)
+                shown = msSince(clock);
+            dialog.reject();
+        });
+        TSelectedPrinter printer;
+        dialog.Execute(printer);
+        return shown;
+    };
+    auto lpstat = [] {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess p;
+        p.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
+        if (!p.waitForFinished(30000) || p.readAllStandardOutput().count('\n') < kQueues)
+            return -1.0;
+        return msSince(clock);
+    };
+    if (!pairedRounds(setup, openSetup, lpstat)
+        || !pairedRounds(defaultAtMany, [&] { return program(byDefault, 1); }, [&] { return best(nullptr, 1); })) {
+        std::fprintf(stderr, "a round with %d queues failed\n", kQueues);
+        return 1;
+    }
+    const double perQueue = stats(defaultAtMany.A).Median / stats(defaultAtOne.A).Median;
+
+    std::printf("| measure | median | min | max | target |\n|---|---|---|---|---|\n");
+    row("program: 20 copies", twenty.A);
+    row("best path: 20 copies", twenty.B);
+    ratioRow("20 copies, program / best path per round", twenty.Ratio, 1.05);
+    row("program: 1 copy", one.A);
+    row("best path: 1 copy", one.B);
+    ratioRow("1 copy, program / best path per round", one.Ratio, 1.30);
+    row("program: 1 copy to the default printer, 1 queue", defaultAtOne.A);
+    row("program: 1 copy to the default printer, 200 queues", defaultAtMany.A);
+    std::printf("| 1 copy to the default printer, 200 queues / 1 queue (medians) | %.2f | | | 1.30 %s |\n", perQueue,
+                perQueue <= 1.30 ? "met" : "MISSED");
+    row("printer setup until its list is shown, 200 queues", setup.A);
+    row("`lpstat -e`, 200 queues", setup.B);
+    ratioRow("printer setup / `lpstat -e` per round", setup.Ratio, 2.0);
+    const qint64 oneFill = oneFillBytes(TCupsPrinterService(named).PageLayout(kDpi));
+    std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
+                qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
+    std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "
+                "accepted every document)\n",
+                kRounds);
     return 0;
 }

@@ -11,7 +11,7 @@ export PRIVATE_CUPSD_DIR="$dir" CUPS_SERVER="$dir/cups.sock" QT_QPA_PLATFORM=off
 "$here/cups/private-cupsd.sh" start "$dir" >/dev/null
 trap '"$here/cups/private-cupsd.sh" stop "$dir"' EXIT
 
-echo "Printing: 20 copies, 200 LPI landscape, 600 DPI, raw queue"
+echo "Printing: 200 LPI landscape, 600 DPI, raw queue; printer setup with 200 queues"
 "$build/tests/bench/print_bench"
 
 echo

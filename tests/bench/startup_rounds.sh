@@ -26,7 +26,7 @@ END {
     print "| measure | median | min | max |"; print "|---|---|---|---|"
     printf "| program: start to window shown (ms) | %.1f | %.1f | %.1f |\n", median(pt, n), lo(pt, n), hi(pt, n)
     printf "| label-and-button window (ms) | %.1f | %.1f | %.1f |\n", median(bt, n), lo(bt, n), hi(bt, n)
-    printf "| ratio per round (target 1.30) | %.2f | %.2f | %.2f |\n", median(rt, n), lo(rt, n), hi(rt, n)
+    printf "| ratio per round (target 1.10) | %.2f | %.2f | %.2f |\n", median(rt, n), lo(rt, n), hi(rt, n)
     printf "| program: memory once shown (KiB) | %d | %d | %d |\n", median(pm, n), lo(pm, n), hi(pm, n)
     printf "| label-and-button window (KiB) | %d | %d | %d |\n", median(bm, n), lo(bm, n), hi(bm, n)
     printf "| ratio per round (target 1.15) | %.2f | %.2f | %.2f |\n", median(rm, n), lo(rm, n), hi(rm, n)

@@ -93,6 +93,8 @@ start() {
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel info
+# Every request in access_log, so tests can count what was asked.
+AccessLogLevel all
 MaxLogSize 0
 Browsing Off
 BrowseLocalProtocols none

@@ -1,0 +1,285 @@
+#include "app/application.h"
+#include "app/main_window.h"
+#include "cups_queue.h"
+#include "modal_box.h"
+#include "printing/cups_connection.h"
+#include "printing/cups_printer_service.h"
+#include "printing/printer_catalog.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+
+namespace {
+
+constexpr int kConnectMs = 500;
+constexpr int kRequestMs = 1500;
+// The one limit, and what a message may take beyond it to show.
+constexpr int kLimitMs = kConnectMs + kRequestMs;
+constexpr int kSlackMs = 1500;
+
+// Counts what shows that the window's event loop runs: a timer of its own
+// firing, and repaints it asks of the window.
+class TLoopWatch : public QObject
+{
+public:
+    explicit TLoopWatch(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++Ticks;
+            m_window->update();
+        });
+        m_timer.start(50);
+    }
+    int Ticks = 0;
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// The private scheduler stopped (SIGSTOP) while the window prints, shows a
+// tooltip or sets up the printer: the window keeps running its event loop,
+// and the message comes within the one time limit. Once the scheduler
+// goes on, no job is left of what was given up.
+class TestWindowStalled : public QObject
+{
+    Q_OBJECT
+
+    TCupsQueue m_cups;
+    TSelectedPrinter m_printer;
+    std::unique_ptr<TCupsPrinterService> m_service;
+    std::unique_ptr<TForm1> m_form;
+    pid_t m_pid = 0;
+
+    void stall() { QVERIFY(::kill(m_pid, SIGSTOP) == 0); }
+    void resume() { ::kill(m_pid, SIGCONT); }
+    QToolButton *button(const char *name) { return m_form->findChild<QToolButton *>(name); }
+    // No job waits, and what was captured is all there is.
+    void nothingLeftBehind(int documentsBefore)
+    {
+        QVERIFY(m_cups.WaitUntilIdle(20000));
+        // The cancel of a job given up comes once the scheduler answers.
+        QTest::qWait(500);
+        QVERIFY(m_cups.WaitUntilIdle(20000));
+        QCOMPARE(int(m_cups.Documents("*").size()), documentsBefore);
+    }
+
+    // "grating" paused by its administrator; "broken" stopped by a backend
+    // that failed (it cannot write where its device points).
+    bool holdJobs(const QString &queue)
+    {
+        if (queue == "grating")
+            return TCupsQueue::Admin("cupsdisable", {queue});
+        if (!TCupsQueue::Admin("lpadmin", {"-p", queue, "-E", "-v", "capture:/nonexistent", "-m", "raw",
+                                            "-o", "printer-error-policy=stop-printer"}))
+            return false;
+        QString out;
+        TCupsQueue::Admin("sh", {"-c", "echo x | lp -d " + queue});
+        for (int i = 0; i < 200; ++i) {
+            TCupsQueue::Admin("lpstat", {"-p", queue}, &out);
+            if (out.contains("disabled"))
+                break;
+            QTest::qWait(50);
+        }
+        TCupsQueue::Admin("cancel", {"-a", queue});
+        return out.contains("disabled");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QFile pid(m_cups.Dir() + "/cupsd.pid");
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        m_pid = pid_t(pid.readAll().trimmed().toLongLong());
+        TCupsConnection::SetTimeouts(kConnectMs, kRequestMs);
+    }
+
+    void init()
+    {
+        m_printer = TSelectedPrinter();
+        m_printer.Queue = "grating";
+        m_service = std::make_unique<TCupsPrinterService>(m_printer);
+        m_form = std::make_unique<TForm1>(m_printer, *m_service, m_service->PrinterInfo());
+        m_form->ShowCentred();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        resume();
+        m_form.reset();
+        m_service.reset();
+        QVERIFY(m_cups.WaitUntilIdle(20000));
+    }
+
+    void printWhileStopped()
+    {
+        const int before = int(m_cups.Documents("*").size());
+        stall();
+        TLoopWatch watch(m_form.get());
+        TMessageBoxAnswerer boxes;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.Texts().isEmpty(), kLimitMs + kSlackMs);
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(boxes.Text().startsWith("The printing service (CUPS) did not answer within 2 seconds."),
+                 qPrintable(boxes.Text()));
+        QVERIFY2(waited < kLimitMs + kSlackMs, qPrintable(QString::number(waited)));
+        QVERIFY2(watch.Ticks >= kLimitMs / 50 / 2 && watch.Paints > 0,
+                 qPrintable(QString("%1 ticks, %2 paints").arg(watch.Ticks).arg(watch.Paints)));
+        QVERIFY(!m_form->IsPrinting());
+        resume();
+        nothingLeftBehind(before);
+    }
+
+    // Stopped between the question and the copy: the job given up is
+    // cancelled over a fresh connection once the scheduler goes on.
+    void copyGivenUpLeavesNoJob()
+    {
+        m_printer.Queue = "raster-300"; // asks about 600 DPI first, so the copy can be caught
+        const int before = int(m_cups.Documents("*").size());
+        TMessageBoxAnswerer boxes([this](const QStringList &buttons) {
+            if (!buttons.contains("PrintAnywayBtn"))
+                return QString();
+            stall();
+            return QStringLiteral("PrintAnywayBtn");
+        });
+        QTest::mouseClick(m_form->findChild<QWidget *>("LPI200Rad"), Qt::LeftButton);
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(boxes.Texts().size() == 2, qPrintable(boxes.Texts().join(" / ")), 3 * kLimitMs + kSlackMs);
+        QVERIFY2(boxes.Texts()[1].contains("did not answer within"), qPrintable(boxes.Texts()[1]));
+        resume();
+        nothingLeftBehind(before);
+    }
+
+    void hoverWhileStopped()
+    {
+        auto *dpi = m_form->findChild<QWidget *>("IntegerEdit1");
+        stall();
+        TLoopWatch watch(m_form.get());
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 3; ++i) {
+            QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), dpi->mapToGlobal(QPoint(2, 2)));
+            QCoreApplication::sendEvent(dpi, &hover);
+        }
+        QVERIFY2(dpi->toolTip().startsWith("600 DPI, 100 LPI"), qPrintable(dpi->toolTip()));
+        QTRY_VERIFY(watch.Ticks >= 3 && watch.Paints > 0);
+        // Nothing on the window's thread waited for the scheduler.
+        QVERIFY2(clock.elapsed() < kLimitMs, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void setupWhileStopped()
+    {
+        stall();
+        QString state;
+        QString saidAtOnce;
+        int ticks = 0;
+        qint64 waited = 0;
+        QTimer::singleShot(0, this, [&] {
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+            auto *label = dialog->findChild<QLabel *>("ServiceStateLabel");
+            saidAtOnce = label->text();
+            QElapsedTimer clock;
+            clock.start();
+            TLoopWatch watch(dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(label->text() != saidAtOnce, kLimitMs + kSlackMs);
+            waited = clock.elapsed();
+            state = label->text();
+            ticks = watch.Ticks;
+            dialog->reject();
+        });
+        QTest::mouseClick(button("PrintSetUpBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty(), kLimitMs + 2 * kSlackMs);
+        QVERIFY2(saidAtOnce.startsWith("Asking the printing service"), qPrintable(saidAtOnce));
+        QVERIFY2(state.startsWith("The printing service (CUPS) is not running or does not answer"), qPrintable(state));
+        QVERIFY2(waited < kLimitMs + kSlackMs, qPrintable(QString::number(waited)));
+        QVERIFY(ticks >= kLimitMs / 50 / 2);
+    }
+
+    // Exit while a run is stalled: asked, the run stops and the window
+    // closes within the limit.
+    void exitDuringAStalledRun()
+    {
+        const int before = int(m_cups.Documents("*").size());
+        auto *copies = m_form->findChild<QAbstractSpinBox *>("CopySpin");
+        copies->setFocus();
+        copies->selectAll();
+        QTest::keyClicks(copies, "20");
+        stall();
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(button("ExitBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), kLimitMs + kSlackMs);
+        QVERIFY(clock.elapsed() < kLimitMs + kSlackMs);
+        QTRY_VERIFY(!m_form->isVisible()); // closed, so the program ends
+        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        resume();
+        nothingLeftBehind(before);
+    }
+
+    // A queue that holds its jobs is named before anything is sent.
+    void heldQueueIsNamed_data()
+    {
+        QTest::addColumn<QString>("hold"); // the queue made to hold its jobs
+        QTest::addColumn<QString>("words");
+        QTest::addRow("paused") << "grating" << "The printer \"grating\" is paused: the job will wait until it is resumed.";
+        // CUPS marks a queue its failed backend stopped as paused too.
+        QTest::addRow("stopped by its backend") << "broken" << "The printer \"broken\" is paused: the job will wait until it is resumed.";
+    }
+
+    void heldQueueIsNamed()
+    {
+        QFETCH(QString, hold);
+        QFETCH(QString, words);
+        QVERIFY(holdJobs(hold));
+        m_printer.Queue = hold;
+        const int before = int(m_cups.Documents("*").size());
+        TMessageBoxAnswerer boxes; // the default: Cancel
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), kLimitMs + kSlackMs);
+        TCupsQueue::Admin("cupsenable", {hold});
+        QCOMPARE(boxes.Texts(), QStringList{words});
+        nothingLeftBehind(before);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TestWindowStalled test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_window_stalled.moc"
