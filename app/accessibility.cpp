@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "controls/spin_edit_accessible.h"
 #include "controls/validating_edit_accessible.h"
 
 #include <QAccessibleWidget>
@@ -120,4 +121,5 @@ void InstallAccessibility()
 {
     QAccessible::installFactory(windowParts);
     QAccessible::installFactory(CommonEditAccessibility);
+    QAccessible::installFactory(SpinEditAccessibility);
 }

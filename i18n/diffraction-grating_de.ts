@@ -925,4 +925,17 @@ zu fein für %2 DPI</translation>
         <translation>&amp;Papier:</translation>
     </message>
 </context>
+<context>
+    <name>TSpinEdit</name>
+    <message>
+        <location filename="../controls/spin_edit.cpp" line="192" />
+        <source>&amp;Step up</source>
+        <translation>&amp;Inkrementieren</translation>
+    </message>
+    <message>
+        <location filename="../controls/spin_edit.cpp" line="195" />
+        <source>Step &amp;down</source>
+        <translation>&amp;Dekrementieren</translation>
+    </message>
+</context>
 </TS>

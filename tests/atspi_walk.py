@@ -3,8 +3,9 @@
 
 Starts the program (argv[1]) with Qt's accessibility bridge on, walks its
 tree and checks what each control reports: role, name, value, range, text,
-relations; edits the DPI field as an on-screen keyboard would, through
-its editable text, where only what the field accepts may change it; then
+relations; edits the DPI field and the copies box as an on-screen keyboard
+would, through their editable text, where only what each accepts may
+change it (the copies box also through its value); then
 presses SetUp Printer, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
 answered while the dialog it opens stays open.
@@ -175,6 +176,52 @@ def edits_are_judged(field):
     check(text_of(field) == "600", "the DPI field shows 600 again")
 
 
+# The same for the copies box at MaxLength 2: (what, text before, the edit,
+# text after, the value then read).
+COPIES_EDITS = (
+    ("inserting an acceptable 2", "1", lambda e: e.insert_text(1, "2", 1), "12", 12),
+    ("setting 2a", "1", lambda e: e.set_text_contents("2a"), "1", 1),
+    ("setting a minus between digits", "1", lambda e: e.set_text_contents("1-2"), "1", 1),
+    ("inserting a minus after a digit", "1", lambda e: e.insert_text(1, "-", 1), "1", 1),
+    ("setting a text too long", "1", lambda e: e.set_text_contents("99999999999"), "1", 1),
+    ("inserting past the length limit", "12", lambda e: e.insert_text(2, "3", 1), "12", 12),
+)
+
+
+def copies_edits_are_judged(copies):
+    """Text and value read back after each edit: a refused one changes nothing."""
+    editable = copies.get_editable_text_iface()
+    text = copies.get_text_iface()
+    value = copies.get_value_iface()
+    if not check(editable is not None, "the copies box's text can be edited over AT-SPI"):
+        return
+    for what, before, edit, after, number in COPIES_EDITS:
+        editable.set_text_contents(before)
+        wait_for(lambda: text_of(copies) == before, "the copies box to show %r" % before)
+        text.set_selection(0, 0, 1)
+        check(edit(editable), "copies, %s: the call is answered" % what)
+        if after != before:
+            wait_for(lambda: text_of(copies) == after, "copies, %s: the box to show %r" % (what, after))
+        else:
+            selected = text.get_selection(0)
+            check((selected.start_offset, selected.end_offset) == (0, 1),
+                  "copies, %s: refused, [0, 1) still selected (got [%d, %d))"
+                  % (what, selected.start_offset, selected.end_offset))
+        shown = text_of(copies)
+        check(shown == after and value.get_current_value() == number,
+              "copies, %s: shows %r and reports %d (got %r, %r)"
+              % (what, after, number, shown, value.get_current_value()))
+    # A value set over AT-SPI is pulled into the range, as the arrows pull it.
+    editable.set_text_contents("1")
+    value.set_current_value(25)
+    wait_for(lambda: text_of(copies) == "20", "copies: a value of 25 set to show 20")
+    check(value.get_current_value() == 20, "copies: a value of 25 set reports 20")
+    value.set_current_value(2.5)
+    check(text_of(copies) == "20" and value.get_current_value() == 20, "copies: a value of 2.5 is refused")
+    kids = [role(node) for node in children(copies)]
+    check(kids == [], "the copies box has no text of its own to edit past its check (%r)" % kids)
+
+
 def main():
     # An answer that does not come within this is no answer: the nested
     # event loop of a modal dialog keeps a press waiting for good.
@@ -224,6 +271,7 @@ def main():
         copies.get_editable_text_iface().set_text_contents("25")
         wait_for(lambda: text_of(copies) == "25", "the copies box to show 25")
         check(value.get_current_value() == 25, "the copies box reports 25 once it shows 25")
+        copies_edits_are_judged(copies)
         copies.get_editable_text_iface().set_text_contents("1")
 
     # SetUp Printer: the press is answered while the dialog is open.

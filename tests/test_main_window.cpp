@@ -355,6 +355,8 @@ private slots:
         QTest::addRow("a lone sign prints one") << "-" << "" << "-" << 1;
         QTest::addRow("three letters keep two") << "123" << "" << "12" << 12;
         QTest::addRow("letters refused") << "2x" << "" << "2" << 2;
+        QTest::addRow("a sign after a digit refused") << "2-" << "" << "2" << 2;
+        QTest::addRow("a sign between digits refused") << "1-2" << "" << "12" << 12;
         QTest::addRow("leaving pulls 25 to 20") << "25" << "t" << "20" << 20;
         QTest::addRow("leaving pulls 0 to 1") << "0" << "t" << "1" << 1;
         QTest::addRow("leaving pulls -5 to 1") << "-5" << "t" << "1" << 1;
@@ -392,8 +394,15 @@ private slots:
         copies()->setFocus();
         QTest::keyClicks(copies(), "a.");
         QCOMPARE(refused.count(), 2);
+        QTest::keyClick(copies(), Qt::Key_Home);
         QTest::keyClicks(copies(), "+");
         QCOMPARE(refused.count(), 2);
+        QCOMPARE(copies()->text(), QString("+1"));
+        // A sign where it leaves no number is refused as a letter is.
+        QTest::keyClick(copies(), Qt::Key_End);
+        QTest::keyClicks(copies(), "-");
+        QCOMPARE(refused.count(), 3);
+        QCOMPARE(copies()->text(), QString("+1"));
     }
 
     void printReadsTheFieldsAsShown()
