@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -166,7 +167,9 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
             }
         }
         // The description, where there is one, says what the driver really gets.
-        info->Device = ReadDeviceModes(http, dest->name);
+        const char *type = Cups().cupsGetOption("printer-type", dest->num_options, dest->options);
+        const bool remote = type && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_REMOTE);
+        info->Device = ReadDeviceModes(http, dest->name, remote);
         if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
             info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
     }

@@ -2,7 +2,9 @@
 
 #include "printing/cups_library.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -259,19 +261,35 @@ TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper pape
     return onPaper;
 }
 
-QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue)
+QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool remote)
 {
-    char path[1024] = "";
-    time_t modified = 0;
-    if (Cups().cupsGetPPD3(http, queue, &modified, path, sizeof path) != HTTP_STATUS_OK)
-        return {};
+    // A queue of this scheduler's serves its description itself, so one
+    // request over the command's connection fetches it; cupsGetPPD3 would
+    // first ask where the printer lives. A remote queue's lives elsewhere.
+    QString path;
+    QTemporaryFile local(QDir::tempPath() + QStringLiteral("/grating-XXXXXX.ppd"));
+    if (!remote) {
+        if (!local.open())
+            return {};
+        const QByteArray resource = "/printers/" + QByteArray(queue) + ".ppd";
+        if (Cups().cupsGetFd(http, resource.constData(), local.handle()) != HTTP_STATUS_OK)
+            return {};
+        path = local.fileName();
+    } else {
+        char fetched[1024] = "";
+        time_t modified = 0;
+        if (Cups().cupsGetPPD3(http, queue, &modified, fetched, sizeof fetched) != HTTP_STATUS_OK)
+            return {};
+        path = QFile::decodeName(fetched);
+    }
     QMap<TPaper, TDeviceModes> modes;
-    if (auto description = TPrinterDescription::Open(QFile::decodeName(path))) {
+    if (auto description = TPrinterDescription::Open(path)) {
         const TDeviceModes letter = description->Modes({});
         for (TPaper paper : kPapers)
             modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
     }
-    QFile::remove(QFile::decodeName(path));
+    if (remote)
+        QFile::remove(path);
     return modes;
 }
 
