@@ -76,14 +76,44 @@ struct TCupsPrinterService::TKnown {
     QString Asked; // the queue asked about; empty: the default
     TCupsQueueInfo Info;
     bool Refreshing = false;
+    // Questions are numbered as they start: answers come back in any
+    // order, and an older one must not replace what a newer one learned.
+    quint64 Asks = 0;
+    quint64 StoredAsk = 0;
+    // A print command's own facts, for its questions to the person: they
+    // must be about the queue as the command will print to it, whatever a
+    // question in the background learns meanwhile.
+    bool Held = false;
+    TCupsQueueInfo Command;
 
-    void Store(const QString &asked, TCupsQueueInfo info)
+    quint64 Ask()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        return ++Asks;
+    }
+    void Store(const QString &asked, TCupsQueueInfo info, quint64 ask)
     {
         // Only facts: the destination belongs to the exchange that made it.
         info.Destination.reset();
         std::lock_guard<std::mutex> hold(Lock);
+        if (ask < StoredAsk)
+            return;
+        StoredAsk = ask;
         Asked = asked;
         Info = info;
+    }
+    void Hold(TCupsQueueInfo info)
+    {
+        info.Destination.reset();
+        std::lock_guard<std::mutex> hold(Lock);
+        Held = true;
+        Command = info;
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        Held = false;
+        Command = TCupsQueueInfo();
     }
 };
 
@@ -98,6 +128,8 @@ TCupsPrinterService::~TCupsPrinterService() = default;
 TCupsQueueInfo TCupsPrinterService::Known() const
 {
     std::lock_guard<std::mutex> hold(m_known->Lock);
+    if (m_known->Held)
+        return m_known->Command;
     return m_known->Asked == m_printer.Queue && m_known->Info.Exists ? m_known->Info : TCupsQueueInfo();
 }
 
@@ -112,10 +144,10 @@ void TCupsPrinterService::Refresh()
             return;
         m_known->Refreshing = true;
     }
-    std::thread([known = m_known, asked] {
+    std::thread([known = m_known, asked, ask = m_known->Ask()] {
         const TCupsQueueInfo info = TCupsPrinterInfo::Query(asked);
         if (info.Answered)
-            known->Store(asked, info);
+            known->Store(asked, info, ask);
         std::lock_guard<std::mutex> hold(known->Lock);
         known->Refreshing = false;
     }).detach();
@@ -202,6 +234,7 @@ void TCupsPrinterService::BeginCommand(int copies)
     // on the connection its copies will use.
     const QString asked = m_command.Queue;
     auto info = std::make_shared<TCupsQueueInfo>();
+    const quint64 ask = m_known->Ask();
     const auto result = session->Run([info, asked](http_t *http, const std::atomic<bool> &) {
         TCupsPrinterInfo::Describe(http, asked, *info);
         if (!asked.isEmpty() || !info->Answered || info->Exists)
@@ -231,14 +264,16 @@ void TCupsPrinterService::BeginCommand(int copies)
     }
     m_target = *info;
     m_queue = info->Queue;
-    m_known->Store(asked, *info);
+    m_known->Store(asked, *info, ask);
     // Refused at once rather than job by job.
     if (!info->Accepting)
         fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
+    m_known->Hold(*info);
 }
 
 void TCupsPrinterService::EndCommand()
 {
+    m_known->Release();
     std::lock_guard<std::mutex> hold(m_sessionLock);
     m_session.reset();
     m_interrupted = false;

@@ -28,7 +28,7 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
 // every copy of a command as a page of its own, written when the last copy
 // is drawn. A command asks about the printer and sends every copy over one
 // connection, within one time limit. What the window reads between
-// commands (resolution, paper, state) is what the last question learned;
+// commands (resolution, paper, state) is what the newest question learned;
 // Refresh() asks again in the background.
 class TCupsPrinterService : public TPrinterService
 {
@@ -62,7 +62,8 @@ public:
     void Refresh() override;
 
 private:
-    // What the last question learned, if it was about the printer selected now.
+    // What the last question learned, if it was about the printer selected
+    // now; during a print command, what the command's own question learned.
     TCupsQueueInfo Known() const;
     const QByteArray &Document(int pages);
     // True when the last document made is the page drawn now.

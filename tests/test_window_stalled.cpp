@@ -160,7 +160,10 @@ private slots:
     }
 
     // Stopped between the question and the copy: the job given up is
-    // cancelled over a fresh connection once the scheduler goes on.
+    // cancelled over a fresh connection once the scheduler goes on. The
+    // window's own question about "grating", asked as it showed, may still
+    // be under way: the command's question about "raster-300" is the one
+    // the person is asked about.
     void copyGivenUpLeavesNoJob()
     {
         m_printer.Queue = "raster-300"; // asks about 600 DPI first, so the copy can be caught
@@ -174,6 +177,8 @@ private slots:
         QTest::mouseClick(m_form->findChild<QWidget *>("LPI200Rad"), Qt::LeftButton);
         QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
         QTRY_VERIFY2_WITH_TIMEOUT(boxes.Texts().size() == 2, qPrintable(boxes.Texts().join(" / ")), 3 * kLimitMs + kSlackMs);
+        QVERIFY2(boxes.Texts()[0].startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI"),
+                 qPrintable(boxes.Texts()[0]));
         QVERIFY2(boxes.Texts()[1].contains("did not answer within"), qPrintable(boxes.Texts()[1]));
         resume();
         nothingLeftBehind(before);
