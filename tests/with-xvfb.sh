@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command under an X server of its own (Xvfb, 1024x768). The server
+# picks a free display itself (-displayfd), so tests that start at the
+# same moment never share or race for one, as xvfb-run -a's guess can.
+set -uo pipefail
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+display=
+read -r display <"$fifo"
+rm -f "$fifo"
+if [ -z "$display" ]; then
+    echo "with-xvfb: the X server did not start" >&2
+    exit 1
+fi
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+export DISPLAY=":$display"
+"$@"
