@@ -16,4 +16,9 @@ if [ -z "$display" ]; then
 fi
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
 export DISPLAY=":$display"
+# Ready means a client gets in, which a loaded machine can make wait.
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
 "$@"
