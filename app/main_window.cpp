@@ -35,6 +35,8 @@ static void initResources()
 namespace {
 
 constexpr QSize kClientSize(324, 113);
+// Longer than a key takes to start repeating (660 ms on X by default).
+constexpr int kKeyGestureMs = 1000;
 
 // Beside the glow label in the toolbar, where nothing else is: the
 // run's progress and where the last one went.
@@ -83,7 +85,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     m_previewAction = new QAction(this);
     m_exitAction = new QAction(this);
     AddAction(m_setupAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintSetUpBtnClick);
-    AddAction(m_printAction, QKeySequence::Print, &TForm1::PrintBtnClick);
+    AddAction(m_printAction, QKeySequence::Print, &TForm1::PrintKeyPressed);
     AddAction(m_previewAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PreviewBtnClick);
     AddAction(m_exitAction, QKeySequence::Quit, &TForm1::ExitBtnClick);
     const std::pair<QToolButton *, QAction *> buttons[] = {{ui->PrintSetUpBtn, m_setupAction},
@@ -260,6 +262,18 @@ bool TForm1::ConfirmWaiting()
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == send;
+}
+
+void TForm1::PrintKeyPressed()
+{
+    // A held key repeats its shortcut. Qt tells a repeat from a press by the
+    // events queued behind it, which a busy X server has not sent yet; so
+    // presses closer together than the key's first repeat are one gesture,
+    // however long the key is held.
+    const bool repeated = m_sincePrintKey.isValid() && m_sincePrintKey.elapsed() < kKeyGestureMs;
+    m_sincePrintKey.start();
+    if (!repeated)
+        PrintBtnClick();
 }
 
 void TForm1::PrintBtnClick()

@@ -43,6 +43,7 @@ public:
 
 private slots:
     void PrintBtnClick();
+    void PrintKeyPressed();
     void PrintSetUpBtnClick();
     void ExitBtnClick();
     void PreviewBtnClick();
@@ -89,6 +90,7 @@ private:
     TLpiChoice m_runLpi = TLpiChoice::Lpi100;
     QString m_runPrinter;
     QElapsedTimer m_sinceRun; // a click this soon after a run belongs to it
+    QElapsedTimer m_sincePrintKey; // the Print shortcut's last press
     bool m_quitAfterRun = false;
     QPointer<QMessageBox> m_stopQuestion;
     QLabel *m_status = nullptr;

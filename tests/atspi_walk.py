@@ -279,7 +279,11 @@ def main():
     setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
     resolution = find(setup, "text", "Printer resolution")
     if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):
-        check(text_of(resolution) == os.environ.get("EXPECTED_RESOLUTION", text_of(resolution)),
+        # The dialog asks the printer in the background and says so meanwhile.
+        expected = os.environ.get("EXPECTED_RESOLUTION")
+        if expected:
+            wait_for(lambda: text_of(resolution) == expected or None, "the resolution to read %r" % expected)
+        check(text_of(resolution) == (expected or text_of(resolution)),
               "the resolution reads %r" % text_of(resolution))
         check(has_state(resolution, Atspi.StateType.READ_ONLY) or not has_state(resolution, Atspi.StateType.EDITABLE),
               "the resolution cannot be edited")

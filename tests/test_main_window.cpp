@@ -513,7 +513,9 @@ private slots:
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
         QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QTest::qWait(450);
+        // Presses of the shortcut less than a second apart are one gesture,
+        // since a busy X server's repeats can come as presses of their own.
+        QTest::qWait(1100);
         QTest::keyPress(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
         QTest::qWait(450);
