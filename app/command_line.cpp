@@ -2,10 +2,11 @@
 
 #include "controls/integer_text.h"
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "printing/cups_messages.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
+#include "printing/print_job.h"
+#include "printing/print_target.h"
 #include "printing/selected_printer.h"
 
 #include <QCommandLineParser>
@@ -226,41 +227,29 @@ int RunCommandLine(int argc, char **argv)
     selected.Sheet = parser.isSet(testSheet) ? TSheetKind::TestSheet : TSheetKind::Grating;
     const TLpiChoice choice = TLpiChoice(lines);
 
-    TCupsPrinterService service(selected);
+    const PrintRequest request = selected.request(choice, resolution, count);
     // The question the window asks once the printer has said what it is,
-    // answered "no" unless --anyway says yes.
-    struct TAnswer : TPrintControl {
-        TCupsPrinterService &Service;
-        TLpiChoice Lpi;
-        TOrientation Orientation;
-        bool Anyway;
-        QString Refusal;
-        TAnswer(TCupsPrinterService &service, TLpiChoice lpi, TOrientation orientation, bool anyway)
-            : Service(service), Lpi(lpi), Orientation(orientation), Anyway(anyway) {}
-        bool Confirm(int32_t &dpi) override
-        {
-            const TResolutionMismatch mismatch = CheckPrinterResolution(Lpi, dpi, Service.Resolution(), Orientation);
-            if (!mismatch.Applies || Anyway)
-                return true;
-            Refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
-                          .arg(Service.PrinterName())
-                          .arg(mismatch.PrinterDpi)
-                          .arg(dpi)
-                + QLatin1Char(' ') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
-                + TCommandWords::tr("Add --anyway to print at %1 DPI all the same.").arg(dpi);
-            return false;
-        }
-        bool StopRequested() override { return false; }
-        void CopyDone(int32_t) override {}
-    } answer(service, choice, selected.Orientation, parser.isSet(anyway));
+    // answered "no" unless --anyway says yes; a job that would wait is sent.
+    QString refusal;
+    PrintSteering steering;
+    steering.ask = [&](const PrintQuestion &question) {
+        if (question.kind != PrintQuestion::Kind::Resolution || parser.isSet(anyway))
+            return PrintAnswer{true, question.dpi};
+        const TResolutionMismatch &mismatch = question.mismatch;
+        refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+                      .arg(question.printer)
+                      .arg(mismatch.PrinterDpi)
+                      .arg(question.dpi)
+            + QLatin1Char(' ') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
+            + TCommandWords::tr("Add --anyway to print at %1 DPI all the same.").arg(question.dpi);
+        return PrintAnswer();
+    };
     try {
-        PrintGrating(service, choice, resolution, count, &answer);
-        service.EndCommand();
+        runPrintJob(request, *makePrintTarget(request), steering);
     } catch (const std::exception &e) {
-        service.EndCommand();
         return failed(QString::fromStdString(e.what()));
     }
-    if (!answer.Refusal.isEmpty())
-        return failed(answer.Refusal);
+    if (!refusal.isEmpty())
+        return failed(refusal);
     return kDone;
 }

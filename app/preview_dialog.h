@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/preview_printer.h"
+#include "grating/preview_page.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -14,7 +14,7 @@ class TPagePreview : public QWidget
     Q_OBJECT
 
 public:
-    explicit TPagePreview(const TPreviewPage &page, QWidget *parent = nullptr);
+    explicit TPagePreview(const PreviewPage &page, QWidget *parent = nullptr);
 
     // Screen pixels per printer dot.
     qreal Zoom() const { return m_zoom; }
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const TPreviewPage &m_page;
+    const PreviewPage &m_page;
     qreal m_zoom = 1;
 };
 
@@ -34,7 +34,7 @@ class TPreviewDialog : public QDialog
     Q_OBJECT
 
 public:
-    TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent = nullptr);
+    TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent = nullptr);
 
     TPagePreview *Preview() const { return m_preview; }
     QScrollArea *View() const { return m_scroll; }
@@ -53,7 +53,7 @@ protected:
 private:
     void UpdateZoomWords();
 
-    TPreviewPage m_page;
+    PreviewPage m_page;
     QLabel *m_zoomWords;
     bool m_fitted = false;
     QScrollArea *m_scroll;

@@ -2,7 +2,7 @@
 
 #include "grating/paper.h"
 #include "grating/printer_resolution.h"
-#include "printing/device_page.h"
+#include "printing/printer_description.h"
 
 #include <QByteArray>
 #include <QMap>

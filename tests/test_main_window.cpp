@@ -2,14 +2,15 @@
 #include "app/main_window.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
-#include "printing/preview_printer.h"
+#include "grating/preview_page.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
+#include "printing/print_document.h"
 #include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
+#include "printing/selected_printer.h"
 #include "modal_box.h"
 
 #include <QAccessible>
@@ -38,9 +39,17 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterCatalog m_printers;
-    TRecordingPrinter m_recorder;
+    std::unique_ptr<RecordingPrinter> m_recorder;
+    std::unique_ptr<PrinterCatalog> m_printers; // what the recorder says of itself
+    PrinterCatalog m_cupsPrinters;              // what the private scheduler says
     std::unique_ptr<TForm1> m_form;
+
+    // The page the preview shows of a grating on the recorder's paper.
+    static PreviewPage previewPage()
+    {
+        const PrintRequest request = TSelectedPrinter().request(TLpiChoice::Lpi100, 600, 1);
+        return PreviewPage(makeSheet(request, devicePageFor(TCupsQueueInfo(), request)));
+    }
 
     template <typename T> T *part(const char *name) const
     {
@@ -89,8 +98,9 @@ private slots:
         // Clicks in a row are separate gestures here, unless a test says otherwise.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
         m_printer = TSelectedPrinter();
-        m_recorder = TRecordingPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_recorder = std::make_unique<RecordingPrinter>();
+        m_printers = m_recorder->catalog();
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         m_form->ShowCentred();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -170,13 +180,11 @@ private slots:
         QCOMPARE(unnamed(m_form.get()), QStringList());
         QCOMPARE(part<QWidget>("IntegerEdit1")->accessibleName(), QString("Printer resolution in DPI"));
 
-        TPrinterSetupDialog setup(m_printers);
+        TPrinterSetupDialog setup(*m_printers);
         setup.show();
         QCOMPARE(unnamed(&setup), QStringList());
 
-        TPreviewPrinter preview(m_recorder);
-        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
-        TPreviewDialog shown(preview.Page(), "words", m_form.get());
+        TPreviewDialog shown(previewPage(), "words", m_form.get());
         shown.show();
         QCOMPARE(unnamed(&shown), QStringList());
     }
@@ -223,7 +231,7 @@ private slots:
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
         auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -273,8 +281,8 @@ private slots:
         for (int other : {100, 150, 200})
             QCOMPARE(radio(other)->isChecked(), other == lpi);
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * lpi) + 1);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), int(8.5 * lpi) + 1);
     }
 
     // The heading's letter reaches the choice made without changing it,
@@ -314,8 +322,8 @@ private slots:
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         // What the run wrote is read once it is over, never while it writes.
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * chosen) + 1);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), int(8.5 * chosen) + 1);
     }
 
     // No way of unchecking leaves the group without a choice, and Tab goes
@@ -386,7 +394,7 @@ private slots:
         }
         QCOMPARE(copies()->text(), shown);
         clickPrint();
-        QCOMPARE(int(m_recorder.Documents.size()), documents);
+        QCOMPARE(int(m_recorder->documents().size()), documents);
     }
 
     void copiesBoxBeepsAtLetters()
@@ -415,21 +423,21 @@ private slots:
         // Neither field lost the focus, so neither was rewritten.
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("01200"));
-        QCOMPARE(m_recorder.Documents.size(), size_t(3));
-        const auto &doc = m_recorder.Documents[1];
-        QCOMPARE(doc.DotsPerInch, 1200);
-        QCOMPARE(int(doc.Lines.size()), 1276);
-        QCOMPARE(doc.Lines[1].X0, 8);
-        QCOMPARE(doc.Lines[1].Y1, 13200);
+        QCOMPARE(m_recorder->documents().size(), size_t(3));
+        const auto doc = m_recorder->documents()[1];
+        QCOMPARE(doc.dotsPerInch, 1200);
+        QCOMPARE(int(doc.lines.size()), 1276);
+        QCOMPARE(doc.lines[1].x0, 8);
+        QCOMPARE(doc.lines[1].y1, 13200);
     }
 
     void landscapeGivesTheLandscapePlan()
     {
-        m_recorder.PrinterOrientation = TOrientation::Landscape;
+        m_printer.Orientation = TOrientation::Landscape;
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), 1101);
-        QCOMPARE(m_recorder.Documents[0].Lines[0].Y1, 5100);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), 1101);
+        QCOMPARE(m_recorder->documents()[0].lines[0].y1, 5100);
     }
 
     void failureShowsAnErrorBoxAndTheWindowCarriesOn_data()
@@ -448,7 +456,7 @@ private slots:
         QFETCH(bool, printerFails);
         QFETCH(QString, message);
         retype(dpiEdit(), dpi);
-        m_recorder.FailAtBeginDoc = printerFails ? 1 : 0;
+        m_recorder->failAtSend = printerFails ? 1 : 0;
         TMessageBoxAnswerer boxes;
         clickPrint();
         const QString shown = boxes.Text();
@@ -457,11 +465,11 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // Still usable: a good resolution prints.
-        m_recorder.FailAtBeginDoc = 0;
-        m_recorder.Documents.clear();
+        m_recorder->failAtSend = 0;
+        m_recorder->clear();
         retype(dpiEdit(), "600");
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
     }
 
     void resolutionTooltipTellsTheGrating()
@@ -480,7 +488,7 @@ private slots:
 
     void previewShowsThePageWithItsWords()
     {
-        m_recorder.PrinterOrientation = TOrientation::Landscape;
+        m_printer.Orientation = TOrientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
         QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
         QDialog *dialog = nullptr;
@@ -498,7 +506,7 @@ private slots:
                                  "Grating period: 127 µm, 7.87 lines/mm"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
-        QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing
+        QVERIFY(m_recorder->documents().empty()); // previewing prints nothing
     }
 
     // One gesture, one run: a click during a run, or within the double-click
@@ -513,7 +521,7 @@ private slots:
         QTest::mouseClick(print, Qt::LeftButton); // the same double click, after the run
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
         // Presses of the shortcut less than a second apart are one gesture,
         // since a busy X server's repeats can come as presses of their own.
         QTest::qWait(1100);
@@ -524,7 +532,7 @@ private slots:
             QTest::simulateEvent(m_form.get(), true, Qt::Key_P, Qt::ControlModifier, QString(), true);
         QTest::keyRelease(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(2));
+        QCOMPARE(m_recorder->documents().size(), size_t(2));
     }
 
     // While a run goes on the window paints and answers; Stop asks, then
@@ -532,7 +540,7 @@ private slots:
     void stopAsksThenStopsAfterTheCopy()
     {
         std::atomic<int> begun{0};
-        m_recorder.OnBeginDoc = [&] {
+        m_recorder->onSend = [&] {
             ++begun;
             QThread::msleep(40);
         };
@@ -559,7 +567,7 @@ private slots:
         waitForRun();
         QCOMPARE(boxes.Texts().size(), 1);
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
-        const int printed = int(m_recorder.Documents.size());
+        const int printed = int(m_recorder->documents().size());
         QVERIFY2(printed >= 3 && printed < 20, qPrintable(QString::number(printed)));
         QCOMPARE(begun.load(), printed); // none begun and dropped
         QCOMPARE(status->accessibleName(), QString("Stopped: %1 of the 20 copies went to \"recorder\"; the others "
@@ -583,7 +591,7 @@ private slots:
     // first; keeping on prints every copy.
     void exitDuringARunAsks()
     {
-        m_recorder.OnBeginDoc = [] { QThread::msleep(40); };
+        m_recorder->onSend = [] { QThread::msleep(40); };
         retype(copies(), "20");
         dpiEdit()->setFocus();
         QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
@@ -596,7 +604,7 @@ private slots:
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
         QVERIFY(m_form->IsPrinting() && m_form->isVisible());
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(20));
+        QCOMPARE(m_recorder->documents().size(), size_t(20));
     }
 
     void shortcutsRunTheCommands()
@@ -604,7 +612,7 @@ private slots:
         dpiEdit()->setFocus();
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
         // The field kept the focus and its text.
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("600"));
@@ -634,10 +642,11 @@ private slots:
         QFETCH(QList<int>, printerDpis);
         QFETCH(QString, answer);
         QFETCH(int, printedAt);
-        m_recorder.ReportedResolution = TPrinterResolution::Square(printerDpis.first(), printerDpis);
+        m_recorder->setReportedResolution(TPrinterResolution::Square(printerDpis.first(), printerDpis));
         QTest::mouseClick(radio(lpi), Qt::LeftButton);
         if (!answer.isEmpty())
-            QVERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
+            // Hovering asks the printer again; the tooltip then knows.
+            QTRY_VERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
         QStringList buttons;
         TMessageBoxAnswerer boxes([&](const QStringList &names) {
             buttons = names;
@@ -650,9 +659,9 @@ private slots:
             // Only a resolution that prints the grating exactly is offered.
             QCOMPARE(buttons.contains("UsePrinterResolutionBtn"), lpi == 100);
         }
-        QCOMPARE(int(m_recorder.Documents.size()), printedAt ? 1 : 0);
+        QCOMPARE(int(m_recorder->documents().size()), printedAt ? 1 : 0);
         if (printedAt) {
-            QCOMPARE(m_recorder.Documents[0].DotsPerInch, printedAt);
+            QCOMPARE(m_recorder->documents()[0].dotsPerInch, printedAt);
             QCOMPARE(dpiEdit()->text(), QString::number(printedAt));
         }
     }
@@ -663,9 +672,8 @@ private slots:
     {
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterService service(m_printer);
         m_printer.Queue = "raster-300";
-        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
+        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTest::mouseClick(radio(200), Qt::LeftButton);
@@ -682,9 +690,8 @@ private slots:
     // start, in view, and lines finer than a pixel show as their grey.
     void previewZoomsWhereTheLinesAre()
     {
-        TPreviewPrinter preview(m_recorder);
-        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
-        TPreviewDialog dialog(preview.Page(), "words", m_form.get());
+        const PreviewPage page = previewPage();
+        TPreviewDialog dialog(page, "words", m_form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         TPagePreview *sheet = dialog.Preview();
@@ -694,8 +701,8 @@ private slots:
         // line every 6 dots inks a sixth of it.
         QVERIFY(sheet->Zoom() < 1);
         const QImage fit = sheet->grab().toImage();
-        const QRect ruled = QRectF(QRectF(preview.Page().Ruled().translated(-preview.Page().Paper.topLeft())).topLeft() * sheet->Zoom(),
-                                   QSizeF(preview.Page().Ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
+        const QRect ruled = QRectF(QRectF(page.ruled().translated(-page.paper.topLeft())).topLeft() * sheet->Zoom(),
+                                   QSizeF(page.ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
         QSet<int> greys;
         for (int y = ruled.top(); y < ruled.bottom(); y += 7)
             for (int x = ruled.left(); x < ruled.right(); x += 5)
@@ -723,7 +730,7 @@ private slots:
         auto *zoomIn = dialog.findChild<QPushButton *>("ZoomInBtn");
         for (int i = 0; i < 8; ++i)
             QTest::mouseClick(zoomIn, Qt::LeftButton);
-        const QPoint corner = sheet->mapTo(view, (-QPointF(preview.Page().Paper.topLeft()) * sheet->Zoom()).toPoint());
+        const QPoint corner = sheet->mapTo(view, (-QPointF(page.paper.topLeft()) * sheet->Zoom()).toPoint());
         QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
@@ -814,8 +821,7 @@ private slots:
     {
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterService service(m_printer);
-        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
+        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -861,7 +867,7 @@ private slots:
         QFETCH(QString, shown);
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {

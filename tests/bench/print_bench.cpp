@@ -11,8 +11,9 @@
 // against the same with one queue.
 #include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
-#include "grating/print_command.h"
-#include "printing/cups_printer_service.h"
+#include "grating/print_error.h"
+#include "print_now.h"
+#include "printing/print_job.h"
 #include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
 
@@ -100,12 +101,13 @@ void ratioRow(const char *measure, const std::vector<double> &v, double target)
 // The same page as one content stream: every rectangle in one path, one fill.
 qint64 oneFillBytes(const QPageLayout &layout)
 {
-    TRecordingPrinter recorder;
-    recorder.PrinterOrientation = TOrientation::Landscape;
-    PrintGrating(recorder, kLpi, kDpi, 1);
+    RecordingPrinter recorder;
+    TSelectedPrinter landscape;
+    landscape.Orientation = TOrientation::Landscape;
+    runPrintJob(landscape.request(kLpi, kDpi, 1), *recorder.target());
     std::vector<QRect> rects;
-    for (const auto &line : recorder.Documents[0].Lines)
-        rects.emplace_back(line.X0, line.Y0, 1, line.Y1 - line.Y0);
+    for (const auto &line : recorder.documents()[0].lines)
+        rects.emplace_back(line.x0, line.y0, 1, line.y1 - line.y0);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -148,9 +150,8 @@ int main(int argc, char *argv[])
             return -1.0;
         QElapsedTimer clock;
         clock.start();
-        TCupsPrinterService service(printer); // nothing kept from the last round
         try {
-            PrintGrating(service, kLpi, kDpi, copies);
+            printNow(printer, kLpi, kDpi, copies); // nothing kept from the last round
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             return -1.0;
@@ -218,11 +219,11 @@ int main(int argc, char *argv[])
     auto openSetup = [&] {
         QElapsedTimer clock;
         clock.start();
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         double shown = -1;
         // After the dialog's own slot: the list is in the box.
-        QObject::connect(&printers, &TPrinterCatalog::QueuesListed, &dialog, [&] {
+        QObject::connect(&printers, &PrinterCatalog::queuesListed, &dialog, [&] {
             if (dialog.findChild<QComboBox *>()->count() > kQueues)
                 shown = msSince(clock);
             dialog.reject();
@@ -261,7 +262,7 @@ int main(int argc, char *argv[])
     row("printer setup until its list is shown, 200 queues", setup.A);
     row("`lpstat -e`, 200 queues", setup.B);
     ratioRow("printer setup / `lpstat -e` per round", setup.Ratio, 2.0);
-    const qint64 oneFill = oneFillBytes(TCupsPrinterService(named).PageLayout(kDpi));
+    const qint64 oneFill = oneFillBytes(sheetFor(named, kLpi, kDpi).Page);
     std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
                 qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
     std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "
