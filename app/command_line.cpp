@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "app/startup.h"
+
 #include "controls/integer_text.h"
 #include "grating/grating_summary.h"
 #include "grating/print_error.h"
@@ -11,9 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -70,18 +69,6 @@ void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (g_qtHandler && (type == QtCriticalMsg || type == QtFatalMsg))
         g_qtHandler(type, context, message);
 }
-
-void loadTranslations(QCoreApplication &app)
-{
-    const QLocale locale;
-    auto *qt = new QTranslator(&app);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    auto *own = new QTranslator(&app);
-    if (own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(own);
-}
-
 
 int listPrinters()
 {
@@ -141,9 +128,8 @@ int RunCommandLine(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName(QStringLiteral("diffraction-grating"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tamsorin Systems"));
+    // The same start as the window's.
+    nameProgram();
     loadTranslations(*app);
 
     QCommandLineParser parser;

@@ -125,6 +125,8 @@ private slots:
         QVERIFY2(result.Err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
                  qPrintable(result.Err));
         QVERIFY2(result.Err.contains("Type 300 DPI to print exactly 100 lines per inch on it."), qPrintable(result.Err));
+        // The English plural forms are loaded, as the window loads them.
+        QVERIFY2(result.Err.contains("Its lines would come out 1 printer dot wide,"), qPrintable(result.Err));
 
         const int before = int(m_cups.Documents("*").size());
         result = run({"--print", "--printer", "raster-300", "--anyway"});
@@ -207,7 +209,7 @@ private slots:
         QVERIFY2(result.Out.contains("--print") && result.Out.contains("--list-printers"), qPrintable(result.Out));
         result = run({"--version"});
         QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating 1.0.0.9"));
+        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating " PROGRAM_VERSION));
     }
 };
 
