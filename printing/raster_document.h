@@ -1,0 +1,39 @@
+#pragma once
+
+#include "grating/device_page.h"
+#include "grating/ruling_plan.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+struct cups_page_header2_s;
+
+// Paints one sheet onto `painter`, whose unit is one of the sheet's dots
+// and whose origin is the sheet's origin (the drawn page's Origin).
+using SheetPainter = std::function<void(QPainter &painter)>;
+
+// Which raster a driver reads: a CUPS raster (the header exactly as the
+// raster filters make it) or PWG raster (a driverless printer's, whole sheet).
+enum class RasterKind { Cups, Pwg };
+
+// Why a page header cannot be written with black as its colour space's
+// black (a colour space without a black, an unknown order); empty when it can.
+QString rasterHeaderProblem(const cups_page_header2_s &header);
+
+// A raster document of one page for a driver whose page header is
+// `header`: the sheet `paint` draws, at `sheetDpi` dots per inch across its
+// lines, laid on `device`'s grid the way `orientation` and its landscape
+// turn put it there, every dot the sheet covers written black in the
+// header's colour space and the rest as no ink. Written with libcups's
+// raster writer, compressed. Empty, with `error` set, when it cannot be made.
+QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kind, const TDevicePage &device,
+                               TOrientation orientation, int sheetDpi, const SheetPainter &paint,
+                               QString *error = nullptr);
+
+// The PWG raster header for a driverless printer whose description's
+// header is `described`: the same paper, resolution and colour type, in
+// the fields PWG raster has. False when the colour type is none PWG names.
+bool pwgHeader(const cups_page_header2_s &described, cups_page_header2_s *pwg);
