@@ -1,6 +1,7 @@
 #include "raster_document.h"
 
 #include "printing/cups_library.h"
+#include "printing/device_page.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -353,5 +354,33 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
         why = RasterWords::tr("libcups's raster writer refused the page");
         return {};
     }
+    return document;
+}
+
+RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+                                        int sheetDpi, const SheetPainter &paint)
+{
+    RasterJobDocument document;
+    if (input == TDriverInput::Document)
+        return document;
+    const QByteArray &bytes = orientation == TOrientation::Portrait ? mode.PortraitHeader : mode.LandscapeHeader;
+    if (bytes.size() != qsizetype(sizeof(cups_page_header2_t))) {
+        document.problem = RasterWords::tr("its description gives no page header");
+        return document;
+    }
+    cups_page_header2_t header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    const bool pwg = input == TDriverInput::PwgRaster;
+    if (pwg) {
+        const cups_page_header2_t described = header;
+        if (!pwgHeader(described, &header)) {
+            document.problem = RasterWords::tr("its colour mode is none PWG raster names");
+            return document;
+        }
+    }
+    const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+    document.data = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device, orientation,
+                                        sheetDpi, paint, &document.problem);
+    document.format = pwg ? QByteArrayLiteral("image/pwg-raster") : QByteArrayLiteral("application/vnd.cups-raster");
     return document;
 }

@@ -33,6 +33,23 @@ QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kin
                                TOrientation orientation, int sheetDpi, const SheetPainter &paint,
                                QString *error = nullptr);
 
+struct TDeviceMode;
+enum class TDriverInput;
+
+// The document one job of a command carries where the queue's driver
+// reads raster: made once per command and sent for every copy.
+struct RasterJobDocument {
+    QByteArray data;   // empty: the queue goes the document (PDF) way
+    QByteArray format; // its document-format
+    QString problem;   // why a raster driver cannot be given its raster
+};
+
+// The raster document for a job of `mode` to a driver taking `input`, the
+// sheet drawn at `sheetDpi` in `orientation`; nothing for a driver that
+// rasterises a document itself.
+RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+                                        int sheetDpi, const SheetPainter &paint);
+
 // The PWG raster header for a driverless printer whose description's
 // header is `described`: the same paper, resolution and colour type, in
 // the fields PWG raster has. False when the colour type is none PWG names.
