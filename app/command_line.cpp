@@ -246,7 +246,7 @@ int RunCommandLine(int argc, char **argv)
                           .arg(Service.PrinterName())
                           .arg(mismatch.PrinterDpi)
                           .arg(dpi)
-                + QLatin1Char(' ') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
+                + QLatin1Char(' ') + mismatch.Lines + QLatin1Char(' ') + mismatch.Advice + QLatin1Char(' ')
                 + TCommandWords::tr("Add --anyway to print at %1 DPI all the same.").arg(dpi);
             return false;
         }

@@ -6,7 +6,7 @@ tree and checks what each control reports: role, name, value, range, text,
 relations; edits the DPI field and the copies box as an on-screen keyboard
 would, through their editable text, where only what each accepts may
 change it (the copies box also through its value); then
-presses SetUp Printer, Preview Grating and Exit through
+presses Printer Setup, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
 answered while the dialog it opens stays open.
 
@@ -245,7 +245,7 @@ def main():
 
     toolbar = find(window, "tool bar")
     check(toolbar is not None and toolbar.get_name() == "Toolbar", "the toolbar is a named tool bar")
-    for name in ("SetUp Printer", "Print Grating", "Preview Grating", "Exit Program"):
+    for name in ("Printer Setup", "Print Grating", "Preview Grating", "Exit Program"):
         check(toolbar is not None and find(toolbar, "push button", name) is not None, "the toolbar holds " + name)
 
     for lpi in (100, 150, 200):
@@ -274,8 +274,8 @@ def main():
         copies_edits_are_judged(copies)
         copies.get_editable_text_iface().set_text_contents("1")
 
-    # SetUp Printer: the press is answered while the dialog is open.
-    press(find(toolbar, "push button", "SetUp Printer"), "SetUp Printer")
+    # Printer Setup: the press is answered while the dialog is open.
+    press(find(toolbar, "push button", "Printer Setup"), "Printer Setup")
     setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
     resolution = find(setup, "text", "Printer resolution")
     if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):

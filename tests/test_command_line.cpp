@@ -124,7 +124,11 @@ private slots:
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
                  qPrintable(result.Err));
-        QVERIFY2(result.Err.contains("Type 300 DPI to print exactly 100 lines per inch on it."), qPrintable(result.Err));
+        QVERIFY2(result.Err.contains("Type 300 DPI to have every line drawn on the printer's own dots rather than "
+                                     "rescaled by its driver."),
+                 qPrintable(result.Err));
+        // Said once: the question's heading, then what the lines become.
+        QCOMPARE(result.Err.count("prints at 300 DPI"), 1);
 
         const int before = int(m_cups.Documents("*").size());
         result = run({"--print", "--printer", "raster-300", "--anyway"});
@@ -197,7 +201,7 @@ private slots:
         const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QString("grating (default): not reported"));
         QVERIFY2(lines.contains("raster-300: 300 DPI"), qPrintable(result.Out));
-        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300, 1200 DPI)"), qPrintable(result.Out));
+        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300 or 1200 DPI)"), qPrintable(result.Out));
     }
 
     void helpAndVersionWithoutADisplay()

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "printing/preview_printer.h"
@@ -86,6 +87,8 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
         // Clicks in a row are separate gestures here, unless a test says otherwise.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
         m_printer = TSelectedPrinter();
@@ -110,7 +113,7 @@ private slots:
         QVERIFY(!radio(150)->isChecked() && !radio(200)->isChecked());
         QCOMPARE(dpiEdit()->text(), QString("600"));
         QCOMPARE(copies()->text(), QString("1"));
-        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resoulution"));
+        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resolution"));
         QCOMPARE(shown(part<QLabel>("Label3")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
         QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
@@ -239,21 +242,35 @@ private slots:
         QVERIFY(ContrastRatio(ColorToQColor(edit->ColorWarning()), background) >= 3);
     }
 
+    void tabOrder_data()
+    {
+        QTest::addColumn<int>("checked");
+        QTest::addRow("100 LPI") << 100;
+        QTest::addRow("150 LPI") << 150;
+        QTest::addRow("200 LPI") << 200;
+    }
+
+    // Tab and Shift+Tab go as the window reads: the grating choice (only the
+    // checked one is a tab stop, as in a radio group), the resolution, the copies.
     void tabOrder()
     {
-        // Only the checked grating resolution is a tab stop, as in a radio group.
-        radio(100)->setFocus(Qt::OtherFocusReason);
+        QFETCH(int, checked);
+        QTest::mouseClick(radio(checked), Qt::LeftButton);
+        const QString choice = radio(checked)->objectName();
+        radio(checked)->setFocus(Qt::OtherFocusReason);
         QStringList visited;
         for (int i = 0; i < 4; ++i) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(visited, QStringList({"LPI100Rad", "IntegerEdit1", "CopySpin", "LPI100Rad"}));
-
-        QTest::mouseClick(radio(150), Qt::LeftButton);
-        radio(150)->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(radio(150), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies()));
+        QCOMPARE(visited, QStringList({choice, "IntegerEdit1", "CopySpin", choice}));
+        visited.clear();
+        radio(checked)->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(visited, QStringList({choice, "CopySpin", "IntegerEdit1", choice}));
     }
 
     void radioChoices_data()
@@ -848,7 +865,7 @@ private slots:
     {
         QTest::addColumn<QString>("queue"); // empty: the PDF file
         QTest::addColumn<QString>("shown");
-        QTest::addRow("three modes") << "raster-gs" << "600 DPI (it can also print at 300, 1200 DPI)";
+        QTest::addRow("three modes") << "raster-gs" << "600 DPI (it can also print at 300 or 1200 DPI)";
         QTest::addRow("one mode") << "raster-300" << "300 DPI";
         QTest::addRow("raw queue") << "grating" << "not reported";
         QTest::addRow("PDF file") << "" << "not reported";
