@@ -43,9 +43,9 @@ constexpr QSize kClientSize(324, 113);
 // Longer than a key takes to start repeating (660 ms on X by default).
 constexpr int kKeyGestureMs = 1000;
 
-// Beside the glow label in the toolbar, where nothing else is: the
-// run's progress and where the last one went.
-constexpr QRect kStatusBounds(218, 5, 79, 17);
+// Below the copies, where nothing else is: the run's progress and where
+// the last one went, in up to three lines of whole words.
+constexpr QRect kStatusBounds(222, 70, 98, 42);
 // Right of the Preview button: shown only while a run can be stopped.
 constexpr QRect kStopBounds(76, 2, 23, 22);
 
@@ -123,10 +123,11 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     m_stopBtn->setToolTip(tr("Stop Printing (%1)").arg(m_stopAction->shortcut().toString(QKeySequence::NativeText)));
     m_stopBtn->setAccessibleName(tr("Stop Printing"));
     connect(m_stopBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::StopBtnClick));
-    m_status = new QLabel(ui->Panel1);
+    m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setGeometry(kStatusBounds);
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    m_status->setWordWrap(true);
 
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
@@ -452,7 +453,11 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
 
 void TForm1::SetStatus(const QString &shown, const QString &said)
 {
-    m_status->setText(m_status->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_status->width()));
+    // Whole words where they fit; a long printer name is shortened in the middle.
+    m_status->setText(shown);
+    for (int room = m_status->width() * 3; m_status->heightForWidth(m_status->width()) > m_status->height() && room > 0;
+         room -= m_status->width() / 4)
+        m_status->setText(m_status->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     m_status->setToolTip(said);
     m_status->setAccessibleName(said.isEmpty() ? shown : said);
 }

@@ -15,7 +15,9 @@ Run inside a session bus and an X server:
 """
 
 import os
+import shutil
 import subprocess
+import tempfile
 import sys
 import time
 import warnings
@@ -226,7 +228,9 @@ def main():
     # An answer that does not come within this is no answer: the nested
     # event loop of a modal dialog keeps a press waiting for good.
     Atspi.set_timeout(10000, 30000)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # Settings of its own: the first start, and the user's left alone.
+    settings = tempfile.mkdtemp(prefix="atspi-settings-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings)
     program = subprocess.Popen([sys.argv[1]], env=env)
 
     def the_app():
@@ -257,8 +261,8 @@ def main():
     dpi = find(window, "text", "Printer resolution in DPI")
     if check(dpi is not None, "the DPI field is text named Printer resolution in DPI"):
         check(text_of(dpi) == "600", "the DPI field's text is 600")
-        check(dpi.get_description().startswith("Your printer's resolution in dots per inch"),
-              "the DPI field describes itself")
+        check(dpi.get_description().startswith("600 DPI, 100 LPI: lines every 6 dots, exactly 100 lines per inch"),
+              "the DPI field's description is the grating it gives (%r)" % dpi.get_description())
 
         edits_are_judged(dpi)
 
@@ -313,7 +317,9 @@ def main():
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, "Exit Program ends the program with 0 (got %r)" % code)
-    return finish(program)
+    code = finish(program)
+    shutil.rmtree(settings, ignore_errors=True)
+    return code
 
 
 if __name__ == "__main__":
