@@ -375,10 +375,6 @@
         <source>The printing service did not take the job for "%1" and gave no reason.</source>
         <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen und keinen Grund genannt.</translation>
     </message>
-    <message>
-        <source>There is no printer "%1". Choose another printer in printer setup.</source>
-        <translation>Es gibt keinen Drucker „%1“. Wählen Sie in der Druckereinrichtung einen anderen Drucker.</translation>
-    </message>
 </context>
 <context>
     <name>TCupsPrinterService</name>

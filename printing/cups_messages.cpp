@@ -128,10 +128,9 @@ QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QStr
                               "stuck: wait a moment, or restart it, then print again.",
                               nullptr, ((waitedMs >= 0 ? waitedMs : TCupsConnection::WaitLimitMs()) + 500) / 1000);
     case TCupsCause::NoSuchPrinter:
+    case TCupsCause::UnknownPrinter:
         return TCupsWords::tr("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
             .arg(printer);
-    case TCupsCause::UnknownPrinter:
-        return TCupsWords::tr("There is no printer \"%1\". Choose another printer in printer setup.").arg(printer);
     case TCupsCause::NotAccepting:
         return TCupsWords::tr("The printer \"%1\" is not accepting jobs at the moment. Ask its administrator to let "
                               "it accept jobs again, or choose another printer in printer setup.")

@@ -263,7 +263,11 @@ void TCupsPrinterService::BeginCommand(int copies)
         if (asked.isEmpty())
             fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
                                  "in printer setup."));
-        fail(DescribeCupsFailure(TCupsCause::UnknownPrinter, asked));
+        // In the window the queue was chosen from those there were: it has
+        // gone since. A name typed on the command line may never have been.
+        fail(DescribeCupsFailure(FailureWords() == TFailureWords::CommandLine ? TCupsCause::UnknownPrinter
+                                                                              : TCupsCause::NoSuchPrinter,
+                                 asked));
     }
     m_target = *info;
     m_queue = info->Queue;
