@@ -8,7 +8,7 @@
 // What a printed sheet holds.
 enum class TSheetKind {
     Grating,   // the grating chosen in the window, across the page
-    TestSheet, // the three gratings side by side as labelled strips, and two rulers
+    TestSheet, // the three gratings and the finer ones the resolution rules as labelled strips, and two rulers
 };
 
 // One press of Print, or one print command line: everything the job needs,

@@ -69,124 +69,200 @@
 <context>
     <name>TCommandLine</name>
     <message>
-        <location filename="../app/command_line.cpp" line="114" />
         <source>%1 (default)</source>
         <translation>%1 (Standard)</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="115" />
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="165" />
-        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch. Without options it opens its window.</source>
-        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll. Ohne Optionen öffnet es sein Fenster.</translation>
+        <source>Standard output could not be written: %1.</source>
+        <translation>Die Standardausgabe konnte nicht geschrieben werden: %1.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="169" />
+        <source>Try '%1 --help'.</source>
+        <translation>„%1 --help“ liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>Unknown option '%1'.</source>
+        <translation>Unbekannte Option „%1“.</translation>
+    </message>
+    <message>
+        <source>The option '%1' takes no value.</source>
+        <translation>Die Option „%1“ nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>The option '%1' needs a value.</source>
+        <translation>Die Option „%1“ braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>The option '%1' needs a value that is not empty.</source>
+        <translation>Die Option „%1“ braucht einen Wert, der nicht leer ist.</translation>
+    </message>
+    <message>
+        <source>The option '%1' is given twice, with different values.</source>
+        <translation>Die Option „%1“ ist zweimal angegeben, mit verschiedenen Werten.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument '%1'.</source>
+        <translation>Unerwartetes Argument „%1“.</translation>
+    </message>
+    <message>
+        <source>Did you mean '%1'?</source>
+        <translation>Meinten Sie „%1“?</translation>
+    </message>
+    <message>
         <source>Print, as the window's Print button does.</source>
         <translation>Drucken, wie es die Schaltfläche „Gitter drucken“ im Fenster tut.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="171" />
         <source>List the printers with their resolutions, the default one marked.</source>
         <translation>Die Drucker mit ihren Auflösungen auflisten, den Standarddrucker gekennzeichnet.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="172" />
         <source>Lines per inch: 100 (the default), 150 or 200.</source>
         <translation>Linien pro Zoll: 100 (Standard), 150 oder 200.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="174" />
         <source>The printer's resolution in dots per inch (600 unless given).</source>
         <translation>Die Auflösung des Druckers in Punkten pro Zoll (ohne Angabe 600).</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="176" />
-        <source>Copies, each a print job of its own (1 unless given).</source>
-        <translation>Kopien, jede ein eigener Druckauftrag (ohne Angabe 1).</translation>
+        <source>Copies, from 1 to 99, each a print job of its own (1 unless given).</source>
+        <translation>Kopien, von 1 bis 99, jede ein eigener Druckauftrag (ohne Angabe 1).</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="178" />
         <source>Landscape paper instead of portrait.</source>
         <translation>Querformat statt Hochformat.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="179" />
         <source>The paper: letter (the default) or a4.</source>
         <translation>Das Papier: letter (Standard) oder a4.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="182" />
         <source>Print the test sheet: the three gratings side by side, and two rulers.</source>
         <translation>Den Testbogen drucken: die drei Gitter nebeneinander und zwei Lineale.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="183" />
         <source>The printer (a CUPS queue); CUPS's default unless given.</source>
         <translation>Der Drucker (eine CUPS-Warteschlange); ohne Angabe der Standarddrucker von CUPS.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="185" />
-        <source>Write a PDF file instead of printing, one page a copy.</source>
-        <translation>Eine PDF-Datei schreiben statt zu drucken, eine Seite je Kopie.</translation>
+        <source>Write a PDF file of exactly that name instead of printing, one page a copy; - writes it to standard output.</source>
+        <translation>Eine PDF-Datei genau dieses Namens schreiben statt zu drucken, eine Seite je Kopie; - schreibt sie in die Standardausgabe.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="188" />
         <source>Print even where the printer says it prints at another resolution.</source>
         <translation>Auch dann drucken, wenn der Drucker angibt, mit einer anderen Auflösung zu drucken.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="199" />
-        <source>Unexpected argument "%1".</source>
-        <translation>Unerwartetes Argument „%1“.</translation>
+        <source>Show the options and exit.</source>
+        <translation>Die Optionen zeigen und beenden.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="201" />
-        <source>Give either --print or --list-printers.</source>
-        <translation>Geben Sie entweder --print oder --list-printers an.</translation>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="205" />
-        <source>--%1 belongs to --print.</source>
-        <translation>--%1 gehört zu --print.</translation>
+        <source>Usage: %1 --print [OPTION]...</source>
+        <translation>Aufruf: %1 --print [OPTION]...</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="213" />
+        <source>   or: %1 --list-printers</source>
+        <translation>  oder: %1 --list-printers</translation>
+    </message>
+    <message>
+        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch. Without options it opens its window.</source>
+        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll. Ohne Optionen öffnet es sein Fenster.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 failed, 2 a usage error, 128 + N stopped by signal N (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).</source>
+        <translation>Rückgabewert: 0 erledigt, 1 fehlgeschlagen, 2 ein Aufruffehler, 128 + N durch Signal N angehalten (130 bei SIGINT, 143 bei SIGTERM, 129 bei SIGHUP).</translation>
+    </message>
+    <message>
+        <source>No printer is installed; --output writes a PDF file instead.</source>
+        <translation>Es ist kein Drucker eingerichtet; --output schreibt stattdessen eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all the same.</source>
+        <translation>Mit --dpi %1 druckt er genau %2 Linien pro Zoll; mit --anyway wird trotzdem mit %3 DPI gedruckt.</translation>
+    </message>
+    <message>
+        <source>None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 DPI all the same.</source>
+        <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; mit --anyway wird trotzdem mit %2 DPI gedruckt.</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>--print and --list-printers do not go together.</source>
+        <translation>--print und --list-printers schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>%1 does not go with --list-printers.</source>
+        <translation>%1 passt nicht zu --list-printers.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --print.</source>
+        <translation>%1 gehört zu --print.</translation>
+    </message>
+    <message>
+        <source>Give --print or --list-printers.</source>
+        <translation>Geben Sie --print oder --list-printers an.</translation>
+    </message>
+    <message>
+        <source>--printer and --output do not go together.</source>
+        <translation>--printer und --output schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--lpi does not go with --test-sheet, which prints all three gratings.</source>
+        <translation>--lpi passt nicht zu --test-sheet, das alle drei Gitter druckt.</translation>
+    </message>
+    <message>
         <source>--lpi is 100, 150 or 200, not "%1".</source>
         <translation>--lpi ist 100, 150 oder 200, nicht „%1“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="215" />
-        <source>--dpi is a whole number of at most %1 characters, not "%2".</source>
-        <translation>--dpi ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+        <source>--dpi is a whole number from 0 to %1, in decimal digits, not "%2".</source>
+        <translation>--dpi ist eine ganze Zahl von 0 bis %1, in Dezimalziffern, nicht „%2“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="219" />
-        <source>--copies is a whole number of at most %1 characters, not "%2".</source>
-        <translation>--copies ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+        <source>--copies is a whole number from 1 to %1, in decimal digits, not "%2".</source>
+        <translation>--copies ist eine ganze Zahl von 1 bis %1, in Dezimalziffern, nicht „%2“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="224" />
         <source>--paper is letter or a4, not "%1".</source>
         <translation>--paper ist letter oder a4, nicht „%1“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="226" />
-        <source>Give either --printer or --output, not both.</source>
-        <translation>Geben Sie entweder --printer oder --output an, nicht beide.</translation>
+        <source>A printer resolution of %1 DPI is too low for the test sheet: even its grating of 100 lines per inch needs at least %2 DPI.</source>
+        <translation>Eine Druckerauflösung von %1 DPI ist zu gering für den Testbogen: Schon sein Gitter mit 100 Linien pro Zoll braucht mindestens %2 DPI.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="234" />
-        <source>--output needs a file name.</source>
-        <translation>--output braucht einen Dateinamen.</translation>
+        <source>--output names the folder "%1"; give the name of a file.</source>
+        <translation>--output nennt den Ordner „%1“; geben Sie den Namen einer Datei an.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="255" />
-        <source>Add --anyway to print at %1 DPI all the same.</source>
-        <translation>Mit --anyway wird trotzdem mit %1 DPI gedruckt.</translation>
+        <source>No default printer is set: name one with --printer (diffraction-grating --list-printers lists them).</source>
+        <translation>Es ist kein Standarddrucker festgelegt: Nennen Sie einen mit --printer (diffraction-grating --list-printers listet sie auf).</translation>
+    </message>
+    <message>
+        <source>Stopped: the PDF file "%1" was not written.</source>
+        <translation>Angehalten: Die PDF-Datei „%1“ wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Stopped: the PDF file "%1" was written whole.</source>
+        <translation>Angehalten: Die PDF-Datei „%1“ wurde vollständig geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n of %1 copies went to "%2".</source>
+        <translation><numerusform>Angehalten: %n von %1 Kopien ging an „%2“.</numerusform><numerusform>Angehalten: %n von %1 Kopien gingen an „%2“.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -279,6 +355,26 @@
         <source>The printing service did not take the job for "%1": %2</source>
         <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen: %2</translation>
     </message>
+    <message>
+        <source>The printer "%1" no longer exists.</source>
+        <translation>Den Drucker „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>There is no printer "%1". diffraction-grating --list-printers lists the printers there are.</source>
+        <translation>Es gibt keinen Drucker „%1“. diffraction-grating --list-printers listet die vorhandenen Drucker auf.</translation>
+    </message>
+    <message>
+        <source>The printer "%1" is not accepting jobs at the moment (cupsaccept lets it accept them again).</source>
+        <translation>Der Drucker „%1“ nimmt zurzeit keine Aufträge an (cupsaccept lässt ihn wieder Aufträge annehmen).</translation>
+    </message>
+    <message>
+        <source>The printing service does not let you print to "%1".</source>
+        <translation>Der Druckdienst lässt Sie nicht auf „%1“ drucken.</translation>
+    </message>
+    <message>
+        <source>The printing service did not take the job for "%1" and gave no reason.</source>
+        <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen und keinen Grund genannt.</translation>
+    </message>
 </context>
 <context>
     <name>TCupsPrinterService</name>
@@ -334,6 +430,30 @@
         <source>The printer &quot;%1&quot; is stopped: the job will wait until it is started again.</source>
         <translation>Der Drucker „%1“ ist gestoppt: Der Auftrag wartet, bis er wieder gestartet wird.</translation>
     </message>
+    <message>
+        <source>standard output</source>
+        <translation>die Standardausgabe</translation>
+    </message>
+    <message>
+        <source>The PDF document could not be written to %1 (%2).</source>
+        <translation>Das PDF-Dokument konnte nicht in %1 geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written: it would be larger than the size limit for files (%2 KB are needed; see ulimit -f).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden: Sie wäre größer als die Größengrenze für Dateien (%2 KB werden gebraucht; siehe ulimit -f).</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written: there is not enough room in the folder "%2" (%3 KB are needed).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden: Im Ordner „%2“ ist nicht genug Platz (%3 KB werden gebraucht).</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written (%2).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2).</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -349,13 +469,13 @@
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="65" />
-        <source>P&amp;rinter Resoulution</source>
+        <source>P&amp;rinter Resolution</source>
         <translation>D&amp;ruckerauflösung</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="84" />
-        <source>'A' Size Only  (8.5"x11.0")</source>
-        <translation>Nur US-Letter (8,5 × 11 Zoll)</translation>
+        <source>'A' Size Only  (8.5&quot;x11.0&quot;)</source>
+        <translation>US-Letter (8,5 × 11 Zoll)</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="103" />
@@ -380,8 +500,8 @@
     <message>
         <location filename="../resources/main_window.ui" line="175" />
         <location filename="../resources/main_window.ui" line="189" />
-        <source>SetUp Printer</source>
-        <translation>Drucker einrichten</translation>
+        <source>Printer Setup</source>
+        <translation>Druckereinrichtung</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="203" />
@@ -485,8 +605,8 @@
     </message>
     <message>
         <location filename="../app/main_window.cpp" line="196" />
-        <source>A4 Size Only  (210x297mm)</source>
-        <translation>Nur A4  (210 × 297 mm)</translation>
+        <source>A4 Size (210 x 297 mm)</source>
+        <translation>A4 (210 × 297 mm)</translation>
     </message>
     <message>
         <location filename="../app/main_window.cpp" line="291" />
@@ -510,9 +630,12 @@
         <source>Printer Paused</source>
         <translation>Drucker angehalten</translation>
     </message>
-    <message>
-        <source>Send the job anyway?</source>
-        <translation>Den Auftrag trotzdem senden?</translation>
+    <message numerus="yes">
+        <source>Send the %n job(s) anyway?</source>
+        <translation>
+            <numerusform>Den Auftrag trotzdem senden?</numerusform>
+            <numerusform>Die %n Aufträge trotzdem senden?</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Send Anyway</source>
@@ -590,6 +713,46 @@ Prints to &quot;%2&quot;.</source>
         <translation>%1
 Druckt auf „%2“.</translation>
     </message>
+    <message>
+        <source>Create Grating Test Sheet</source>
+        <translation>Gitter-Testblatt erstellen</translation>
+    </message>
+    <message>
+        <source>Print Test Sheet</source>
+        <translation>Testblatt drucken</translation>
+    </message>
+    <message>
+        <source>Preview Test Sheet</source>
+        <translation>Testblattvorschau</translation>
+    </message>
+    <message>
+        <source>The test sheet holds all three gratings; this choice applies when the page chosen in Printer Setup is Grating.</source>
+        <translation>Das Testblatt enthält alle drei Gitter; diese Wahl gilt, wenn in der Druckereinrichtung als Seite „Gitter“ gewählt ist.</translation>
+    </message>
+    <message>
+        <source>About Diffraction Grating Printer</source>
+        <translation>Über Beugungsgitter-Drucker</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Diffraction Grating Printer&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Prints diffraction gratings: evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch.&lt;/p&gt;&lt;p&gt;© Tamsorin Systems. Proprietary software: all rights reserved.&lt;/p&gt;&lt;p&gt;The manual: &lt;tt&gt;man diffraction-grating&lt;/tt&gt;; the guide to the window and the test sheet is in the README (%2).&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Beugungsgitter-Drucker&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Druckt Beugungsgitter: gleichmäßig verteilte senkrechte Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll.&lt;/p&gt;&lt;p&gt;© Tamsorin Systems. Proprietäre Software: alle Rechte vorbehalten.&lt;/p&gt;&lt;p&gt;Das Handbuch: &lt;tt&gt;man diffraction-grating&lt;/tt&gt;; die Anleitung zum Fenster und zum Testblatt steht in der README (%2).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>installed as /usr/share/doc/diffraction-grating/README.md</source>
+        <translation>installiert als /usr/share/doc/diffraction-grating/README.md</translation>
+    </message>
+    <message>
+        <source>Open &amp;Manual</source>
+        <translation>&amp;Handbuch öffnen</translation>
+    </message>
+    <message>
+        <source>Nothing printed: 0 copies</source>
+        <translation>Nichts gedruckt: 0 Kopien</translation>
+    </message>
+    <message>
+        <source>Nothing printed: the number of copies is 0.</source>
+        <translation>Nichts gedruckt: Die Zahl der Kopien ist 0.</translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>
@@ -654,6 +817,10 @@ Druckt auf „%2“.</translation>
         <location filename="../grating/grating_summary.cpp" line="139" />
         <source>None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch or another printer.</source>
         <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; wählen Sie weniger Linien pro Zoll oder einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>Type %1 DPI to have every line drawn on the printer's own dots rather than rescaled by its driver.</source>
+        <translation>Geben Sie %1 DPI ein, damit jede Linie auf die eigenen Punkte des Druckers gezeichnet und nicht von seinem Treiber umgerechnet wird.</translation>
     </message>
 </context>
 <context>
@@ -873,6 +1040,38 @@ Druckt auf „%2“.</translation>
         <source>not known: the printing service did not answer</source>
         <translation>nicht bekannt: Der Druckdienst hat nicht geantwortet</translation>
     </message>
+    <message>
+        <source>%1 DPI Chosen</source>
+        <translation>%1 DPI gewählt</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>„%1“ ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>A file with this name is already in &quot;%1&quot;. Printing replaces what it holds.</source>
+        <translation>Im Ordner „%1“ gibt es bereits eine Datei dieses Namens. Beim Drucken wird ihr Inhalt ersetzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Type %1 DPI in the window's printer resolution, in place of the %2 DPI there now</source>
+        <translation>%1 DPI als Druckerauflösung im Fenster eintragen, anstelle der %2 DPI, die dort jetzt stehen</translation>
+    </message>
+    <message>
+        <source>&amp;Use %1 DPI</source>
+        <translation>%1 DPI &amp;verwenden</translation>
+    </message>
 </context>
 <context>
     <name>TPrintRun</name>
@@ -981,12 +1180,12 @@ zu fein für %2 DPI</translation>
     <message>
         <location filename="../controls/spin_edit.cpp" line="192" />
         <source>&amp;Step up</source>
-        <translation>&amp;Inkrementieren</translation>
+        <translation>&amp;Erhöhen</translation>
     </message>
     <message>
         <location filename="../controls/spin_edit.cpp" line="195" />
         <source>Step &amp;down</source>
-        <translation>&amp;Dekrementieren</translation>
+        <translation>&amp;Verringern</translation>
     </message>
 </context>
 </TS>

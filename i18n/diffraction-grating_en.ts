@@ -48,6 +48,13 @@
             <numerusform>%n of the %1 copies have been sent; the copies not yet sent will not be printed.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Send the %n job(s) anyway?</source>
+        <translation>
+            <numerusform>Send the job anyway?</numerusform>
+            <numerusform>Send the %n jobs anyway?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>
@@ -91,6 +98,13 @@
             <numerusform>%n of the %1 copies was finished before this; the others were not started.</numerusform>
             <numerusform>%n of the %1 copies were finished before this; the others were not started.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>TCommandLine</name>
+    <message numerus="yes">
+        <source>Stopped: %n of %1 copies went to "%2".</source>
+        <translation><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform></translation>
     </message>
 </context>
 </TS>

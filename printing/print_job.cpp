@@ -52,22 +52,27 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
     const TCupsQueueInfo queue = target.describe();
     if (steering.described)
         steering.described(queue);
+    auto stopped = [&] { return steering.stopRequested && steering.stopRequested(); };
+    if (stopped())
+        return;
     auto ask = [&](const PrintQuestion &question) {
         return steering.ask ? steering.ask(question) : PrintAnswer{true, question.dpi};
     };
     const TResolutionMismatch mismatch =
         CheckPrinterResolution(request.lpi, request.dpi, queue.Resolution, request.orientation);
     if (mismatch.Applies) {
-        const PrintAnswer answer = ask({PrintQuestion::Kind::Resolution, queue.Queue, request.dpi, mismatch, {}});
+        const PrintAnswer answer = ask({PrintQuestion::Kind::Resolution, queue.Queue, request.dpi, request.copies, mismatch, {}});
         if (!answer.print)
             return;
         request = request.withDpi(answer.dpi);
     }
     if (const QString reason = waitReason(queue); !reason.isEmpty()) {
-        if (!ask({PrintQuestion::Kind::Waiting, queue.Queue, request.dpi, {}, reason}).print)
+        if (!ask({PrintQuestion::Kind::Waiting, queue.Queue, request.dpi, request.copies, {}, reason}).print)
             return;
     }
 
+    if (stopped())
+        return;
     // Laid out and made once: every copy is the same sheet.
     const TSheet sheet = makeSheet(request, devicePageFor(queue, request));
     const int copies = request.copies;
@@ -82,7 +87,7 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
     int copy = 0;
     try {
         for (; copy < copies; ++copy) {
-            if (copy > 0 && steering.stopRequested && steering.stopRequested())
+            if (copy > 0 && stopped())
                 return;
             target.send(document, request, queue);
             if (steering.copyDone)

@@ -20,6 +20,7 @@ struct PrintQuestion {
     Kind kind = Kind::Resolution;
     QString printer;
     int dpi = 0;                   // the resolution the request asks for
+    int copies = 0;                // the copies it asks for
     TResolutionMismatch mismatch;  // Resolution: what the printer would make of it
     QString reason;                // Waiting: why the job would wait
 };

@@ -199,6 +199,12 @@ std::unique_ptr<PrinterCatalog> RecordingPrinter::catalog() const
         [facts](const QString &) { return facts->describe(); });
 }
 
+PrinterCatalog::Describer RecordingPrinter::describer() const
+{
+    const std::shared_ptr<Facts> facts = m_facts;
+    return [facts](const QString &) { return facts->describe(); };
+}
+
 std::unique_ptr<PrintTarget> RecordingPrinter::target()
 {
     return std::make_unique<RecordingTarget>(*this);

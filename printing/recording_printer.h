@@ -50,6 +50,8 @@ public:
     TCupsQueueInfo describe() const;
     // A catalog that asks this printer; its questions may outlive both.
     std::unique_ptr<PrinterCatalog> catalog() const;
+    // What such a catalog asks it, for a catalog of other printers too.
+    PrinterCatalog::Describer describer() const;
     // A target that records into this printer, which must outlive it.
     std::unique_ptr<PrintTarget> target();
     // The same for every job, as a window makes them.

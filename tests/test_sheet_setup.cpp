@@ -5,6 +5,7 @@
 #include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 #include "grating/print_error.h"
+#include "app/settings.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -26,6 +27,13 @@ class TestSheetSetup : public QObject
     PrinterCatalog m_printers;
 
 private slots:
+    void init()
+    {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
+        m_printer = TSelectedPrinter();
+    }
+
     void chosenFromTheKeyboard()
     {
         // No printing service here: a PDF file, so that OK can be pressed.
@@ -73,7 +81,7 @@ private slots:
         QCOMPARE(names, QStringList({"Page:", "Paper:"}));
         QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
         QCOMPARE(m_printer.Paper, TPaper::A4);
-        QCOMPARE(caption->text(), QString("A4 Size Only  (210x297mm)"));
+        QCOMPARE(caption->text(), QString("A4 Size (210 x 297 mm)"));
         QVERIFY(caption->width() >= caption->sizeHint().width());
 
         // Kept for the run: the dialog opens on the choice, and Letter again
@@ -131,13 +139,14 @@ private slots:
         QVERIFY2(edit->toolTip().split('\n').contains(period), qPrintable(edit->toolTip()));
     }
 
-    // The preview shows the test sheet: three gratings and two rulers.
+    // The preview shows the test sheet: three gratings, 300 LPI below them
+    // at 600 DPI, and two rulers.
     void previewShowsTheTestSheet()
     {
         m_printer.FileName = "unused.pdf";
         m_printer.Sheet = TSheetKind::TestSheet;
         const PreviewPage page(sheetFor(m_printer, TLpiChoice::Lpi100, 600));
-        QCOMPARE(int(page.sheet.Labels.size()), 3 + 11 + 1 + 5 + 1 + 1);
+        QCOMPARE(int(page.sheet.Labels.size()), 4 + 11 + 1 + 5 + 1 + 1);
         // At a tenth of a dot a pixel each strip shows as its own grey, the
         // gaps between the strips stay white.
         QImage image((QSizeF(page.paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
@@ -149,8 +158,10 @@ private slots:
         const int y = qRound((sheet.Strips[0].Top + sheet.Strips[0].Plan.LineLength / 2) * 0.1);
         QList<int> greys;
         for (const TSheetStrip &strip : sheet.Strips)
-            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1), y));
-        QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3))}));
+            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1),
+                                       qRound((strip.Top + strip.Plan.LineLength / 2) * 0.1)));
+        QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3)),
+                                    qRound(255 * (1 - 1.0 / 2))}));
         QCOMPARE(qGray(image.pixel(qRound((sheet.Strips[1].Left - 60) * 0.1), y)), 255);
     }
 };
