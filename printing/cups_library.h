@@ -14,7 +14,7 @@
     F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetFd) F(cupsGetNamedDest) F(cupsGetOption)             \
     F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
-    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
+    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpGetDateTime) F(httpGetField) F(httpSetField) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
     F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile)
 
 // The libcupsimage functions: the page header the raster filters make.
