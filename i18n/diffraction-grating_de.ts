@@ -1,6 +1,49 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LaserFigures</name>
+    <message>
+        <source>red pointer at 3 m: first order %1 mm</source>
+        <translation>roter Laserpointer in 3 m: erste Ordnung %1 mm</translation>
+    </message>
+    <message>
+        <source>red pointer: no first order</source>
+        <translation>roter Laserpointer: keine erste Ordnung</translation>
+    </message>
+    <message>
+        <source>First order: none, the lines are too close for it</source>
+        <translation>Erste Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Second order: none, the lines are too close for it</source>
+        <translation>Zweite Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Third order: none, the lines are too close for it</source>
+        <translation>Dritte Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Order %1: none, the lines are too close for it</source>
+        <translation>Ordnung %1: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>First order: %1 mm</source>
+        <translation>Erste Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Second order: %1 mm</source>
+        <translation>Zweite Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Third order: %1 mm</source>
+        <translation>Dritte Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Order %1: %2 mm</source>
+        <translation>Ordnung %1: %2 mm</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <location filename="../app/application.cpp" line="31" />
