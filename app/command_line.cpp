@@ -6,6 +6,7 @@
 #include "printing/cups_messages.h"
 #include "printing/cups_printer_info.h"
 #include "printing/cups_printer_service.h"
+#include "printing/queue_listing.h"
 #include "printing/selected_printer.h"
 
 #include <QCommandLineParser>
@@ -84,20 +85,19 @@ void loadTranslations(QCoreApplication &app)
 
 int listPrinters()
 {
-    TCupsPrinterInfo info;
-    bool reached = true;
-    const QStringList queues = info.Queues(&reached);
-    if (!reached)
-        return failed(DescribeCupsFailure(info.TimedOut() ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-    if (queues.isEmpty()) {
+    const TQueueListing listing = ListQueuesWithResolutions();
+    if (!listing.Answered)
+        return failed(DescribeCupsFailure(listing.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
+    if (listing.Queues.isEmpty()) {
         writeLine(stderr, QCoreApplication::translate("TPrinterSetupDialog",
                                                       "No printer is installed. Install one, or print to a PDF file."));
         return kDone;
     }
     // The first is the one a print command without --printer uses.
-    for (const QString &queue : queues) {
-        const QString name = queue == queues.first() ? TCommandWords::tr("%1 (default)").arg(queue) : queue;
-        writeLine(stdout, TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(info.Info(queue).Resolution)));
+    for (const TQueueListing::TEntry &queue : listing.Queues) {
+        const QString name =
+            &queue == &listing.Queues.first() ? TCommandWords::tr("%1 (default)").arg(queue.Queue) : queue.Queue;
+        writeLine(stdout, TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(queue.Resolution)));
     }
     return kDone;
 }

@@ -21,7 +21,7 @@ static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 200, "keep the new f
 static_assert(sizeof(void *) != 8 || sizeof(TDeviceModes) == 32, "keep the new field of TDeviceModes in the cache");
 
 constexpr quint32 kMagic = 0x44474443; // "DGDC"
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
 
 QDataStream &operator<<(QDataStream &out, const TDevicePage &page)
 {
@@ -70,8 +70,8 @@ QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
 }
 
 // The program that computed an entry: another build may compute pages
-// differently, so its entries are not this one's.
-QByteArray programIdentity()
+// differently, so its entries are not this one's. Asked once per run.
+QByteArray readProgramIdentity()
 {
     struct stat self {};
     if (stat("/proc/self/exe", &self) != 0)
@@ -80,10 +80,19 @@ QByteArray programIdentity()
         + QByteArray::number(qint64(self.st_size));
 }
 
+const QByteArray &programIdentity()
+{
+    static const QByteArray identity = readProgramIdentity();
+    return identity;
+}
+
 struct TEntry {
     // The description's Last-Modified and length, as the scheduler sent
-    // them; empty when they cannot prove it unchanged.
+    // them; empty for a queue without one.
     QByteArray Validator;
+    // The queue's printer-config-change-time when this was learned; 0
+    // when not known. Any change to the queue's description moves it.
+    qint64 ConfigTime = 0;
     QMap<TPaper, TDeviceModes> Modes;
 };
 
@@ -91,7 +100,10 @@ QString entryPath(const char *queue)
 {
     // The server as libcups reaches it (a socket, or a host and port).
     const QByteArray server = QByteArray(Cups().cupsServer()) + ':' + QByteArray::number(Cups().ippPort());
-    const QByteArray key = QCryptographicHash::hash(server + '\n' + queue, QCryptographicHash::Sha1).toHex();
+    // Each build keeps entries of its own: two programs sharing the folder
+    // (a test and the program it runs) must not take each other's for stale.
+    const QByteArray key =
+        QCryptographicHash::hash(server + '\n' + queue + '\n' + programIdentity(), QCryptographicHash::Sha1).toHex();
     return DescriptionCacheFolder() + QLatin1Char('/') + QString::fromLatin1(key);
 }
 
@@ -111,29 +123,31 @@ bool readEntry(const QString &path, TEntry &entry)
     if (program != programIdentity())
         return false;
     qint32 papers = 0;
-    in >> entry.Validator >> papers;
+    in >> entry.Validator >> entry.ConfigTime >> papers;
     for (qint32 i = 0; i < papers && in.status() == QDataStream::Ok; ++i) {
         qint32 paper = 0;
         TDeviceModes modes;
         in >> paper >> modes;
         entry.Modes.insert(TPaper(paper), modes);
     }
-    return in.status() == QDataStream::Ok && !entry.Validator.isEmpty();
+    return in.status() == QDataStream::Ok && (!entry.Validator.isEmpty() || entry.ConfigTime > 0);
 }
 
-void writeEntry(const QString &path, const TEntry &entry, const QString &description)
+void writeEntry(const QString &path, const TEntry &entry, const QString &description = QString())
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
     // The description beside what was made of it, for whoever needs more of it.
-    QFile::remove(path + QStringLiteral(".ppd"));
-    QFile::copy(description, path + QStringLiteral(".ppd"));
+    if (!description.isEmpty()) {
+        QFile::remove(path + QStringLiteral(".ppd"));
+        QFile::copy(description, path + QStringLiteral(".ppd"));
+    }
     QSaveFile file(path + QStringLiteral(".modes"));
     if (!file.open(QIODevice::WriteOnly))
         return;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kFormat << programIdentity() << entry.Validator << qint32(entry.Modes.size());
+    out << kMagic << kFormat << programIdentity() << entry.Validator << entry.ConfigTime << qint32(entry.Modes.size());
     for (auto it = entry.Modes.cbegin(); it != entry.Modes.cend(); ++it)
         out << qint32(it.key()) << it.value();
     if (out.status() == QDataStream::Ok)
@@ -153,13 +167,23 @@ QString DescriptionCacheFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/printer-descriptions");
 }
 
-QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bool remote)
+bool KeptDeviceModes(const char *queue, qint64 configTime, QMap<TPaper, TDeviceModes> *modes)
+{
+    TEntry kept;
+    if (configTime <= 0 || !readEntry(entryPath(queue), kept) || kept.ConfigTime != configTime)
+        return false;
+    *modes = kept.Modes;
+    return true;
+}
+
+QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime)
 {
     if (remote)
         return ReadDeviceModes(http, queue, true);
     const QString path = entryPath(queue);
     TEntry kept;
     const bool known = readEntry(path, kept);
+    const bool described = known && !kept.Validator.isEmpty();
 
     // A queue of this scheduler's serves its description itself: one GET,
     // conditional on what is kept.
@@ -167,20 +191,33 @@ QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bo
     if (!fetched.open())
         return {};
     const QByteArray resource = "/printers/" + QByteArray(queue) + ".ppd";
-    Cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, known ? kept.Validator.constData() : "");
+    Cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, described ? kept.Validator.constData() : "");
     const http_status_t status = Cups().cupsGetFd(http, resource.constData(), fetched.handle());
     Cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, "");
-    if (status == HTTP_STATUS_NOT_MODIFIED && known)
+    if (status == HTTP_STATUS_NOT_MODIFIED && described) {
+        if (configTime > 0 && kept.ConfigTime != configTime) {
+            kept.ConfigTime = configTime;
+            writeEntry(path, kept);
+        }
         return kept.Modes;
+    }
     if (status != HTTP_STATUS_OK) {
         // No description (a raw queue), or none any more.
-        forget(path);
+        if (status == HTTP_STATUS_NOT_FOUND && configTime > 0) {
+            TEntry none;
+            none.ConfigTime = configTime;
+            writeEntry(path, none);
+            QFile::remove(path + QStringLiteral(".ppd"));
+        } else if (described || status != HTTP_STATUS_NOT_FOUND) {
+            forget(path);
+        }
         return {};
     }
     const QByteArray modified = Cups().httpGetField(http, HTTP_FIELD_LAST_MODIFIED);
     const QByteArray date = Cups().httpGetField(http, HTTP_FIELD_DATE);
     fetched.flush();
     TEntry entry;
+    entry.ConfigTime = configTime;
     entry.Modes = DeviceModesOf(fetched.fileName());
     // The scheduler tells a change by a later modification time (in whole
     // seconds) or another length. A description modified in the second its
