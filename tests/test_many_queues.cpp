@@ -95,7 +95,7 @@ private slots:
             });
             dialog.Execute(printer);
         });
-        QCOMPARE(listed, kQueues + 7); // and the fixture's five, the HP, and the PDF file
+        QCOMPARE(listed, kQueues + 8); // and the fixture's six, the HP, and the PDF file
         QCOMPARE(resolution, QString("not reported"));
         // One list, then the one queue shown: its description and capabilities.
         QVERIFY2(asked.count("CUPS-Get-Printers") == 1 && asked.size() <= 6, qPrintable(asked.join(", ")));
