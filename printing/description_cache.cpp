@@ -15,13 +15,14 @@
 namespace {
 
 // Every field of these is kept: one added must be kept too (see the
-// streams below), or the cache would hand back a value without it.
+// streams below), or the cache would hand back a value without it. (A
+// small one can hide in padding: read the structs when merging.)
 static_assert(sizeof(void *) != 8 || sizeof(TDevicePage) == 88, "keep the new field of TDevicePage in the cache");
-static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 200, "keep the new field of TDeviceMode in the cache");
+static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 248, "keep the new field of TDeviceMode in the cache");
 static_assert(sizeof(void *) != 8 || sizeof(TDeviceModes) == 32, "keep the new field of TDeviceModes in the cache");
 
 constexpr quint32 kMagic = 0x44474443; // "DGDC"
-constexpr quint32 kFormat = 2;
+constexpr quint32 kFormat = 3;
 
 QDataStream &operator<<(QDataStream &out, const TDevicePage &page)
 {
@@ -41,17 +42,17 @@ QDataStream &operator>>(QDataStream &in, TDevicePage &page)
 
 QDataStream &operator<<(QDataStream &out, const TDeviceMode &mode)
 {
-    return out << mode.Choices << mode.Portrait << mode.Landscape;
+    return out << mode.Choices << mode.Portrait << mode.Landscape << mode.PortraitHeader << mode.LandscapeHeader;
 }
 
 QDataStream &operator>>(QDataStream &in, TDeviceMode &mode)
 {
-    return in >> mode.Choices >> mode.Portrait >> mode.Landscape;
+    return in >> mode.Choices >> mode.Portrait >> mode.Landscape >> mode.PortraitHeader >> mode.LandscapeHeader;
 }
 
 QDataStream &operator<<(QDataStream &out, const TDeviceModes &modes)
 {
-    out << modes.Described << qint32(modes.Modes.size());
+    out << modes.Described << qint32(modes.Input) << qint32(modes.Modes.size());
     for (const TDeviceMode &mode : modes.Modes)
         out << mode;
     return out;
@@ -59,8 +60,11 @@ QDataStream &operator<<(QDataStream &out, const TDeviceModes &modes)
 
 QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
 {
-    qint32 count = 0;
-    in >> modes.Described >> count;
+    qint32 input = 0, count = 0;
+    in >> modes.Described >> input >> count;
+    modes.Input = input == qint32(TDriverInput::CupsRaster) ? TDriverInput::CupsRaster
+        : input == qint32(TDriverInput::PwgRaster)          ? TDriverInput::PwgRaster
+                                                            : TDriverInput::Document;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TDeviceMode mode;
         in >> mode;

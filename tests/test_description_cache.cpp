@@ -104,8 +104,20 @@ private slots:
         QCOMPARE(shown, resolution);
         // What is kept is what the scheduler has now; a removed one is forgotten.
         if (change == "none") {
-            QCOMPARE(again.DeviceOn(TPaper::A4).Modes.size(), first.DeviceOn(TPaper::A4).Modes.size());
-            QCOMPARE(again.DeviceOn(TPaper::A4).Modes.first().Landscape, first.DeviceOn(TPaper::A4).Modes.first().Landscape);
+            // Every part of what was computed comes back as computed.
+            for (TPaper paper : kPapers) {
+                const TDeviceModes &kept = again.DeviceOn(paper), &fresh = first.DeviceOn(paper);
+                QCOMPARE(kept.Described, fresh.Described);
+                QCOMPARE(int(kept.Input), int(fresh.Input));
+                QCOMPARE(kept.Modes.size(), fresh.Modes.size());
+                for (int i = 0; i < kept.Modes.size(); ++i) {
+                    QCOMPARE(kept.Modes[i].Choices, fresh.Modes[i].Choices);
+                    QCOMPARE(kept.Modes[i].Portrait, fresh.Modes[i].Portrait);
+                    QCOMPARE(kept.Modes[i].Landscape, fresh.Modes[i].Landscape);
+                    QCOMPARE(kept.Modes[i].PortraitHeader, fresh.Modes[i].PortraitHeader);
+                    QCOMPARE(kept.Modes[i].LandscapeHeader, fresh.Modes[i].LandscapeHeader);
+                }
+            }
         }
         if (change == "raw")
             QCOMPARE(keptEntries(), 0);
