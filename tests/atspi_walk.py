@@ -6,7 +6,7 @@ tree and checks what each control reports: role, name, value, range, text,
 relations; edits the DPI field and the copies box as an on-screen keyboard
 would, through their editable text, where only what each accepts may
 change it (the copies box also through its value); then
-presses SetUp Printer, Preview Grating and Exit through
+presses Printer Setup, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
 answered while the dialog it opens stays open.
 
@@ -15,7 +15,9 @@ Run inside a session bus and an X server:
 """
 
 import os
+import shutil
 import subprocess
+import tempfile
 import sys
 import time
 import warnings
@@ -226,7 +228,9 @@ def main():
     # An answer that does not come within this is no answer: the nested
     # event loop of a modal dialog keeps a press waiting for good.
     Atspi.set_timeout(10000, 30000)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # Settings of its own: the first start, and the user's left alone.
+    settings = tempfile.mkdtemp(prefix="atspi-settings-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings)
     program = subprocess.Popen([sys.argv[1]], env=env)
 
     def the_app():
@@ -245,7 +249,7 @@ def main():
 
     toolbar = find(window, "tool bar")
     check(toolbar is not None and toolbar.get_name() == "Toolbar", "the toolbar is a named tool bar")
-    for name in ("SetUp Printer", "Print Grating", "Preview Grating", "Exit Program"):
+    for name in ("Printer Setup", "Print Grating", "Preview Grating", "Exit Program"):
         check(toolbar is not None and find(toolbar, "push button", name) is not None, "the toolbar holds " + name)
 
     for lpi in (100, 150, 200):
@@ -257,8 +261,8 @@ def main():
     dpi = find(window, "text", "Printer resolution in DPI")
     if check(dpi is not None, "the DPI field is text named Printer resolution in DPI"):
         check(text_of(dpi) == "600", "the DPI field's text is 600")
-        check(dpi.get_description().startswith("Your printer's resolution in dots per inch"),
-              "the DPI field describes itself")
+        check(dpi.get_description().startswith("600 DPI, 100 LPI: lines every 6 dots, exactly 100 lines per inch"),
+              "the DPI field's description is the grating it gives (%r)" % dpi.get_description())
 
         edits_are_judged(dpi)
 
@@ -274,8 +278,8 @@ def main():
         copies_edits_are_judged(copies)
         copies.get_editable_text_iface().set_text_contents("1")
 
-    # SetUp Printer: the press is answered while the dialog is open.
-    press(find(toolbar, "push button", "SetUp Printer"), "SetUp Printer")
+    # Printer Setup: the press is answered while the dialog is open.
+    press(find(toolbar, "push button", "Printer Setup"), "Printer Setup")
     setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
     resolution = find(setup, "text", "Printer resolution")
     if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):
@@ -313,7 +317,9 @@ def main():
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, "Exit Program ends the program with 0 (got %r)" % code)
-    return finish(program)
+    code = finish(program)
+    shutil.rmtree(settings, ignore_errors=True)
+    return code
 
 
 if __name__ == "__main__":

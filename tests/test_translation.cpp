@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/laser_check_panel.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/printer_setup_dialog.h"
 #include "controls/validating_edit.h"
 #include "grating/grating_summary.h"
@@ -34,6 +35,12 @@ class TestTranslation : public QObject
     TRecordingPrinter m_recorder;
 
 private slots:
+    void init()
+    {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
+    }
+
     void windowSpeaksGerman()
     {
         TForm1 form(m_printer, m_recorder, m_printers);
