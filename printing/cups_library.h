@@ -20,6 +20,11 @@
 // The libcupsimage functions: the page header the raster filters make.
 #define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)
 
+// libcups's raster writer: the documents of raster drivers.
+#define GRATING_CUPSRASTER_FUNCTIONS(F)                                                                             \
+    F(cupsRasterOpenIO) F(cupsRasterWriteHeader2) F(cupsRasterWritePixels) F(cupsRasterClose)                        \
+    F(cupsRasterInitPWGHeader) F(pwgMediaForSize)
+
 // libcups, loaded the first time the printing service is needed rather
 // than at start-up: it brings some twenty libraries (TLS, Kerberos,
 // Avahi) that a window which has not printed yet has no use for.
@@ -42,5 +47,14 @@ struct TCupsImageLibrary {
     bool Loaded = false;
 };
 const TCupsImageLibrary &CupsImage();
+
+// The raster writer's functions, from libcups; loaded on first use.
+struct TCupsRasterLibrary {
+#define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    GRATING_CUPSRASTER_FUNCTIONS(GRATING_CUPS_POINTER)
+#undef GRATING_CUPS_POINTER
+    bool Loaded = false;
+};
+const TCupsRasterLibrary &CupsRaster();
 
 #pragma GCC diagnostic pop
