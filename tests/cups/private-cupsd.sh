@@ -21,6 +21,14 @@
 #   driverless                 made by "lpadmin -m everywhere" from an IPP
 #                              Everywhere printer (ippeveprinter, 300 and
 #                              600 DPI) on a free local port
+#   private-cupsd.sh start DIR raster   those and more CUPS-raster drivers:
+#   br-l2340                   brlaser, Brother HL-L2340D (600, 1200 DPI)
+#   sp-ml1640                  splix, Samsung ML-1640 (600, 1200 x 600 DPI)
+#   ep-escpr                   Epson ESC/P-R, Artisan 730, monochrome
+#                              (360 DPI; A4 595.2 x 841.8 pt)
+#   kodak-esp5                 c2esp, Kodak ESP 5 (300 x 1200, 600 x 1200 DPI)
+#   br-minus90                 brlaser's, landscape turned Minus90
+#   Each real driver's own description is kept as DIR/QUEUE.driver.ppd.
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -93,6 +101,8 @@ start() {
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel info
+# Microseconds, so the benchmark can tell when each document was accepted.
+LogTimeFormat usecs
 # Every request in access_log, so tests can count what was asked.
 AccessLogLevel all
 MaxLogSize 0
@@ -152,6 +162,7 @@ CONF
     ppd raster-2400 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 2400 600 1200 2400
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     [ "$extra" = drivers ] && drivers
+    [ "$extra" = raster ] && { drivers; raster_drivers; }
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
 }
 
@@ -161,6 +172,7 @@ CONF
 driver() {
     local queue=$1 model=$2; shift 2
     lpadmin -p "$queue" -E -v "capture:$dir/out" -m "$model" -o printer-error-policy=abort-job "$@" 2>/dev/null
+    cp "$dir/etc/ppd/$queue.ppd" "$dir/$queue.driver.ppd"
     sed -E 's/^(\*cupsFilter2?:[[:space:]]*"[^"]*application\/vnd\.cups-raster [0-9]+) [^"]+"/\1 -"/' \
         "$dir/etc/ppd/$queue.ppd" > "$dir/$queue.ppd"
     lpadmin -p "$queue" -P "$dir/$queue.ppd" 2>/dev/null
@@ -193,6 +205,17 @@ drivers() {
     end_pid "$dir/ippeveprinter.pid"
     end_pid "$dir/dbus.pid"
     rm -f "$dir/bin/backend/ipp"
+}
+
+raster_drivers() {
+    driver br-l2340 drv:///brlaser.drv/brl2340d.ppd
+    driver sp-ml1640 drv:///splix-samsung.drv/ml1640.ppd
+    driver ep-escpr escpr:0/cups/model/epson-inkjet-printer-escpr/Epson-Artisan_730-epson-escpr-en.ppd -o Ink=MONO
+    driver kodak-esp5 drv:///c2esp.drv/Kodak_ESP_5.ppd
+    # The same Brother description, turning landscape pages the other way.
+    driver br-minus90 drv:///brlaser.drv/brl2340d.ppd
+    sed -i 's/^\*LandscapeOrientation:.*/*LandscapeOrientation: Minus90/' "$dir/br-minus90.ppd"
+    lpadmin -p br-minus90 -P "$dir/br-minus90.ppd" 2>/dev/null
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
