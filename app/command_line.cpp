@@ -8,6 +8,7 @@
 #include "printing/cups_printer_info.h"
 #include "printing/print_job.h"
 #include "printing/print_target.h"
+#include "printing/queue_listing.h"
 #include "printing/selected_printer.h"
 
 #include <QCoreApplication>
@@ -385,20 +386,18 @@ void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 int listPrinters()
 {
-    const TCupsQueueList list = TCupsPrinterInfo::List();
-    if (!list.Answered)
-        return failed(DescribeCupsFailure(list.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-    if (list.Queues.isEmpty()) {
+    const TQueueListing listing = ListQueuesWithResolutions();
+    if (!listing.Answered)
+        return failed(DescribeCupsFailure(listing.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
+    if (listing.Queues.isEmpty()) {
         writeLine(stderr, TCommandWords::tr("No printer is installed; --output writes a PDF file instead."));
         return outputChecked(kDone);
     }
     // Only the queue CUPS really prints to without --printer is marked:
     // with no default set, none is.
-    TCupsPrinterInfo info;
-    for (const TCupsQueueList::TEntry &entry : list.Queues) {
+    for (const TQueueListing::TEntry &entry : listing.Queues) {
         const QString name = entry.IsDefault ? TCommandWords::tr("%1 (default)").arg(entry.Queue) : entry.Queue;
-        writeLine(stdout,
-                  TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(info.Info(entry.Queue).Resolution)));
+        writeLine(stdout, TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(entry.Resolution)));
     }
     return outputChecked(kDone);
 }
