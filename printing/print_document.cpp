@@ -86,12 +86,12 @@ const TDeviceMode *deviceModeFor(const TCupsQueueInfo &queue, const PrintRequest
 
 TDevicePage devicePageFor(const TCupsQueueInfo &queue, const PrintRequest &request)
 {
-    // A PDF file has no unprintable edge.
-    if (request.printsToFile())
-        return AssumedDevicePage({}, request.dpi, request.paper);
     if (const TDeviceMode *mode = deviceModeFor(queue, request))
         return request.orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
-    return AssumedDevicePage(queue.PaperMargins.value(request.paper), request.dpi, request.paper);
+    // A PDF file has no unprintable edge; a queue without a description
+    // says only where its printable area lies.
+    const QMargins margins = request.printsToFile() ? QMargins() : queue.PaperMargins.value(request.paper);
+    return AssumedDevicePage(margins, request.dpi, request.paper);
 }
 
 TJobOptions jobOptionsFor(const TCupsQueueInfo &queue, const PrintRequest &request)

@@ -74,7 +74,8 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
     if (stopped())
         return;
     // Laid out and made once: every copy is the same sheet.
-    const TSheet sheet = makeSheet(request, devicePageFor(queue, request));
+    const TDevicePage device = devicePageFor(queue, request);
+    const TSheet sheet = makeSheet(request, device);
     const int copies = request.copies;
     if (!target.copiesAreJobs()) {
         // Only jobs of their own are finished copies: a file is done or not.

@@ -271,6 +271,31 @@ private slots:
         nothingLeftBehind(before);
     }
 
+    // Stop while a run is stalled: the status says so at once, and the run
+    // is over within a second, whatever the scheduler does.
+    void stopDuringAStalledRun()
+    {
+        const int before = int(m_cups.Documents("*").size());
+        stall();
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        QElapsedTimer clock;
+        TMessageBoxAnswerer boxes([&](const QStringList &) {
+            clock.start();
+            return QStringLiteral("StopPrintingBtn");
+        });
+        QTest::mouseClick(button("StopBtn"), Qt::LeftButton);
+        QTRY_VERIFY(clock.isValid());
+        auto *status = m_form->findChild<QLabel *>("StatusLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting() || status->accessibleName() == QString("Stopping…"), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 1000);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(boxes.Texts().size(), 1); // no failure reported for a run stopped
+        resume();
+        nothingLeftBehind(before);
+    }
+
     // A queue that holds its jobs is named before anything is sent.
     void heldQueueIsNamed_data()
     {
