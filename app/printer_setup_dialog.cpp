@@ -309,8 +309,11 @@ void TPrinterSetupDialog::UpdateResolution()
 
 void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueInfo &info)
 {
-    // An answer about a printer no longer chosen is of no use here.
-    if (queue != m_printers->currentData().toString())
+    // An answer about a printer no longer chosen is of no use here, nor
+    // one the window asked about the default printer (its empty name is
+    // also the PDF entry's) while the list is still to come.
+    const QString current = m_printers->currentData().toString();
+    if (m_listing || current == kPdfEntry || queue != current)
         return;
     if (!info.Answered) {
         m_resolution->setText(tr("not known: the printing service did not answer"));
