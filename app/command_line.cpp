@@ -535,21 +535,25 @@ int RunCommandLine(int argc, char **argv)
         && !read.Has(TOption::Help) && !read.Has(TOption::Version);
 
     // Qt sees none of the arguments: they are all the command's, and none
-    // may choose a platform. Only printing draws (Qt's PDF engine needs a
-    // GUI application); it never shows a window, so the offscreen platform
-    // serves where there is no display at all.
+    // may choose a platform. Only text needs a GUI application (its fonts):
+    // a grating is rectangles, which Qt's PDF engine draws without one, so
+    // only the test sheet starts the offscreen platform and its fonts. The
+    // application is never destroyed: ending it would only start work (a
+    // GUI application's font database is set up to be torn down).
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
-    std::unique_ptr<QCoreApplication> app;
+    static QCoreApplication *app = nullptr;
     if (prints) {
         takeSignals();
         // A file over the size limit (ulimit -f) fails its write instead of
         // ending the program without a word.
         std::signal(SIGXFSZ, SIG_IGN);
+    }
+    if (prints && read.Has(TOption::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        app = new QGuiApplication(qtArgc, qtArgv);
     } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+        app = new QCoreApplication(qtArgc, qtArgv);
     }
     QCoreApplication::setApplicationName(QLatin1String(kProgram));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
