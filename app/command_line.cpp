@@ -537,12 +537,22 @@ int RunCommandLine(int argc, char **argv)
     // Qt sees none of the arguments: they are all the command's, and none
     // may choose a platform. Only text needs a GUI application (its fonts):
     // a grating is rectangles, which Qt's PDF engine draws without one, so
-    // only the test sheet starts the offscreen platform and its fonts. The
-    // application is never destroyed: ending it would only start work (a
-    // GUI application's font database is set up to be torn down).
+    // only the test sheet starts the offscreen platform and its fonts. Only
+    // that application is torn down on the way out, its fonts in use; a
+    // GUI application that drew no text would set up its font database
+    // just to tear it down, and a core one holds nothing to give back.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     static QCoreApplication *app = nullptr;
+    struct TTearDown {
+        ~TTearDown()
+        {
+            if (qobject_cast<QGuiApplication *>(app)) {
+                delete app;
+                app = nullptr;
+            }
+        }
+    } tearDown;
     if (prints) {
         takeSignals();
         // A file over the size limit (ulimit -f) fails its write instead of
