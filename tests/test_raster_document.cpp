@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -108,6 +109,29 @@ int submit(const QString &queue, const QByteArray &document, const char *format,
     if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), size_t(document.size())) != HTTP_STATUS_CONTINUE)
         return 0;
     return cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE ? job : 0;
+}
+
+// The values a raster's first page holds, for 8-bit colours: a sheet of
+// black on no ink has the two ends only, never a grey.
+QSet<int> levels(const QString &path)
+{
+    QSet<int> seen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return seen;
+    cups_raster_t *raster = cupsRasterOpen(file.handle(), CUPS_RASTER_READ);
+    cups_page_header2_t header;
+    if (raster && cupsRasterReadHeader2(raster, &header) && header.cupsBitsPerColor == 8) {
+        std::vector<uchar> line(header.cupsBytesPerLine);
+        const unsigned rows = header.cupsHeight * (header.cupsColorOrder == CUPS_ORDER_PLANAR ? header.cupsNumColors : 1);
+        for (unsigned y = 0; y < rows && cupsRasterReadPixels(raster, line.data(), unsigned(line.size())); ++y) {
+            for (uchar value : line)
+                seen.insert(value);
+        }
+    }
+    if (raster)
+        cupsRasterClose(raster);
+    return seen;
 }
 
 } // namespace
@@ -313,6 +337,11 @@ private slots:
         QCOMPARE(got.cupsColorOrder, header.cupsColorOrder);
         QCOMPARE(got.PageSize[0], header.PageSize[0]);
         QCOMPARE(got.PageSize[1], header.PageSize[1]);
+
+        // Black as its colour space's black, never greyed (as a colour
+        // profile on the way to the Kodak's 600 x 1200 mode greys it).
+        if (got.cupsBitsPerColor == 8)
+            QCOMPARE(levels(documents.first()), (QSet<int>{0, 255}));
 
         // Every line one device dot, the exact step, line 0 on the first
         // whole dot inside the printable area.
