@@ -98,7 +98,7 @@ QString layoutOf(const cups_page_header2_t &h, const Inks &inks, Layout *layout)
     const unsigned colours = unsigned(inks.black.size());
     const unsigned bits = h.cupsBitsPerColor;
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
-        return RasterWords::tr("%n bits per colour", nullptr, int(bits));
+        return RasterWords::tr("%1 bits per colour").arg(bits);
     if (h.cupsNumColors != 0 && h.cupsNumColors != colours)
         return RasterWords::tr("%1 colours in a space of %2").arg(h.cupsNumColors).arg(colours);
     const size_t bandBytes = (size_t(h.cupsWidth) * bits + 7) / 8;
@@ -118,7 +118,7 @@ QString layoutOf(const cups_page_header2_t &h, const Inks &inks, Layout *layout)
         return RasterWords::tr("an unknown colour order");
     }
     if (!fits)
-        return RasterWords::tr("a line of %n bytes that does not fit its dots", nullptr, int(h.cupsBytesPerLine));
+        return RasterWords::tr("a line of %1 bytes that does not fit its dots").arg(h.cupsBytesPerLine);
     layout->colours = colours;
     layout->bits = bits;
     layout->planes = h.cupsColorOrder == CUPS_ORDER_PLANAR ? colours : 1;
