@@ -263,6 +263,9 @@ private slots:
         QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
         QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);
         QTest::addRow("driverless 1200 asks") << "driverless" << A4 << P << 1200 << l100 << G << QSize();
+        // Apple raster, 8-bit grey; its draft mode is 600 x 300.
+        QTest::addRow("driverless Apple raster 600 landscape") << "driverless-urf" << Letter << L << 600 << l150 << G
+                                                               << QSize(600, 600);
         // Labels rasterised at the device's resolution, rulers, three strips.
         QTest::addRow("test sheet, brlaser 600 A4 landscape") << "br-l2340" << A4 << L << 600 << l100
                                                               << TSheetKind::TestSheet << QSize(600, 600);
@@ -282,8 +285,11 @@ private slots:
         const TCupsQueueInfo &info = printers.Info(queue);
         const TDeviceModes &modes = info.DeviceOn(paper);
         QVERIFY2(!modes.Modes.isEmpty(), "no device page computed for the queue");
-        const bool pwg = queue == QLatin1String("driverless");
-        QCOMPARE(modes.Input, pwg ? TDriverInput::PwgRaster : TDriverInput::CupsRaster);
+        const TDriverInput input = queue == QLatin1String("driverless") ? TDriverInput::PwgRaster
+            : queue == QLatin1String("driverless-urf")                   ? TDriverInput::AppleRaster
+                                                                        : TDriverInput::CupsRaster;
+        const bool pwg = input != TDriverInput::CupsRaster;
+        QCOMPARE(modes.Input, input);
         const TDeviceMode *mode = modes.Find(dpi, orientation);
         const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, info.Resolution, orientation);
         if (deviceDpi.isEmpty()) {
@@ -310,20 +316,17 @@ private slots:
             : TestSheet(dpi, orientation, paper, GratingPageLayout(device, orientation).paintRectPixels(dpi).size());
         DrawingPrinter drawing;
         DrawSheet(drawing, laidOut);
-        QString error;
-        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device,
-                                                        orientation, dpi,
-                                                        [&](QPainter &painter) { drawing.Drawing.Render(painter); },
-                                                        &error);
-        QVERIFY2(!document.isEmpty(), qPrintable(error));
+        const RasterJobDocument document = makeRasterJobDocument(
+            modes.Input, *mode, orientation, dpi, [&](QPainter &painter) { drawing.Drawing.Render(painter); });
+        QVERIFY2(!document.data.isEmpty(), qPrintable(document.problem));
 
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         TJobOptions options = PinnedJobOptions(orientation, device.Turn, paper) + mode->Choices;
-        QVERIFY2(submit(queue, document, pwg ? "image/pwg-raster" : "application/vnd.cups-raster", options) > 0,
-                 cupsLastErrorString());
+        QVERIFY2(submit(queue, document.data, document.format.constData(), options) > 0, cupsLastErrorString());
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
+        QString error;
         const TDeviceRaster received = ReadCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(received.Pages, 1);
