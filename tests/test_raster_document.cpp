@@ -157,22 +157,30 @@ private slots:
     void headerAsTheFiltersMakeIt_data()
     {
         QTest::addColumn<QString>("queue");
+        QTest::addColumn<TOrientation>("orientation");
         for (const char *queue : {"br-l2340", "sp-ml1640", "ep-escpr", "kodak-esp5", "hp-lj4000", "gp-lj4000",
                                   "driverless"})
-            QTest::addRow("%s", queue) << QString::fromLatin1(queue);
+            QTest::addRow("%s", queue) << QString::fromLatin1(queue) << TOrientation::Portrait;
+        // The filters turn a landscape page onto portrait paper: the header
+        // stays the portrait one.
+        QTest::addRow("br-minus90 landscape") << "br-minus90" << TOrientation::Landscape;
+        QTest::addRow("hp-lj4000 landscape") << "hp-lj4000" << TOrientation::Landscape;
     }
 
     void headerAsTheFiltersMakeIt()
     {
         QFETCH(QString, queue);
+        QFETCH(TOrientation, orientation);
         TSelectedPrinter printer;
         printer.Queue = queue;
+        printer.Orientation = orientation;
         TCupsPrinterService service(printer);
         TCupsPrinterInfo printers;
         const TCupsQueueInfo &info = printers.Info(queue);
         QVERIFY(!info.DeviceOn(TPaper::Letter).Modes.isEmpty());
         const TDeviceMode &mode = info.DeviceOn(TPaper::Letter).Modes.first();
-        const int dpi = mode.Portrait.DpiX;
+        const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+        const int dpi = device.AcrossDpi(orientation);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         PrintGrating(service, TLpiChoice::Lpi100, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
@@ -182,15 +190,11 @@ private slots:
         const TDeviceRaster filtered = ReadCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
-        cups_page_header2_t header;
-        std::memcpy(&header, mode.PortraitHeader.constData(), sizeof header);
         const bool pwg = queue == QLatin1String("driverless");
-        if (pwg)
-            QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
-        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups,
-                                                        mode.Portrait, TOrientation::Portrait, dpi,
-                                                        [](QPainter &) {}, &error);
-        QVERIFY2(!document.isEmpty(), qPrintable(error));
+        const RasterJobDocument made = makeRasterJobDocument(info.DeviceOn(TPaper::Letter).Input, mode, orientation,
+                                                             dpi, [](QPainter &) {});
+        const QByteArray &document = made.data;
+        QVERIFY2(!document.isEmpty(), qPrintable(made.problem));
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("ours.ras")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
