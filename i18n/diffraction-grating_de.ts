@@ -1,6 +1,101 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LaserCheckPanel</name>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>%1 LPI</source>
+        <translation>%1 LPI</translation>
+    </message>
+    <message>
+        <source>Laser check</source>
+        <translation>Laserprobe</translation>
+    </message>
+    <message>
+        <source>&amp;Grating:</source>
+        <translation>Gi&amp;tter:</translation>
+    </message>
+    <message>
+        <source>%1 (%2 nm)</source>
+        <translation>%1 (%2 nm)</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source> nm</source>
+        <translation> nm</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <translation>Wellenlänge</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>nicht gemessen</translation>
+    </message>
+    <message>
+        <source>Period:</source>
+        <translation>Gitterperiode:</translation>
+    </message>
+    <message>
+        <source>&amp;Laser:</source>
+        <translation>&amp;Laser:</translation>
+    </message>
+    <message>
+        <source>&amp;Wall at:</source>
+        <translation>&amp;Wand in:</translation>
+    </message>
+    <message>
+        <source>Spots from the middle:</source>
+        <translation>Punkte von der Mitte:</translation>
+    </message>
+    <message>
+        <source>First order &amp;measured at:</source>
+        <translation>Erste Ordnung ge&amp;messen bei:</translation>
+    </message>
+    <message>
+        <source>no grating on this sheet</source>
+        <translation>kein Gitter auf diesem Blatt</translation>
+    </message>
+    <message>
+        <source>%1 µm, %2 lines/mm</source>
+        <translation>%1 µm, %2 Linien/mm</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
+        <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
+    </message>
+    <message>
+        <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
+        <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+</context>
+<context>
     <name>LaserFigures</name>
     <message>
         <source>red pointer at 3 m: first order %1 mm</source>
@@ -704,6 +799,10 @@ Druckt auf den Standarddrucker.</translation>
 Prints to &quot;%2&quot;.</source>
         <translation>%1
 Druckt auf „%2“.</translation>
+    </message>
+    <message>
+        <source>Below them, the finer gratings this resolution rules on whole dots: %1 LPI.</source>
+        <translation>Darunter die feineren Gitter, die diese Auflösung auf ganzen Punkten druckt: %1 LPI.</translation>
     </message>
     <message>
         <source>Create Grating Test Sheet</source>

@@ -140,6 +140,9 @@ private slots:
         QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resolution"));
         QCOMPARE(shown(part<QLabel>("Label3")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
+        // The headings' mnemonic letters show: no heading is underlined whole.
+        for (const char *heading : {"Label1", "Label2", "Label5"})
+            QVERIFY(!part<QLabel>(heading)->font().underline());
         QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
         for (const char *name : {"PrintSetUpBtn", "PrintBtn", "PreviewBtn", "ExitBtn"}) {
             auto *button = part<QToolButton>(name);
