@@ -555,6 +555,7 @@ void TForm1::PreviewBtnClick()
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
     dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
                                                                            : tr("Preview Grating"));
+    dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -590,6 +591,12 @@ QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
     QString summary = tr("Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a "
                          "100 mm ruler across the top and a 4 in ruler down the left.")
                           .arg(dpi);
+    QStringList finer;
+    for (int lines : finerTestLpis(dpi))
+        finer << QString::number(lines);
+    if (!finer.isEmpty())
+        summary += QLatin1Char(' ') + tr("Below them, the finer gratings this resolution rules on whole dots: %1 LPI.")
+                                          .arg(finer.join(QStringLiteral(", ")));
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;

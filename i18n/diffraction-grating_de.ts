@@ -1,6 +1,101 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LaserCheckPanel</name>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>%1 LPI</source>
+        <translation>%1 LPI</translation>
+    </message>
+    <message>
+        <source>Laser check</source>
+        <translation>Laserprobe</translation>
+    </message>
+    <message>
+        <source>&amp;Grating:</source>
+        <translation>Gi&amp;tter:</translation>
+    </message>
+    <message>
+        <source>%1 (%2 nm)</source>
+        <translation>%1 (%2 nm)</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source> nm</source>
+        <translation> nm</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <translation>Wellenlänge</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>nicht gemessen</translation>
+    </message>
+    <message>
+        <source>Period:</source>
+        <translation>Gitterperiode:</translation>
+    </message>
+    <message>
+        <source>&amp;Laser:</source>
+        <translation>&amp;Laser:</translation>
+    </message>
+    <message>
+        <source>&amp;Wall at:</source>
+        <translation>&amp;Wand in:</translation>
+    </message>
+    <message>
+        <source>Spots from the middle:</source>
+        <translation>Punkte von der Mitte:</translation>
+    </message>
+    <message>
+        <source>First order &amp;measured at:</source>
+        <translation>Erste Ordnung ge&amp;messen bei:</translation>
+    </message>
+    <message>
+        <source>no grating on this sheet</source>
+        <translation>kein Gitter auf diesem Blatt</translation>
+    </message>
+    <message>
+        <source>%1 µm, %2 lines/mm</source>
+        <translation>%1 µm, %2 Linien/mm</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
+        <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
+    </message>
+    <message>
+        <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
+        <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+</context>
+<context>
     <name>LaserFigures</name>
     <message>
         <source>red pointer at 3 m: first order %1 mm</source>
@@ -706,6 +801,10 @@ Prints to &quot;%2&quot;.</source>
 Druckt auf „%2“.</translation>
     </message>
     <message>
+        <source>Below them, the finer gratings this resolution rules on whole dots: %1 LPI.</source>
+        <translation>Darunter die feineren Gitter, die diese Auflösung auf ganzen Punkten druckt: %1 LPI.</translation>
+    </message>
+    <message>
         <source>Create Grating Test Sheet</source>
         <translation>Gitter-Testblatt erstellen</translation>
     </message>
@@ -1178,6 +1277,69 @@ zu fein für %2 DPI</translation>
         <location filename="../controls/spin_edit.cpp" line="195" />
         <source>Step &amp;down</source>
         <translation>&amp;Verringern</translation>
+    </message>
+</context>
+<context>
+    <name>RasterDocument</name>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>%1 bits per colour</source>
+        <translation>%1 Bit pro Farbe</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>%1 colours in a space of %2</source>
+        <translation>%1 Farben in einem Farbraum mit %2</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a line of %1 bytes that does not fit its dots</source>
+        <translation>eine Zeile von %1 Bytes, die nicht zu ihren Punkten passt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>an unknown colour order</source>
+        <translation>eine unbekannte Farbanordnung</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>colour space %1 has no black this program can write</source>
+        <translation>der Farbraum %1 hat kein Schwarz, das dieses Programm schreiben kann</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a page without dots</source>
+        <translation>eine Seite ohne Punkte</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups&apos;s raster writer is missing</source>
+        <translation>der Rasterschreiber von libcups fehlt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a sheet without a resolution</source>
+        <translation>ein Blatt ohne Auflösung</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups could not start a raster</source>
+        <translation>libcups konnte kein Raster beginnen</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups&apos;s raster writer refused the page</source>
+        <translation>der Rasterschreiber von libcups hat die Seite abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>its description gives no page header</source>
+        <translation>seine Beschreibung ergibt keinen Seitenkopf</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>its colour mode is none PWG raster names</source>
+        <translation>PWG-Raster kennt seinen Farbmodus nicht</translation>
     </message>
 </context>
 </TS>

@@ -121,6 +121,8 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
         m_input = TDriverInput::CupsRaster;
     else if (last == "image/pwg-raster")
         m_input = TDriverInput::PwgRaster;
+    else if (last == "image/urf")
+        m_input = TDriverInput::AppleRaster;
 }
 
 TLandscapeTurn TPrinterDescription::Turn() const
@@ -329,14 +331,20 @@ QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool
             return {};
         path = QFile::decodeName(fetched);
     }
+    const QMap<TPaper, TDeviceModes> modes = DeviceModesOf(path);
+    if (remote)
+        QFile::remove(path);
+    return modes;
+}
+
+QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path)
+{
     QMap<TPaper, TDeviceModes> modes;
     if (auto description = TPrinterDescription::Open(path)) {
         const TDeviceModes letter = description->Modes({});
         for (TPaper paper : kPapers)
             modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
     }
-    if (remote)
-        QFile::remove(path);
     return modes;
 }
 

@@ -23,9 +23,9 @@ TDevicePage DevicePageFromHeader(const cups_page_header2_s &header, int landscap
 
 // What a queue's driver takes in, from its description's filters: a
 // document it rasterises (PDF, PostScript), a CUPS raster (hpcups,
-// Gutenprint, brlaser, splix, ESC/P-R, c2esp...), or PWG raster for a
-// driverless printer.
-enum class TDriverInput { Document, CupsRaster, PwgRaster };
+// Gutenprint, brlaser, splix, ESC/P-R, c2esp...), or PWG or Apple raster
+// for a driverless printer.
+enum class TDriverInput { Document, CupsRaster, PwgRaster, AppleRaster };
 
 // One resolution a printer description offers, with the choices that give
 // it: every option of the description that changes the resolution, set.
@@ -93,6 +93,8 @@ private:
 // The queue's description read over `http` and what it offers for a job on
 // each paper; `remote` for a queue of another scheduler's.
 QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool remote);
+// What the description in the file `path` offers on each paper.
+QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path);
 
 // The options that fix the page whatever the queue's defaults: paper,
 // actual size, one page a sheet, no mirror or border, the orientation. A
