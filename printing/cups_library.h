@@ -15,7 +15,7 @@
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetFd) F(cupsGetNamedDest) F(cupsGetOption)             \
     F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
     F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
-    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile)
+    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile) F(ppdPageSize)
 
 // The libcupsimage functions: the page header the raster filters make.
 #define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -26,6 +27,35 @@ struct TCandidate {
     ppd_option_t *Option;
     int DefaultChoice;
 };
+
+// "600", "600x300": dots per inch across, then down.
+QSize resolutionPair(const QByteArray &across, const QByteArray &down)
+{
+    const int x = across.toInt();
+    const int y = down.isEmpty() ? x : down.toInt();
+    return x > 0 && y > 0 ? QSize(x, y) : QSize();
+}
+
+// The resolution a choice really sets: its PostScript code's HWResolution
+// (whatever its name says: Kyocera's "Fast 1200 dpi" is 600 x 600), or for
+// foomatic the ghostscript argument its setting adds (-r600x600).
+QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_choice_t *choice)
+{
+    static const QRegularExpression hw(QStringLiteral("/HWResolution\\s*\\[\\s*(\\d+)\\s+(\\d+)\\s*\\]"));
+    static const QRegularExpression gs(QStringLiteral("(?:^|\\s)-r(\\d+)(?:x(\\d+))?(?:\\s|$)"));
+    if (choice->code) {
+        const QRegularExpressionMatch m = hw.match(QString::fromLatin1(choice->code));
+        if (m.hasMatch())
+            return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
+    }
+    const QByteArray spec = QByteArray(option->keyword) + '=' + choice->choice;
+    if (ppd_attr_t *setting = Cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData())) {
+        const QRegularExpressionMatch m = gs.match(QString::fromLatin1(setting->value).simplified());
+        if (m.hasMatch())
+            return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -95,12 +125,26 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
 {
     // "source destination cost program": a PWG or Apple raster printer
     // gets a raster of the whole sheet whatever the printable area.
+    bool takesCupsRaster = false;
+    bool filters2 = false;
     for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
          filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
+        filters2 = true;
         const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
         if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
             m_wholeSheet = true;
+        // A CUPS raster driver, or CUPS's own filter making the raster the
+        // printer takes.
+        takesCupsRaster = takesCupsRaster || fields.value(0) == "application/vnd.cups-raster"
+            || fields.value(1) == "application/vnd.cups-raster";
     }
+    // "source cost program", read only without cupsFilter2 lines, as CUPS does.
+    for (ppd_attr_t *filter = filters2 ? nullptr : Cups().ppdFindAttr(ppd, "cupsFilter", nullptr); filter;
+         filter = Cups().ppdFindNextAttr(ppd, "cupsFilter", nullptr)) {
+        const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
+        takesCupsRaster = takesCupsRaster || fields.value(0) == "application/vnd.cups-raster";
+    }
+    m_sheetRasterised = !takesCupsRaster && !m_wholeSheet;
 }
 
 TLandscapeTurn TPrinterDescription::Turn() const
@@ -122,6 +166,10 @@ TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
     // header from the code of every choice marked.
     Cups().ppdMarkDefaults(m_ppd);
     Cups().cupsMarkOptions(m_ppd, count, list);
+    if (m_sheetRasterised) {
+        Cups().cupsFreeOptions(count, list);
+        return SheetPage();
+    }
     cups_page_header2_t header{};
     const bool made = CupsImage().cupsRasterInterpretPPD(&header, m_ppd, count, list, nullptr) == 0;
     Cups().cupsFreeOptions(count, list);
@@ -133,6 +181,56 @@ TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
         page.RasterDots = QSize(int(std::lround(page.Paper.width() * page.DpiX / 72)),
                                 int(std::lround(page.Paper.height() * page.DpiY / 72)));
     }
+    return page;
+}
+
+QSize TPrinterDescription::MarkedResolution() const
+{
+    // Where several marked choices set it, the one sent last wins.
+    QSize found;
+    float order = 0;
+    auto consider = [&](const ppd_option_t &option) {
+        for (int c = 0; c < option.num_choices; ++c) {
+            if (!option.choices[c].marked)
+                continue;
+            const QSize set = choiceResolution(m_ppd, &option, &option.choices[c]);
+            if (!set.isEmpty() && (found.isEmpty() || option.order >= order)) {
+                found = set;
+                order = option.order;
+            }
+        }
+    };
+    for (int g = 0; g < m_ppd->num_groups; ++g) {
+        const ppd_group_t &group = m_ppd->groups[g];
+        for (int o = 0; o < group.num_options; ++o)
+            consider(group.options[o]);
+        for (int s = 0; s < group.num_subgroups; ++s) {
+            for (int o = 0; o < group.subgroups[s].num_options; ++o)
+                consider(group.subgroups[s].options[o]);
+        }
+    }
+    return found;
+}
+
+TDevicePage TPrinterDescription::SheetPage() const
+{
+    const ppd_size_t *size = Cups().ppdPageSize(m_ppd, nullptr);
+    const QSize dpi = MarkedResolution();
+    if (!size || size->width <= 0 || size->length <= 0 || dpi.isEmpty())
+        return {};
+    TDevicePage page;
+    page.DpiX = dpi.width();
+    page.DpiY = dpi.height();
+    const double width = size->width, height = size->length;
+    page.Paper = QSizeF(width, height);
+    page.Printable = QRectF(QPointF(size->left, height - size->top), QPointF(size->right, height - size->bottom));
+    // Ghostscript's page is a whole number of dots, and its device space
+    // starts at the sheet's bottom-left corner, PostScript's origin: rows
+    // count up from there, so the top row may begin a fraction of a dot
+    // off the top edge.
+    page.RasterDots = QSize(int(std::lround(width * page.DpiX / 72)), int(std::lround(height * page.DpiY / 72)));
+    page.GridStart = QPointF(0, height - page.RasterDots.height() * 72.0 / page.DpiY);
+    page.Turn = Turn();
     return page;
 }
 
@@ -159,7 +257,8 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             for (int c = 0; c < option->num_choices; ++c) {
                 if (qstrcmp(option->choices[c].choice, option->defchoice) == 0)
                     defaultChoice = c;
-                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"));
+                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"))
+                    || (m_sheetRasterised && !choiceResolution(m_ppd, option, &option->choices[c]).isEmpty());
             }
             if (moves)
                 candidates << TCandidate{option, defaultChoice};

@@ -67,9 +67,18 @@ public:
 private:
     explicit TPrinterDescription(ppd_file_s *ppd);
     TLandscapeTurn Turn() const;
+    // The page of a sheet rasterised whole, from the marked choices.
+    TDevicePage SheetPage() const;
+    // The resolution the marked choices set; empty where none does.
+    QSize MarkedResolution() const;
     ppd_file_s *m_ppd;
     // The driver takes PWG raster: the filters render the whole sheet.
     bool m_wholeSheet = false;
+    // No CUPS raster driver: a PostScript printer's own interpreter, or
+    // ghostscript under foomatic-rip, rasterises the whole sheet, at the
+    // resolution the description's choices set in its PostScript code or
+    // ghostscript's arguments. The raster header means nothing there.
+    bool m_sheetRasterised = false;
 };
 
 // The queue's description read over `http` and what it offers for a job on

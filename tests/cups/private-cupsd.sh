@@ -21,6 +21,15 @@
 #   driverless                 made by "lpadmin -m everywhere" from an IPP
 #                              Everywhere printer (ippeveprinter, 300 and
 #                              600 DPI) on a free local port
+#   private-cupsd.sh start DIR sheets   adds printers that rasterise the
+#                              whole sheet themselves, storing what they
+#                              would receive:
+#   ps-kyocera, ps-ricoh       PostScript: Kyocera FS-1800 and Ricoh Aficio
+#                              1060 (the PostScript, after any PJL)
+#   foo-ljet4                  foomatic-rip with ghostscript's ljet4 driver
+#                              for an HP LaserJet 4, ghostscript's bitmap
+#                              (pbmraw) in place of the PCL
+#   hp-lj5200                  as above, its A4 595.44 x 841.68 pt
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -151,6 +160,7 @@ CONF
     ppd postscript '' 600 300 600 1200
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     [ "$extra" = drivers ] && drivers
+    [ "$extra" = sheets ] && sheets
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
 }
 
@@ -192,6 +202,20 @@ drivers() {
     end_pid "$dir/ippeveprinter.pid"
     end_pid "$dir/dbus.pid"
     rm -f "$dir/bin/backend/ipp"
+}
+
+sheets() {
+    lpadmin -p ps-kyocera -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
+    lpadmin -p ps-ricoh -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Ricoh/PS/Ricoh-Aficio_1060_PS.ppd 2>/dev/null
+    # ghostscript as foomatic-rip runs it for the printer, at the
+    # resolution and on the paper its options give, writing a bitmap.
+    lpadmin -p foo-ljet4 -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/HP-LaserJet_4-ljet4.ppd 2>/dev/null
+    sed -E 's/-sDEVICE=ljet4/-sDEVICE=pbmraw/' "$dir/etc/ppd/foo-ljet4.ppd" > "$dir/foo-ljet4.ppd"
+    lpadmin -p foo-ljet4 -P "$dir/foo-ljet4.ppd" 2>/dev/null
+    driver hp-lj5200 drv:///hpcups.drv/hp-laserjet_5200-pcl3.ppd
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
