@@ -161,6 +161,7 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
                      .arg(widest)
                      .arg(perInch);
     mismatch.Effect = lead + QLatin1Char(' ') + result;
+    mismatch.Lines = result;
     mismatch.Advice = mismatch.Suggested
         ? TSummaryWords::tr("Type %1 DPI to print exactly %2 lines per inch on it.").arg(mismatch.Suggested).arg(asked)
         : lpi == TLpiChoice::Lpi100

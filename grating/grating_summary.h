@@ -18,6 +18,7 @@ struct TResolutionMismatch {
     int PrinterDpi = 0;   // the resolution it prints at across the lines
     int Suggested = 0;    // one of its resolutions that prints the grating exactly; 0 if none does
     QString Effect;       // what would print, in words
+    QString Lines;        // the same without the sentence on the printer's resolution
     QString Advice;       // what to type instead, in words
 };
 // Across the lines drawn in `orientation`: the axis the lines are spaced on.

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 // Grating resolution in lines per inch; the enumerator's value is the LPI.
+// The window offers the three named; the test sheet's finer strips hold
+// other whole numbers of lines per inch, TLpiChoice(300) and the like.
 enum class TLpiChoice : int32_t { Lpi100 = 100, Lpi150 = 150, Lpi200 = 200 };
 
 enum class TOrientation { Portrait, Landscape };

@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include "grating/laser_figures.h"
 #include "grating/printer_service.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,11 @@ constexpr int64_t kTenthInch = kMicronsPerInch / 10;
 constexpr int kTenthInchTicks = 40;        // 4 in
 
 constexpr TLpiChoice kChoices[] = {TLpiChoice::Lpi100, TLpiChoice::Lpi150, TLpiChoice::Lpi200};
+// Finer gratings worth a strip where they fall on whole dots: the round
+// numbers printers' resolutions divide into (600, 720, 1200, 1440, 2400...).
+constexpr int kFinerLpi[] = {250, 300, 360, 400, 500, 600, 720, 800, 1200};
+constexpr int kLeastStep = 2;
+constexpr int kColumns = 3; // strips side by side; more make more rows
 
 int clampToInt(int64_t v)
 {
@@ -65,6 +71,16 @@ TSheetRuler ruler(bool vertical, QPoint origin, int ticks, int64_t tickMicrons, 
 }
 
 } // namespace
+
+std::vector<int> finerTestLpis(int32_t dpi)
+{
+    std::vector<int> lpis;
+    for (int lpi : kFinerLpi) {
+        if (dpi > 0 && dpi % lpi == 0 && dpi / lpi >= kLeastStep)
+            lpis.push_back(lpi);
+    }
+    return lpis;
+}
 
 int RulerTickDots(int k, int64_t tickMicrons, int32_t dpi)
 {
@@ -121,33 +137,43 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
     label(QRect(inches.Origin.x(), inches.Origin.y() + inches.Ticks.back() + line, room, line),
           Qt::AlignLeft | Qt::AlignTop, TSheetWords::tr("in"));
 
-    // The three gratings side by side in the rest, each under its label.
+    // The three gratings side by side in the rest, each under its label,
+    // and the finer ones this resolution rules on whole dots in rows below,
+    // as wide as the three.
     const int left = inset + room;
     const int top = inset + room;
     const int right = printable.width() - inset;
     const int bottom = printable.height() - inset;
     label(QRect(left, top, right - left, line), Qt::AlignLeft | Qt::AlignTop,
           TSheetWords::tr("Test sheet: %1 DPI, %2 paper").arg(dpi).arg(paperName(paper)));
+    std::vector<TLpiChoice> lpis(std::begin(kChoices), std::end(kChoices));
+    for (int lpi : finerTestLpis(dpi))
+        lpis.push_back(TLpiChoice(lpi));
     const int gap = dots(kStripGap, dpi);
-    const int width = (right - left - 2 * gap) / 3;
-    const int labelTop = top + 2 * line;
-    const int linesTop = labelTop + 3 * line;
-    for (int i = 0; i < 3; ++i) {
+    const int width = (right - left - (kColumns - 1) * gap) / kColumns;
+    const int rows = int(lpis.size() + kColumns - 1) / kColumns;
+    const int firstLabelTop = top + 2 * line;
+    // Each row: the labels, the lines, and a gap before the next row's labels.
+    const int rowRoom = (bottom - firstLabelTop + gap) / rows;
+    for (size_t i = 0; i < lpis.size(); ++i) {
+        const int row = int(i) / kColumns, column = int(i) % kColumns;
+        const int labelTop = firstLabelTop + row * rowRoom;
         TSheetStrip strip;
-        strip.Lpi = kChoices[i];
-        strip.Left = left + i * (width + gap);
-        strip.Top = linesTop;
+        strip.Lpi = lpis[i];
+        strip.Left = left + column * (width + gap);
+        strip.Top = labelTop + 4 * line;
         strip.Plan = MakeRulingPlan(strip.Lpi, dpi, orientation, paper);
         // The strip's own share of the page: lines while they fit in its width.
-        strip.Plan.LineLength = std::max(0, bottom - linesTop);
+        strip.Plan.LineLength = std::max(0, labelTop + rowRoom - gap - strip.Top);
         strip.Plan.LastLine = strip.Blank() || width <= 0 ? -1 : (width - 1) / strip.Plan.Step;
         sheet.Strips.push_back(strip);
 
         const int lpi = static_cast<int>(strip.Lpi);
         const QString words = strip.Blank()
             ? TSheetWords::tr("%1 LPI: left blank\ntoo fine for %2 DPI").arg(lpi).arg(dpi)
-            : TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi));
-        label(QRect(strip.Left, labelTop, std::max(width, 0), 2 * line), Qt::AlignLeft | Qt::AlignTop, words);
+            : TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi))
+                + QLatin1Char('\n') + redPointerWords(printedPeriodMicrons(strip.Plan.Step, dpi));
+        label(QRect(strip.Left, labelTop, std::max(width, 0), 3 * line), Qt::AlignLeft | Qt::AlignTop, words);
     }
     return sheet;
 }

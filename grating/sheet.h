@@ -13,7 +13,7 @@ class TPrinterService;
 // What a printed sheet holds.
 enum class TSheetKind {
     Grating,   // the grating chosen in the window, across the page
-    TestSheet, // the three gratings side by side as labelled strips, and two rulers
+    TestSheet, // the three gratings and the finer ones the resolution rules as labelled strips, and two rulers
 };
 
 // One grating on a sheet: its lines stand `Plan.Step` dots apart from
@@ -58,6 +58,11 @@ struct TSheet {
 
 // The grating of `plan`, line 0 on the printable area's left edge.
 TSheet GratingSheet(const TRulingPlan &plan, int dpi);
+
+// The gratings finer than 200 LPI the test sheet adds at `dpi`: each of
+// 250, 300, 360, 400, 500, 600, 720, 800 and 1200 LPI that `dpi` divides
+// into a whole step of two dots or more, finest last.
+std::vector<int> finerTestLpis(int32_t dpi);
 
 // The test sheet at `dpi` for a printable area of `printable` dots on
 // `paper` in `orientation`. A resolution of zero or less gives an empty sheet.

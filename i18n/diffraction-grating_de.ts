@@ -1,6 +1,49 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LaserFigures</name>
+    <message>
+        <source>red pointer at 3 m: first order %1 mm</source>
+        <translation>roter Laserpointer in 3 m: erste Ordnung %1 mm</translation>
+    </message>
+    <message>
+        <source>red pointer: no first order</source>
+        <translation>roter Laserpointer: keine erste Ordnung</translation>
+    </message>
+    <message>
+        <source>First order: none, the lines are too close for it</source>
+        <translation>Erste Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Second order: none, the lines are too close for it</source>
+        <translation>Zweite Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Third order: none, the lines are too close for it</source>
+        <translation>Dritte Ordnung: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>Order %1: none, the lines are too close for it</source>
+        <translation>Ordnung %1: keine, die Linien stehen dafür zu dicht</translation>
+    </message>
+    <message>
+        <source>First order: %1 mm</source>
+        <translation>Erste Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Second order: %1 mm</source>
+        <translation>Zweite Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Third order: %1 mm</source>
+        <translation>Dritte Ordnung: %1 mm</translation>
+    </message>
+    <message>
+        <source>Order %1: %2 mm</source>
+        <translation>Ordnung %1: %2 mm</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <location filename="../app/application.cpp" line="31" />
@@ -26,124 +69,200 @@
 <context>
     <name>TCommandLine</name>
     <message>
-        <location filename="../app/command_line.cpp" line="114" />
         <source>%1 (default)</source>
         <translation>%1 (Standard)</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="115" />
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="165" />
-        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch. Without options it opens its window.</source>
-        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll. Ohne Optionen öffnet es sein Fenster.</translation>
+        <source>Standard output could not be written: %1.</source>
+        <translation>Die Standardausgabe konnte nicht geschrieben werden: %1.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="169" />
+        <source>Try '%1 --help'.</source>
+        <translation>„%1 --help“ liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>Unknown option '%1'.</source>
+        <translation>Unbekannte Option „%1“.</translation>
+    </message>
+    <message>
+        <source>The option '%1' takes no value.</source>
+        <translation>Die Option „%1“ nimmt keinen Wert.</translation>
+    </message>
+    <message>
+        <source>The option '%1' needs a value.</source>
+        <translation>Die Option „%1“ braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>The option '%1' needs a value that is not empty.</source>
+        <translation>Die Option „%1“ braucht einen Wert, der nicht leer ist.</translation>
+    </message>
+    <message>
+        <source>The option '%1' is given twice, with different values.</source>
+        <translation>Die Option „%1“ ist zweimal angegeben, mit verschiedenen Werten.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument '%1'.</source>
+        <translation>Unerwartetes Argument „%1“.</translation>
+    </message>
+    <message>
+        <source>Did you mean '%1'?</source>
+        <translation>Meinten Sie „%1“?</translation>
+    </message>
+    <message>
         <source>Print, as the window's Print button does.</source>
         <translation>Drucken, wie es die Schaltfläche „Gitter drucken“ im Fenster tut.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="171" />
         <source>List the printers with their resolutions, the default one marked.</source>
         <translation>Die Drucker mit ihren Auflösungen auflisten, den Standarddrucker gekennzeichnet.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="172" />
         <source>Lines per inch: 100 (the default), 150 or 200.</source>
         <translation>Linien pro Zoll: 100 (Standard), 150 oder 200.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="174" />
         <source>The printer's resolution in dots per inch (600 unless given).</source>
         <translation>Die Auflösung des Druckers in Punkten pro Zoll (ohne Angabe 600).</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="176" />
-        <source>Copies, each a print job of its own (1 unless given).</source>
-        <translation>Kopien, jede ein eigener Druckauftrag (ohne Angabe 1).</translation>
+        <source>Copies, from 1 to 99, each a print job of its own (1 unless given).</source>
+        <translation>Kopien, von 1 bis 99, jede ein eigener Druckauftrag (ohne Angabe 1).</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="178" />
         <source>Landscape paper instead of portrait.</source>
         <translation>Querformat statt Hochformat.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="179" />
         <source>The paper: letter (the default) or a4.</source>
         <translation>Das Papier: letter (Standard) oder a4.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="182" />
         <source>Print the test sheet: the three gratings side by side, and two rulers.</source>
         <translation>Den Testbogen drucken: die drei Gitter nebeneinander und zwei Lineale.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="183" />
         <source>The printer (a CUPS queue); CUPS's default unless given.</source>
         <translation>Der Drucker (eine CUPS-Warteschlange); ohne Angabe der Standarddrucker von CUPS.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="185" />
-        <source>Write a PDF file instead of printing, one page a copy.</source>
-        <translation>Eine PDF-Datei schreiben statt zu drucken, eine Seite je Kopie.</translation>
+        <source>Write a PDF file of exactly that name instead of printing, one page a copy; - writes it to standard output.</source>
+        <translation>Eine PDF-Datei genau dieses Namens schreiben statt zu drucken, eine Seite je Kopie; - schreibt sie in die Standardausgabe.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="188" />
         <source>Print even where the printer says it prints at another resolution.</source>
         <translation>Auch dann drucken, wenn der Drucker angibt, mit einer anderen Auflösung zu drucken.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="199" />
-        <source>Unexpected argument "%1".</source>
-        <translation>Unerwartetes Argument „%1“.</translation>
+        <source>Show the options and exit.</source>
+        <translation>Die Optionen zeigen und beenden.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="201" />
-        <source>Give either --print or --list-printers.</source>
-        <translation>Geben Sie entweder --print oder --list-printers an.</translation>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="205" />
-        <source>--%1 belongs to --print.</source>
-        <translation>--%1 gehört zu --print.</translation>
+        <source>Usage: %1 --print [OPTION]...</source>
+        <translation>Aufruf: %1 --print [OPTION]...</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="213" />
+        <source>   or: %1 --list-printers</source>
+        <translation>  oder: %1 --list-printers</translation>
+    </message>
+    <message>
+        <source>Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch. Without options it opens its window.</source>
+        <translation>Druckt Beugungsgitter: Seiten mit gleichmäßig verteilten senkrechten Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll. Ohne Optionen öffnet es sein Fenster.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 failed, 2 a usage error, 128 + N stopped by signal N (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).</source>
+        <translation>Rückgabewert: 0 erledigt, 1 fehlgeschlagen, 2 ein Aufruffehler, 128 + N durch Signal N angehalten (130 bei SIGINT, 143 bei SIGTERM, 129 bei SIGHUP).</translation>
+    </message>
+    <message>
+        <source>No printer is installed; --output writes a PDF file instead.</source>
+        <translation>Es ist kein Drucker eingerichtet; --output schreibt stattdessen eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all the same.</source>
+        <translation>Mit --dpi %1 druckt er genau %2 Linien pro Zoll; mit --anyway wird trotzdem mit %3 DPI gedruckt.</translation>
+    </message>
+    <message>
+        <source>None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 DPI all the same.</source>
+        <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; mit --anyway wird trotzdem mit %2 DPI gedruckt.</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>--print and --list-printers do not go together.</source>
+        <translation>--print und --list-printers schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>%1 does not go with --list-printers.</source>
+        <translation>%1 passt nicht zu --list-printers.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --print.</source>
+        <translation>%1 gehört zu --print.</translation>
+    </message>
+    <message>
+        <source>Give --print or --list-printers.</source>
+        <translation>Geben Sie --print oder --list-printers an.</translation>
+    </message>
+    <message>
+        <source>--printer and --output do not go together.</source>
+        <translation>--printer und --output schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--lpi does not go with --test-sheet, which prints all three gratings.</source>
+        <translation>--lpi passt nicht zu --test-sheet, das alle drei Gitter druckt.</translation>
+    </message>
+    <message>
         <source>--lpi is 100, 150 or 200, not "%1".</source>
         <translation>--lpi ist 100, 150 oder 200, nicht „%1“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="215" />
-        <source>--dpi is a whole number of at most %1 characters, not "%2".</source>
-        <translation>--dpi ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+        <source>--dpi is a whole number from 0 to %1, in decimal digits, not "%2".</source>
+        <translation>--dpi ist eine ganze Zahl von 0 bis %1, in Dezimalziffern, nicht „%2“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="219" />
-        <source>--copies is a whole number of at most %1 characters, not "%2".</source>
-        <translation>--copies ist eine ganze Zahl aus höchstens %1 Zeichen, nicht „%2“.</translation>
+        <source>--copies is a whole number from 1 to %1, in decimal digits, not "%2".</source>
+        <translation>--copies ist eine ganze Zahl von 1 bis %1, in Dezimalziffern, nicht „%2“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="224" />
         <source>--paper is letter or a4, not "%1".</source>
         <translation>--paper ist letter oder a4, nicht „%1“.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="226" />
-        <source>Give either --printer or --output, not both.</source>
-        <translation>Geben Sie entweder --printer oder --output an, nicht beide.</translation>
+        <source>A printer resolution of %1 DPI is too low for the test sheet: even its grating of 100 lines per inch needs at least %2 DPI.</source>
+        <translation>Eine Druckerauflösung von %1 DPI ist zu gering für den Testbogen: Schon sein Gitter mit 100 Linien pro Zoll braucht mindestens %2 DPI.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="234" />
-        <source>--output needs a file name.</source>
-        <translation>--output braucht einen Dateinamen.</translation>
+        <source>--output names the folder "%1"; give the name of a file.</source>
+        <translation>--output nennt den Ordner „%1“; geben Sie den Namen einer Datei an.</translation>
     </message>
     <message>
-        <location filename="../app/command_line.cpp" line="255" />
-        <source>Add --anyway to print at %1 DPI all the same.</source>
-        <translation>Mit --anyway wird trotzdem mit %1 DPI gedruckt.</translation>
+        <source>No default printer is set: name one with --printer (diffraction-grating --list-printers lists them).</source>
+        <translation>Es ist kein Standarddrucker festgelegt: Nennen Sie einen mit --printer (diffraction-grating --list-printers listet sie auf).</translation>
+    </message>
+    <message>
+        <source>Stopped: the PDF file "%1" was not written.</source>
+        <translation>Angehalten: Die PDF-Datei „%1“ wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>Stopped: the PDF file "%1" was written whole.</source>
+        <translation>Angehalten: Die PDF-Datei „%1“ wurde vollständig geschrieben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %n of %1 copies went to "%2".</source>
+        <translation><numerusform>Angehalten: %n von %1 Kopien ging an „%2“.</numerusform><numerusform>Angehalten: %n von %1 Kopien gingen an „%2“.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -236,6 +355,26 @@
         <source>The printing service did not take the job for "%1": %2</source>
         <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen: %2</translation>
     </message>
+    <message>
+        <source>The printer "%1" no longer exists.</source>
+        <translation>Den Drucker „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>There is no printer "%1". diffraction-grating --list-printers lists the printers there are.</source>
+        <translation>Es gibt keinen Drucker „%1“. diffraction-grating --list-printers listet die vorhandenen Drucker auf.</translation>
+    </message>
+    <message>
+        <source>The printer "%1" is not accepting jobs at the moment (cupsaccept lets it accept them again).</source>
+        <translation>Der Drucker „%1“ nimmt zurzeit keine Aufträge an (cupsaccept lässt ihn wieder Aufträge annehmen).</translation>
+    </message>
+    <message>
+        <source>The printing service does not let you print to "%1".</source>
+        <translation>Der Druckdienst lässt Sie nicht auf „%1“ drucken.</translation>
+    </message>
+    <message>
+        <source>The printing service did not take the job for "%1" and gave no reason.</source>
+        <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen und keinen Grund genannt.</translation>
+    </message>
 </context>
 <context>
     <name>TCupsPrinterService</name>
@@ -286,6 +425,30 @@
     <message>
         <source>The printer &quot;%1&quot; is stopped: the job will wait until it is started again.</source>
         <translation>Der Drucker „%1“ ist gestoppt: Der Auftrag wartet, bis er wieder gestartet wird.</translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>die Standardausgabe</translation>
+    </message>
+    <message>
+        <source>The PDF document could not be written to %1 (%2).</source>
+        <translation>Das PDF-Dokument konnte nicht in %1 geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written: it would be larger than the size limit for files (%2 KB are needed; see ulimit -f).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden: Sie wäre größer als die Größengrenze für Dateien (%2 KB werden gebraucht; siehe ulimit -f).</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written: there is not enough room in the folder "%2" (%3 KB are needed).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden: Im Ordner „%2“ ist nicht genug Platz (%3 KB werden gebraucht).</translation>
+    </message>
+    <message>
+        <source>The PDF file "%1" could not be written (%2).</source>
+        <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2).</translation>
     </message>
 </context>
 <context>

@@ -93,4 +93,11 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>TCommandLine</name>
+    <message numerus="yes">
+        <source>Stopped: %n of %1 copies went to "%2".</source>
+        <translation><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform></translation>
+    </message>
+</context>
 </TS>

@@ -12,7 +12,19 @@ struct TCupsWords {
     Q_DECLARE_TR_FUNCTIONS(TCupsMessages)
 };
 
+TFailureWords g_words = TFailureWords::Window;
+
 } // namespace
+
+void SetFailureWords(TFailureWords words)
+{
+    g_words = words;
+}
+
+TFailureWords FailureWords()
+{
+    return g_words;
+}
 
 TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool printerExists)
 {
@@ -69,8 +81,44 @@ TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus)
 }
 
 
+namespace {
+
+// The command line's own words: what happened, and what to give instead.
+QString describeForCommandLine(TCupsCause cause, const QString &printer, const QString &detail)
+{
+    switch (cause) {
+    case TCupsCause::NoSuchPrinter:
+        return TCupsWords::tr("The printer \"%1\" no longer exists.").arg(printer);
+    case TCupsCause::UnknownPrinter:
+        return TCupsWords::tr("There is no printer \"%1\". diffraction-grating --list-printers lists the printers "
+                              "there are.")
+            .arg(printer);
+    case TCupsCause::NotAccepting:
+        return TCupsWords::tr("The printer \"%1\" is not accepting jobs at the moment (cupsaccept lets it accept "
+                              "them again).")
+            .arg(printer);
+    case TCupsCause::Forbidden:
+        return TCupsWords::tr("The printing service does not let you print to \"%1\".").arg(printer);
+    case TCupsCause::Other:
+        if (detail.isEmpty())
+            return TCupsWords::tr("The printing service did not take the job for \"%1\" and gave no reason.")
+                .arg(printer);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail, int waitedMs)
 {
+    if (g_words == TFailureWords::CommandLine) {
+        const QString own = describeForCommandLine(cause, printer, detail);
+        if (!own.isEmpty())
+            return own;
+    }
     switch (cause) {
     case TCupsCause::Unreachable:
         return TCupsWords::tr("The printing service (CUPS) cannot be reached. Check that it is running, then print "
@@ -80,6 +128,7 @@ QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QStr
                               "stuck: wait a moment, or restart it, then print again.",
                               nullptr, ((waitedMs >= 0 ? waitedMs : TCupsConnection::WaitLimitMs()) + 500) / 1000);
     case TCupsCause::NoSuchPrinter:
+    case TCupsCause::UnknownPrinter:
         return TCupsWords::tr("The printer \"%1\" no longer exists. Choose another printer in printer setup.")
             .arg(printer);
     case TCupsCause::NotAccepting:

@@ -7,6 +7,7 @@ enum class TCupsCause {
     Unreachable,   // nothing answers where the service should be
     TimedOut,      // it took the connection but stopped answering
     NoSuchPrinter, // the queue is gone
+    UnknownPrinter, // no queue of that name was there when the command began
     NotAccepting,  // the queue rejects jobs
     SpoolFull,     // the service has no room to keep the job
     Forbidden,     // the service does not let this user print there
@@ -29,6 +30,13 @@ TCupsFailure CaptureCupsFailure(bool timedOut, int httpStatus = 0);
 // again afresh, since CUPS's last status can be stale after a broken
 // connection ("successful-ok" from a scheduler that died mid-job).
 TCupsCause ClassifyCupsFailure(const TCupsFailure &failure, bool reachable, bool printerExists);
+
+// Who reads the failures: a person at the window chooses printers in
+// printer setup, a command line's user names them with options. Set once,
+// as the program starts.
+enum class TFailureWords { Window, CommandLine };
+void SetFailureWords(TFailureWords words);
+TFailureWords FailureWords();
 
 // The one place that turns a cause into words for the person at the
 // window: what happened and what to do. `detail` is CUPS's own sentence,

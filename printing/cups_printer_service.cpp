@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 struct TPrintWords {
@@ -270,7 +273,11 @@ void TCupsPrinterService::BeginCommand(int copies)
         if (asked.isEmpty())
             fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
                                  "in printer setup."));
-        fail(DescribeCupsFailure(TCupsCause::NoSuchPrinter, asked));
+        // In the window the queue was chosen from those there were: it has
+        // gone since. A name typed on the command line may never have been.
+        fail(DescribeCupsFailure(FailureWords() == TFailureWords::CommandLine ? TCupsCause::UnknownPrinter
+                                                                              : TCupsCause::NoSuchPrinter,
+                                 asked));
     }
     m_target = *info;
     m_queue = info->Queue;
@@ -367,28 +374,74 @@ const QByteArray &TCupsPrinterService::Document(int pages)
     return m_document.Pdf;
 }
 
+namespace {
+
+// Writes all of `document` to an open file; false when the file took less.
+bool writeWhole(QFileDevice &file, const QByteArray &document)
+{
+    for (qint64 done = 0; done < document.size();) {
+        const qint64 step = file.write(document.constData() + done, document.size() - done);
+        if (step <= 0)
+            return false;
+        done += step;
+    }
+    return true;
+}
+
+// True when the process may not write a file of `bytes` (ulimit -f).
+bool overSizeLimit(qint64 bytes)
+{
+    struct rlimit limit {};
+    return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes) > limit.rlim_cur;
+}
+
+} // namespace
+
 void TCupsPrinterService::WriteFile(const QByteArray &document)
 {
     const QString &path = m_command.FileName;
+    const QFileInfo target(path);
+    const bool commandLine = FailureWords() == TFailureWords::CommandLine;
+    const qint64 kilobytes = (document.size() + 1023) / 1024;
+    // Standard output, a device or a pipe is written as it is: it cannot be
+    // replaced, and a file renamed over a device would take its place.
+    const bool toOutput = path == QLatin1String("-");
+    if (toOutput || (target.exists() && !target.isFile() && !target.isDir())) {
+        QFile stream;
+        const bool opened = toOutput ? stream.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)
+                                     : (stream.setFileName(path), stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        if (opened && writeWhole(stream, document))
+            return;
+        const QString name = toOutput ? TPrintWords::tr("standard output") : path;
+        fail(TPrintWords::tr("The PDF document could not be written to %1 (%2).").arg(name, stream.errorString()));
+    }
     // Written beside the target and renamed over it only when complete, so a
     // failure never leaves a file that looks finished. Unbuffered, so that
     // each write says at once whether the disk took all of it: a buffered
     // one can lose the tail of the file without a word.
     QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    bool written = opened;
-    for (qint64 done = 0; written && done < document.size();) {
-        const qint64 step = file.write(document.constData() + done, document.size() - done);
-        written = step > 0;
-        done += std::max<qint64>(step, 0);
-    }
+    const bool opened = !target.isDir() && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const bool written = opened && writeWhole(file, document);
     const bool whole = written && file.size() == document.size();
     if (whole && file.commit())
         return;
-    const QString reason = file.errorString();
+    const QString reason = target.isDir() ? TPrintWords::tr("it is a folder") : file.errorString();
     file.cancelWriting();
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    const QString name = QFileInfo(path).fileName();
+    const QString folder = QDir::toNativeSeparators(target.absolutePath());
+    const QString name = target.fileName();
+    if (commandLine) {
+        if (opened && overSizeLimit(document.size()))
+            fail(TPrintWords::tr("The PDF file \"%1\" could not be written: it would be larger than the size limit "
+                                 "for files (%2 KB are needed; see ulimit -f).")
+                     .arg(path)
+                     .arg(kilobytes));
+        if (opened)
+            fail(TPrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
+                                 "\"%2\" (%3 KB are needed).")
+                     .arg(path, folder)
+                     .arg(kilobytes));
+        fail(TPrintWords::tr("The PDF file \"%1\" could not be written (%2).").arg(path, reason));
+    }
     // Once the file is open, a write that stops short is a full disk (or
     // a quota, or a size limit): the same to the person at the window.
     if (opened) {
@@ -396,7 +449,7 @@ void TCupsPrinterService::WriteFile(const QByteArray &document)
                              "\"%2\" (%3 KB are needed). Free some space there, or choose another folder in "
                              "printer setup.")
                  .arg(name, folder)
-                 .arg((document.size() + 1023) / 1024));
+                 .arg(kilobytes));
     }
     fail(TPrintWords::tr("The PDF file \"%1\" could not be written (%2). Check that the folder \"%3\" exists and "
                          "that you may write there, or choose another file in printer setup.")

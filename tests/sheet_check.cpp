@@ -22,20 +22,34 @@ std::vector<int> expectedTicks(const TSheetRuler &ruler, int dpi)
 QString CheckTestSheet(const TDotRaster &page, const TSheet &sheet, int left, int top)
 {
     const int dpi = sheet.DotsPerInch;
-    if (sheet.Strips.size() != 3)
-        return QStringLiteral("%1 strips, three expected").arg(sheet.Strips.size());
+    if (sheet.Strips.size() < 3)
+        return QStringLiteral("%1 strips, at least three expected").arg(sheet.Strips.size());
     const int widthOfStrip = sheet.Strips[1].Left - sheet.Strips[0].Left;
+    // Wide enough to shine a pointer through: 15 mm and the gap beside it.
+    const int leastWidth = int(std::lround(15 / 25.4 * dpi));
+    int previousBottom = -1, rowTop = -1;
     for (const TSheetStrip &strip : sheet.Strips) {
         const int lpi = int(strip.Lpi);
         const int step = dpi / lpi;
         if (strip.Plan.Step != step)
             return QStringLiteral("%1 LPI strip has step %2, expected %3").arg(lpi).arg(strip.Plan.Step).arg(step);
+        if (lpi > 200 && (dpi % lpi != 0 || step < 2))
+            return QStringLiteral("%1 LPI strip does not fall on whole steps of two dots or more").arg(lpi);
+        // A row's strips start together, below the row before.
+        if (strip.Top != rowTop) {
+            if (strip.Top <= previousBottom)
+                return QStringLiteral("%1 LPI strip overlaps the row above").arg(lpi);
+            rowTop = strip.Top;
+        }
+        previousBottom = std::max(previousBottom, strip.Top + strip.Plan.LineLength);
         const int x0 = left + strip.Left, y0 = top + strip.Top;
         const int height = strip.Plan.LineLength;
         // The strip's whole share of the sheet, up to the next one.
         const int width = std::min(widthOfStrip - std::max(step, 1), page.Width() - x0);
         if (height <= 0 || width <= 0 || y0 + height > page.Height())
             return QStringLiteral("%1 LPI strip lies outside the page").arg(lpi);
+        if (step >= 2 && int64_t(strip.Plan.LastLine) * step + 1 < leastWidth)
+            return QStringLiteral("%1 LPI strip is %2 dots wide, less than 15 mm").arg(lpi).arg(strip.Plan.LastLine * step + 1);
         int lines = 0;
         for (int x = x0; x < x0 + width; ++x) {
             const bool line = step >= 2 && (x - x0) % step == 0 && (x - x0) / step <= strip.Plan.LastLine;

@@ -1,41 +1,24 @@
+#include "command_run.h"
 #include "cups_queue.h"
 #include "grating/ruling_plan.h"
 #include "grating/sheet.h"
 #include "raster_check.h"
 #include "sheet_check.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
+using TRun = TCommandRun;
 
-// The program as a script runs it: no display, no X server, no platform
-// chosen for it.
 TRun run(const QStringList &args, const QString &language = QStringLiteral("C"))
 {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
-        env.remove(name);
-    env.remove("LC_ALL");
-    env.remove("LC_MESSAGES");
-    env.insert("LANG", language);
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PROGRAM_PATH), args);
-    TRun result;
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.Status = program.exitCode();
-    result.Out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    result.Err = QString::fromLocal8Bit(program.readAllStandardError());
-    return result;
+    TCommandSetup setup;
+    setup.Language = language;
+    return runCommand(args, setup);
 }
 
 } // namespace
@@ -60,17 +43,22 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY(m_cups.AddQueue("rejecting"));
+        QVERIFY(TCupsQueue::Admin("cupsreject", {"rejecting"}));
     }
+
+    void cleanupTestCase() { TCupsQueue::Admin("lpadmin", {"-x", "rejecting"}); }
 
     void testSheetsIntoAPdfFile()
     {
         QTemporaryDir dir;
-        // As printer setup does, the name gets its ".pdf".
+        // Exactly the name given, as lp -d or any command-line tool writes it.
         const TRun result = run({"--print", "--test-sheet", "--copies", "3", "--output", dir.filePath("sheets")});
         QCOMPARE(result.Status, 0);
         QCOMPARE(result.Err, QString());
         QCOMPARE(result.Out, QString());
-        const QString file = dir.filePath("sheets.pdf");
+        const QString file = dir.filePath("sheets");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheets"});
         QCOMPARE(TCupsQueue::PageCount(file), 3);
         // A PDF file has no unprintable edge: the sheet fills Letter paper.
         const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, QSize(5100, 6600));
@@ -124,7 +112,11 @@ private slots:
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
                  qPrintable(result.Err));
-        QVERIFY2(result.Err.contains("Type 300 DPI to print exactly 100 lines per inch on it."), qPrintable(result.Err));
+        QVERIFY2(result.Err.contains(" --dpi 300 prints exactly 100 lines per inch on it; --anyway prints at 600 DPI all "
+                                     "the same.\n"),
+                 qPrintable(result.Err));
+        // What the printer is is said once.
+        QCOMPARE(result.Err.count("300 DPI, not"), 1);
 
         const int before = int(m_cups.Documents("*").size());
         result = run({"--print", "--printer", "raster-300", "--anyway"});
@@ -140,7 +132,15 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::addRow("too low for the grating") << QStringList{"--print", "--dpi", "150", "--lpi", "200"}
             << "A printer resolution of 150 DPI is too low for a grating of 200 lines per inch";
-        QTest::addRow("no such printer") << QStringList{"--print", "--printer", "no-such-queue"} << "no-such-queue";
+        // Never there: not "no longer exists", and no window's words.
+        QTest::addRow("no such printer") << QStringList{"--print", "--printer", "no-such-queue"}
+            << "There is no printer \"no-such-queue\". diffraction-grating --list-printers lists the printers there are.\n";
+        QTest::addRow("not accepting") << QStringList{"--print", "--printer", "rejecting"}
+            << "The printer \"rejecting\" is not accepting jobs at the moment (cupsaccept lets it accept them again).\n";
+        // A test sheet whose every grating would be left blank is refused as the grating is.
+        QTest::addRow("test sheet too coarse") << QStringList{"--print", "--test-sheet", "--dpi", "1"}
+            << "A printer resolution of 1 DPI is too low for the test sheet: even its grating of 100 lines per inch "
+               "needs at least 200 DPI.\n";
         QTest::addRow("test sheet at no resolution") << QStringList{"--print", "--test-sheet", "--dpi", "0"}
             << "A printer resolution of 0 DPI cannot print a test sheet.";
     }
@@ -155,30 +155,7 @@ private slots:
         QVERIFY(documents.isEmpty());
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.contains(words), qPrintable(result.Err));
-    }
-
-    void usageErrors_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::addRow("no such lpi") << QStringList{"--print", "--lpi", "120"};
-        QTest::addRow("unknown option") << QStringList{"--print", "--colour"};
-        QTest::addRow("printer and file") << QStringList{"--print", "--printer", "grating", "--output", "x.pdf"};
-        QTest::addRow("a resolution the field cannot hold") << QStringList{"--print", "--dpi", "123456"};
-        QTest::addRow("copies not a number") << QStringList{"--print", "--copies", "two"};
-        QTest::addRow("no such paper") << QStringList{"--print", "--paper", "legal"};
-        QTest::addRow("an argument") << QStringList{"--print", "grating"};
-        QTest::addRow("print options without print") << QStringList{"--lpi", "150"};
-        QTest::addRow("listing takes no print options") << QStringList{"--list-printers", "--copies", "2"};
-    }
-
-    void usageErrors()
-    {
-        QFETCH(QStringList, args);
-        TRun result;
-        const QStringList documents = printed(args, &result);
-        QCOMPARE(result.Status, 2);
-        QVERIFY(documents.isEmpty());
-        QVERIFY2(result.Err.contains("Usage: ") && result.Err.contains("--test-sheet"), qPrintable(result.Err));
+        QVERIFY2(!result.Err.contains("printer setup"), qPrintable(result.Err));
         QCOMPARE(result.Out, QString());
     }
 
@@ -186,8 +163,8 @@ private slots:
     {
         const TRun result = run({"--print", "--lpi", "120"}, "de_DE.UTF-8");
         QCOMPARE(result.Status, 2);
-        QVERIFY2(result.Err.startsWith("--lpi ist 100, 150 oder 200, nicht „120“.\n"), qPrintable(result.Err));
-        QVERIFY2(result.Err.contains("Den Testbogen drucken"), qPrintable(result.Err));
+        QCOMPARE(result.Err, QString("--lpi ist 100, 150 oder 200, nicht „120“.\n„diffraction-grating --help“ liefert "
+                                     "weitere Informationen.\n"));
     }
 
     void listsThePrinters()

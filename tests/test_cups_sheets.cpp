@@ -74,26 +74,33 @@ private slots:
 
     void throughTheFilters_data()
     {
+        QTest::addColumn<QString>("queue");
         QTest::addColumn<TSheetKind>("kind");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<TOrientation>("orientation");
         QTest::addColumn<TPaper>("paper");
         const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
-        QTest::addRow("test sheet 600 dpi Letter") << TSheetKind::TestSheet << 600 << P << TPaper::Letter;
-        QTest::addRow("test sheet 300 dpi A4, 200 lpi blank") << TSheetKind::TestSheet << 300 << P << TPaper::A4;
-        QTest::addRow("test sheet 1200 dpi A4 landscape") << TSheetKind::TestSheet << 1200 << L << TPaper::A4;
-        QTest::addRow("grating 600 dpi A4") << TSheetKind::Grating << 600 << P << TPaper::A4;
-        QTest::addRow("grating 600 dpi A4 landscape") << TSheetKind::Grating << 600 << L << TPaper::A4;
+        const QString gs = QStringLiteral("raster-gs");
+        // With 300 LPI beside the three.
+        QTest::addRow("test sheet 600 dpi Letter") << gs << TSheetKind::TestSheet << 600 << P << TPaper::Letter;
+        QTest::addRow("test sheet 300 dpi A4, 200 lpi blank") << gs << TSheetKind::TestSheet << 300 << P << TPaper::A4;
+        // 300, 400 and 600 LPI below the three.
+        QTest::addRow("test sheet 1200 dpi A4 landscape") << gs << TSheetKind::TestSheet << 1200 << L << TPaper::A4;
+        // Up to 1200 LPI, two dots a line.
+        QTest::addRow("test sheet 2400 dpi Letter") << "raster-2400" << TSheetKind::TestSheet << 2400 << P << TPaper::Letter;
+        QTest::addRow("grating 600 dpi A4") << gs << TSheetKind::Grating << 600 << P << TPaper::A4;
+        QTest::addRow("grating 600 dpi A4 landscape") << gs << TSheetKind::Grating << 600 << L << TPaper::A4;
     }
 
     void throughTheFilters()
     {
+        QFETCH(QString, queue);
         QFETCH(TSheetKind, kind);
         QFETCH(int, dpi);
         QFETCH(TOrientation, orientation);
         QFETCH(TPaper, paper);
         TSelectedPrinter printer;
-        printer.Queue = QStringLiteral("raster-gs");
+        printer.Queue = queue;
         printer.Orientation = orientation;
         printer.Paper = paper;
         printer.Sheet = kind;

@@ -312,8 +312,9 @@ private slots:
             QCOMPARE(radio(lpi)->isChecked(), lpi == chosen);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(chosen)));
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
-        QTRY_COMPARE(m_recorder.Documents.size(), size_t(1));
+        // What the run wrote is read once it is over, never while it writes.
         waitForRun();
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
         QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * chosen) + 1);
     }
 

@@ -86,7 +86,7 @@ private slots:
             });
             dialog.Execute(printer);
         });
-        QCOMPARE(listed, kQueues + 6); // and the fixture's five, and the PDF file
+        QCOMPARE(listed, kQueues + 7); // and the fixture's six, and the PDF file
         QCOMPARE(resolution, QString("not reported"));
         // One list, then the one queue shown: its description and capabilities.
         QVERIFY2(asked.count("CUPS-Get-Printers") == 1 && asked.size() <= 6, qPrintable(asked.join(", ")));

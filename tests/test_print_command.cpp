@@ -310,11 +310,17 @@ private slots:
 
     void pdfFileThatCannotBeWrittenFails()
     {
+        // A folder inside a plain file of the test's own cannot exist.
+        QTemporaryDir dir;
+        QFile plain(dir.filePath("not-a-folder"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
         TSelectedPrinter printer;
-        printer.FileName = "/nonexistent-folder/grating.pdf";
+        printer.FileName = dir.filePath("not-a-folder/grating.pdf");
         TCupsPrinterService service(printer);
         const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
-        QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"/nonexistent-folder\""), qPrintable(message));
+        QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"" + dir.filePath("not-a-folder") + "\""),
+                 qPrintable(message));
     }
 };
 

@@ -76,44 +76,78 @@ private slots:
     void stripsAndTheirLabels_data()
     {
         QTest::addColumn<int>("dpi");
+        QTest::addColumn<QList<int>>("lpis");
         QTest::addColumn<QList<int>>("steps");
         QTest::addColumn<QStringList>("labels");
-        QTest::addRow("600 dpi rules all three") << 600 << QList<int>{6, 4, 3}
-            << QStringList{"100 LPI: every 6 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 4 dots\n169.3 µm, 5.91 lines/mm",
-                           "200 LPI: every 3 dots\n127 µm, 7.87 lines/mm"};
-        QTest::addRow("300 dpi leaves 200 lpi blank") << 300 << QList<int>{3, 2, 1}
-            << QStringList{"100 LPI: every 3 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 2 dots\n169.3 µm, 5.91 lines/mm",
+        // The first order of a red pointer (650 nm) at 3 m, in python3:
+        // 3000 * math.tan(math.asin(0.650 / period_um)).
+        QTest::addRow("600 dpi rules all three, and 300 lpi") << 600 << QList<int>{100, 150, 200, 300} << QList<int>{6, 4, 3, 2}
+            << QStringList{"100 LPI: every 6 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
+                           "150 LPI: every 4 dots\n169.3 µm, 5.91 lines/mm\nred pointer at 3 m: first order 11.5 mm",
+                           "200 LPI: every 3 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm",
+                           "300 LPI: every 2 dots\n84.7 µm, 11.81 lines/mm\nred pointer at 3 m: first order 23.0 mm"};
+        QTest::addRow("300 dpi leaves 200 lpi blank") << 300 << QList<int>{100, 150, 200} << QList<int>{3, 2, 1}
+            << QStringList{"100 LPI: every 3 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
+                           "150 LPI: every 2 dots\n169.3 µm, 5.91 lines/mm\nred pointer at 3 m: first order 11.5 mm",
                            "200 LPI: left blank\ntoo fine for 300 DPI"};
-        // Not a multiple: the period is the one the dots give.
-        QTest::addRow("1000 dpi") << 1000 << QList<int>{10, 6, 5}
-            << QStringList{"100 LPI: every 10 dots\n254 µm, 3.94 lines/mm", "150 LPI: every 6 dots\n152.4 µm, 6.56 lines/mm",
-                           "200 LPI: every 5 dots\n127 µm, 7.87 lines/mm"};
-        QTest::addRow("150 dpi rules none") << 150 << QList<int>{1, 1, 0}
+        // Not a multiple: the period is the one the dots give; 250 and 500
+        // LPI fall on whole dots.
+        QTest::addRow("1000 dpi") << 1000 << QList<int>{100, 150, 200, 250, 500} << QList<int>{10, 6, 5, 4, 2}
+            << QStringList{"100 LPI: every 10 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
+                           "150 LPI: every 6 dots\n152.4 µm, 6.56 lines/mm\nred pointer at 3 m: first order 12.8 mm",
+                           "200 LPI: every 5 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm"};
+        QTest::addRow("150 dpi rules none") << 150 << QList<int>{100, 150, 200} << QList<int>{1, 1, 0}
             << QStringList{"100 LPI: left blank\ntoo fine for 150 DPI", "150 LPI: left blank\ntoo fine for 150 DPI",
                            "200 LPI: left blank\ntoo fine for 150 DPI"};
+        QTest::addRow("1200 dpi: 300, 400, 600 lpi") << 1200 << QList<int>{100, 150, 200, 300, 400, 600}
+            << QList<int>{12, 8, 6, 4, 3, 2}
+            << QStringList{"300 LPI: every 4 dots\n84.7 µm, 11.81 lines/mm\nred pointer at 3 m: first order 23.0 mm",
+                           "400 LPI: every 3 dots\n63.5 µm, 15.75 lines/mm\nred pointer at 3 m: first order 30.7 mm",
+                           "600 LPI: every 2 dots\n42.3 µm, 23.62 lines/mm\nred pointer at 3 m: first order 46.1 mm"};
+        QTest::addRow("1440 dpi: 360, 720 lpi") << 1440 << QList<int>{100, 150, 200, 360, 720}
+            << QList<int>{14, 9, 7, 4, 2} << QStringList{};
+        QTest::addRow("2400 dpi: up to 1200 lpi") << 2400 << QList<int>{100, 150, 200, 300, 400, 600, 800, 1200}
+            << QList<int>{24, 16, 12, 8, 6, 4, 3, 2}
+            << QStringList{"800 LPI: every 3 dots\n31.8 µm, 31.50 lines/mm\nred pointer at 3 m: first order 61.4 mm",
+                           "1200 LPI: every 2 dots\n21.2 µm, 47.24 lines/mm\nred pointer at 3 m: first order 92.2 mm"};
     }
 
     void stripsAndTheirLabels()
     {
         QFETCH(int, dpi);
+        QFETCH(QList<int>, lpis);
         QFETCH(QList<int>, steps);
         QFETCH(QStringList, labels);
         const QSize letter(dpi * 8, dpi * 10); // a printable area a little inside Letter
         const TSheet sheet = TestSheet(dpi, TOrientation::Portrait, TPaper::Letter, letter);
-        QCOMPARE(int(sheet.Strips.size()), 3);
+        QList<int> strips;
+        for (const TSheetStrip &strip : sheet.Strips)
+            strips << int(strip.Lpi);
+        QCOMPARE(strips, lpis);
         QStringList texts;
         for (const TSheetLabel &label : sheet.Labels)
             texts << label.Text;
-        for (int i = 0; i < 3; ++i) {
+        for (const QString &label : labels)
+            QVERIFY2(texts.contains(label), qPrintable(texts.join(" | ")));
+        const int leastWidth = qRound(15 / 25.4 * dpi);
+        for (int i = 0; i < int(sheet.Strips.size()); ++i) {
             const TSheetStrip &strip = sheet.Strips[i];
             QCOMPARE(strip.Plan.Step, steps[i]);
             QCOMPARE(strip.Blank(), steps[i] < 2);
-            QVERIFY2(texts.contains(labels[i]), qPrintable(texts.join(" | ")));
-            // Inside the printable area, and clear of the strip beside it.
+            // Inside the printable area, at least 15 mm wide, and clear of
+            // the strip beside it and of the row below.
             const int64_t right = strip.Left + (strip.Blank() ? 0 : LineX(strip.Plan, strip.Plan.LastLine));
             QVERIFY(strip.Left >= 0 && right < letter.width() && strip.Top + strip.Plan.LineLength <= letter.height());
-            if (i < 2)
-                QVERIFY(right < sheet.Strips[i + 1].Left);
+            if (!strip.Blank())
+                QVERIFY2(right - strip.Left + 1 >= leastWidth, qPrintable(QString::number(right - strip.Left + 1)));
+            QVERIFY(strip.Plan.LineLength >= dpi); // an inch of lines at least
+            if (i + 1 < int(sheet.Strips.size())) {
+                const TSheetStrip &next = sheet.Strips[i + 1];
+                if (next.Top == strip.Top)
+                    QVERIFY(right < next.Left);
+                else
+                    QVERIFY(strip.Top + strip.Plan.LineLength < next.Top - 3 * sheet.Labels.back().TextHeight);
+            }
         }
         QVERIFY2(texts.contains(QString("Test sheet: %1 DPI, Letter paper").arg(dpi)), qPrintable(texts.join(" | ")));
     }
@@ -126,6 +160,9 @@ private slots:
         QTest::addRow("600 dpi Letter portrait") << 600 << TOrientation::Portrait << TPaper::Letter;
         QTest::addRow("300 dpi A4 portrait, 200 lpi blank") << 300 << TOrientation::Portrait << TPaper::A4;
         QTest::addRow("1000 dpi Letter landscape") << 1000 << TOrientation::Landscape << TPaper::Letter;
+        // The finer strips: 300, 400 and 600 LPI; up to 1200 LPI.
+        QTest::addRow("1200 dpi A4 portrait") << 1200 << TOrientation::Portrait << TPaper::A4;
+        QTest::addRow("2400 dpi Letter portrait") << 2400 << TOrientation::Portrait << TPaper::Letter;
         // Tenths of an inch are 7.5 dots: ticks fall on the rounded dots.
         QTest::addRow("75 dpi A4 landscape, all blank") << 75 << TOrientation::Landscape << TPaper::A4;
     }
@@ -152,7 +189,10 @@ private slots:
         const QString mismatch = CheckTestSheet(page, printed.Sheet, printable.left(), printable.top());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // The labels print too: ink in the title's box.
-        const QRect title = printed.Sheet.Labels.at(printed.Sheet.Labels.size() - 4).Box.translated(printable.topLeft());
+        const auto titleLabel = std::find_if(printed.Sheet.Labels.begin(), printed.Sheet.Labels.end(),
+                                             [](const TSheetLabel &l) { return l.Text.startsWith("Test sheet: "); });
+        QVERIFY(titleLabel != printed.Sheet.Labels.end());
+        const QRect title = titleLabel->Box.translated(printable.topLeft());
         int ink = 0;
         for (int y = title.top(); y <= title.bottom(); ++y)
             for (int x = title.left(); x <= std::min(title.right(), page.Width() - 1); ++x)

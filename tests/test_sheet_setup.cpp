@@ -129,7 +129,8 @@ private slots:
         QVERIFY2(edit->toolTip().split('\n').contains(period), qPrintable(edit->toolTip()));
     }
 
-    // The preview shows the test sheet: three gratings and two rulers.
+    // The preview shows the test sheet: three gratings, 300 LPI below them
+    // at 600 DPI, and two rulers.
     void previewShowsTheTestSheet()
     {
         m_printer.FileName = "unused.pdf";
@@ -137,7 +138,7 @@ private slots:
         TPreviewPrinter preview(m_service);
         PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
         const TPreviewPage &page = preview.Page();
-        QCOMPARE(int(page.Drawing.Labels().size()), 3 + 11 + 1 + 5 + 1 + 1);
+        QCOMPARE(int(page.Drawing.Labels().size()), 4 + 11 + 1 + 5 + 1 + 1);
         // At a tenth of a dot a pixel each strip shows as its own grey, the
         // gaps between the strips stay white.
         QImage image((QSizeF(page.Paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
@@ -149,8 +150,10 @@ private slots:
         const int y = qRound((sheet.Strips[0].Top + sheet.Strips[0].Plan.LineLength / 2) * 0.1);
         QList<int> greys;
         for (const TSheetStrip &strip : sheet.Strips)
-            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1), y));
-        QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3))}));
+            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1),
+                                       qRound((strip.Top + strip.Plan.LineLength / 2) * 0.1)));
+        QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3)),
+                                    qRound(255 * (1 - 1.0 / 2))}));
         QCOMPARE(qGray(image.pixel(qRound((sheet.Strips[1].Left - 60) * 0.1), y)), 255);
     }
 };

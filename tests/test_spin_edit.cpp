@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(node->textInterface()->text(0, 2), QString("12"));
         int start = -1, end = -1;
         node->textInterface()->selection(0, &start, &end);
-        QCOMPARE(QPair(start, end), QPair(0, 1));
+        QCOMPARE(qMakePair(start, end), qMakePair(0, 1));
         QCOMPARE(node->childCount(), 0);
     }
 };

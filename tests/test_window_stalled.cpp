@@ -94,7 +94,14 @@ class TestWindowStalled : public QObject
     {
         if (queue == "grating")
             return TCupsQueue::Admin("cupsdisable", {queue});
-        if (!TCupsQueue::Admin("lpadmin", {"-p", queue, "-E", "-v", "capture:/nonexistent", "-m", "raw",
+        // Its device is a folder inside a plain file of the test's own: a
+        // path that cannot exist, whatever else the machine has.
+        const QString blocker = m_cups.Dir() + "/not-a-folder";
+        QFile plain(blocker);
+        if (!plain.open(QIODevice::WriteOnly))
+            return false;
+        plain.close();
+        if (!TCupsQueue::Admin("lpadmin", {"-p", queue, "-E", "-v", "capture:" + blocker + "/documents", "-m", "raw",
                                             "-o", "printer-error-policy=stop-printer"}))
             return false;
         QString out;

@@ -16,9 +16,19 @@ if [ -z "$display" ]; then
 fi
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
 export DISPLAY=":$display"
-# Ready means a client gets in, which a loaded machine can make wait.
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+# Ready means a client gets in, which a loaded machine can make wait; the
+# command runs only once one has.
+ready=
+for _ in $(seq 300); do
+    if xdpyinfo >/dev/null 2>&1; then
+        ready=yes
+        break
+    fi
+    kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
 done
+if [ -z "$ready" ]; then
+    echo "with-xvfb: no client could connect to the X server on $DISPLAY" >&2
+    exit 1
+fi
 "$@"

@@ -158,6 +158,7 @@ CONF
     ppd raster-gs '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 600 300 600 1200
     ppd raster-poppler '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 pdftoraster"' 600 300 600 1200
     ppd postscript '' 600 300 600 1200
+    ppd raster-2400 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 2400 600 1200 2400
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     [ "$extra" = drivers ] && drivers
     [ "$extra" = sheets ] && sheets

@@ -1,0 +1,168 @@
+#include "command_run.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+// The command line as lp's users know it, with no printing service at
+// all (CUPS_SERVER names a socket nobody listens on): what it refuses, and
+// what it writes where.
+class TestCommandLineUsage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("why");
+        const QString copies = "--copies is a whole number from 1 to 99, in decimal digits, not \"%1\".";
+        const QString dpi = "--dpi is a whole number from 0 to 99999, in decimal digits, not \"%1\".";
+        QTest::addRow("mistyped option") << QStringList{"--prnt"} << "Unknown option '--prnt'.";
+        QTest::addRow("single dash") << QStringList{"-print"} << "Unknown option '-print'. Did you mean '--print'?";
+        QTest::addRow("no dash") << QStringList{"print"} << "Unexpected argument 'print'. Did you mean '--print'?";
+        QTest::addRow("unknown option after print") << QStringList{"--print", "--colour"} << "Unknown option '--colour'.";
+        QTest::addRow("an argument") << QStringList{"--print", "grating"} << "Unexpected argument 'grating'.";
+        QTest::addRow("an argument after --") << QStringList{"--print", "--", "--copies"}
+                                              << "Unexpected argument '--copies'.";
+        QTest::addRow("no copies") << QStringList{"--print", "--copies", "0"} << copies.arg("0");
+        QTest::addRow("negative copies") << QStringList{"--print", "--copies", "-1"} << copies.arg("-1");
+        QTest::addRow("zero copies twice") << QStringList{"--print", "--copies=00"} << copies.arg("00");
+        QTest::addRow("too many copies") << QStringList{"--print", "--copies", "100"} << copies.arg("100");
+        QTest::addRow("copies in Pascal hex") << QStringList{"--print", "--copies", "$F"} << copies.arg("$F");
+        QTest::addRow("copies not a number") << QStringList{"--print", "--copies", "two"} << copies.arg("two");
+        QTest::addRow("dpi in C hex") << QStringList{"--print", "--dpi", "0x258"} << dpi.arg("0x258");
+        QTest::addRow("dpi in x hex") << QStringList{"--print", "--dpi", "x258"} << dpi.arg("x258");
+        QTest::addRow("dpi with a leading space") << QStringList{"--print", "--dpi", " 600"} << dpi.arg(" 600");
+        QTest::addRow("dpi with a trailing space") << QStringList{"--print", "--dpi", "600 "} << dpi.arg("600 ");
+        QTest::addRow("dpi with a sign") << QStringList{"--print", "--dpi", "+600"} << dpi.arg("+600");
+        QTest::addRow("a resolution the field cannot hold") << QStringList{"--print", "--dpi", "123456"}
+                                                            << dpi.arg("123456");
+        QTest::addRow("no such lpi") << QStringList{"--print", "--lpi", "120"} << "--lpi is 100, 150 or 200, not \"120\".";
+        QTest::addRow("no such paper") << QStringList{"--print", "--paper", "legal"}
+                                       << "--paper is letter or a4, not \"legal\".";
+        QTest::addRow("empty printer") << QStringList{"--print", "--printer", ""}
+                                       << "The option '--printer' needs a value that is not empty.";
+        QTest::addRow("empty output") << QStringList{"--print", "--output="}
+                                      << "The option '--output' needs a value that is not empty.";
+        QTest::addRow("value missing") << QStringList{"--print", "--dpi"} << "The option '--dpi' needs a value.";
+        QTest::addRow("a switch with a value") << QStringList{"--print=yes"} << "The option '--print' takes no value.";
+        QTest::addRow("two different copies") << QStringList{"--print", "--copies", "2", "--copies", "3"}
+                                              << "The option '--copies' is given twice, with different values.";
+        QTest::addRow("printer and file") << QStringList{"--print", "--printer", "grating", "--output", "x.pdf"}
+                                          << "--printer and --output do not go together.";
+        QTest::addRow("lpi on a test sheet") << QStringList{"--print", "--test-sheet", "--lpi", "100"}
+                                             << "--lpi does not go with --test-sheet, which prints all three gratings.";
+        QTest::addRow("print and list") << QStringList{"--list-printers", "--print"}
+                                        << "--print and --list-printers do not go together.";
+        QTest::addRow("print options without print") << QStringList{"--lpi", "150"} << "--lpi goes with --print.";
+        QTest::addRow("listing takes no print options") << QStringList{"--list-printers", "--copies", "2"}
+                                                        << "--copies does not go with --list-printers.";
+    }
+
+    // One line on what is wrong, one on where to look; the same with a
+    // display that cannot be opened, since nothing needs one.
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, why);
+        for (const bool brokenDisplay : {false, true}) {
+            TCommandSetup setup;
+            setup.BrokenDisplay = brokenDisplay;
+            const TCommandRun result = runCommand(args, setup);
+            QCOMPARE(result.Status, 2);
+            QCOMPARE(result.Err, why + "\nTry 'diffraction-grating --help'.\n");
+            QCOMPARE(result.Out, QString());
+        }
+    }
+
+    void standardOutputThatFails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addRow("help") << QStringList{"--help"};
+        QTest::addRow("version") << QStringList{"--version"};
+        QTest::addRow("a PDF file to standard output") << QStringList{"--print", "--output", "-"};
+    }
+
+    void standardOutputThatFails()
+    {
+        QFETCH(QStringList, args);
+        TCommandSetup setup;
+        setup.OutputFile = "/dev/full";
+        const TCommandRun result = runCommand(args, setup);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.contains("No space left on device"), qPrintable(result.Err));
+    }
+
+    void helpAndVersion()
+    {
+        TCommandRun result = runCommand({"-h"});
+        QCOMPARE(result.Status, 0);
+        QVERIFY2(result.Out.startsWith("Usage: diffraction-grating --print [OPTION]...\n"), qPrintable(result.Out));
+        QCOMPARE(result.Err, QString());
+        // Fits a terminal of 80 columns.
+        for (const QString &line : result.Out.split('\n'))
+            QVERIFY2(line.size() < 80, qPrintable(line));
+        result = runCommand({"-v"});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Out, QString("diffraction-grating 1.0.0.9\n"));
+    }
+
+    // Exactly the path given: standard output for "-", a device as it is,
+    // never a name with ".pdf" added or a folder's hidden file.
+    void outputIsThePathGiven()
+    {
+        QTemporaryDir dir;
+        TCommandRun result = runCommand({"--print", "--copies", "2", "--output", "-"});
+        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.Err, QString());
+        QVERIFY(result.OutBytes.startsWith("%PDF-"));
+        QVERIFY(result.OutBytes.endsWith("%%EOF\n"));
+        QFile copy(dir.filePath("from-output"));
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(result.OutBytes) == result.OutBytes.size());
+        copy.close();
+        QCOMPARE(QProcess::execute("pdfinfo", {copy.fileName()}) == 0, true);
+
+        result = runCommand({"--print", "--output", "/dev/full"});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, QString("The PDF document could not be written to /dev/full (No space left on device).\n"));
+        struct stat device {};
+        QVERIFY(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
+
+        const QString folder = dir.path() + "/";
+        result = runCommand({"--print", "--output", folder});
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, QString("--output names the folder \"%1\"; give the name of a file.\n").arg(folder));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"from-output"});
+    }
+
+    // A size limit (ulimit -f) fails the write instead of ending the
+    // program without a word, and leaves no file behind.
+    void sizeLimitIsAMessage()
+    {
+        QTemporaryDir dir;
+        TCommandSetup setup;
+        setup.InChild = [] {
+            struct rlimit limit {8192, 8192};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        const QString file = dir.filePath("gratings.pdf");
+        const TCommandRun result = runCommand({"--print", "--copies", "40", "--output", file}, setup);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.startsWith(QString("The PDF file \"%1\" could not be written: it would be larger than the "
+                                               "size limit for files (")
+                                           .arg(file)),
+                 qPrintable(result.Err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLineUsage)
+#include "test_command_line_usage.moc"
