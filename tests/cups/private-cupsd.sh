@@ -29,7 +29,7 @@
 #   foo-ljet4                  foomatic-rip with ghostscript's ljet4 driver
 #                              for an HP LaserJet 4, ghostscript's bitmap
 #                              (pbmraw) in place of the PCL
-#   hp-lj5200                  as above, its A4 595.44 x 841.68 pt
+#   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -216,7 +216,8 @@ sheets() {
         -m foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/HP-LaserJet_4-ljet4.ppd 2>/dev/null
     sed -E 's/-sDEVICE=ljet4/-sDEVICE=pbmraw/' "$dir/etc/ppd/foo-ljet4.ppd" > "$dir/foo-ljet4.ppd"
     lpadmin -p foo-ljet4 -P "$dir/foo-ljet4.ppd" 2>/dev/null
-    driver hp-lj5200 drv:///hpcups.drv/hp-laserjet_5200-pcl3.ppd
+    # Ours, for what no packaged PostScript description offers: 2400 DPI.
+    ppd ps-2400 '' 600 600 1200 2400
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
