@@ -285,6 +285,16 @@ void TCupsPrinterService::BeginCommand(int copies)
     // Refused at once rather than job by job.
     if (!info->Accepting)
         fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
+    // CUPS would print on the paper it has, under a sheet that names the one chosen.
+    if (info->DeviceOn(m_command.Paper).PaperMissing) {
+        fail(m_command.Paper == TPaper::A4
+                 ? TPrintWords::tr("The printer \"%1\" has no A4 paper: nothing was printed. Choose US Letter in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue)
+                 : TPrintWords::tr("The printer \"%1\" has no US Letter paper: nothing was printed. Choose A4 in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue));
+    }
     m_known->Hold(*info);
 }
 

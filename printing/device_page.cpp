@@ -28,6 +28,17 @@ struct TCandidate {
     int DefaultChoice;
 };
 
+// Whether the description gave `page` the paper asked for: a paper it
+// lacks leaves the one it had marked. Descriptions round their sizes
+// (595 x 842, 595.44 x 841.68 for A4); papers differ by far more.
+bool isPaper(const TDevicePage &page, TPaper paper)
+{
+    constexpr double kRounding = 2; // points
+    const QSizeF wanted = PaperPoints(paper);
+    return std::abs(page.Paper.width() - wanted.width()) <= kRounding
+        && std::abs(page.Paper.height() - wanted.height()) <= kRounding;
+}
+
 // "600", "600x300": dots per inch across, then down.
 QSize resolutionPair(const QByteArray &across, const QByteArray &down)
 {
@@ -341,6 +352,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
         if (f.Mode.Landscape.IsKnown())
             modes.Modes << f.Mode;
     }
+    modes.PaperMissing = !modes.Modes.isEmpty() && !isPaper(modes.Modes.first().Portrait, TPaper::Letter);
     return modes;
 }
 
@@ -357,6 +369,7 @@ TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper pape
         if (moved.Portrait.IsKnown() && moved.Landscape.IsKnown())
             onPaper.Modes << moved;
     }
+    onPaper.PaperMissing = !onPaper.Modes.isEmpty() && !isPaper(onPaper.Modes.first().Portrait, paper);
     return onPaper;
 }
 

@@ -33,6 +33,8 @@ struct TDeviceMode {
 // offers and the page each gives, computed as CUPS's raster filters do.
 struct TDeviceModes {
     bool Described = false; // false for a queue without a description
+    // The description has no such paper: CUPS would print on another.
+    bool PaperMissing = false;
     QList<TDeviceMode> Modes; // the queue's own defaults first, then by resolution
 
     // The printer's resolutions as the window shows them.

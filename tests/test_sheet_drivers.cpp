@@ -238,6 +238,33 @@ private slots:
         const QString mismatch = CheckRuling(page, expected);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
+
+    // A paper the printer does not have is refused before anything is
+    // sent: CUPS would print on the one it has, under a sheet naming A4.
+    void paperItLacksIsRefused()
+    {
+        TSelectedPrinter printer;
+        printer.Queue = QStringLiteral("letter-only");
+        printer.Paper = TPaper::A4;
+        TCupsPrinterService service(printer);
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        QString refusal;
+        try {
+            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+        } catch (const EPrintError &e) {
+            refusal = QString::fromStdString(e.what());
+        }
+        QCOMPARE(refusal, QStringLiteral("The printer \"letter-only\" has no A4 paper: nothing was printed. Choose US "
+                                         "Letter in printer setup, or another printer."));
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before);
+        // Its Letter prints.
+        printer.Paper = TPaper::Letter;
+        TCupsPrinterService letter(printer);
+        PrintGrating(letter, TLpiChoice::Lpi100, 600, 1);
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before + 1);
+    }
 };
 
 QTEST_MAIN(TestSheetDrivers)

@@ -30,6 +30,7 @@
 #                              for an HP LaserJet 4, ghostscript's bitmap
 #                              (pbmraw) in place of the PCL
 #   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
+#   letter-only                the same without A4 paper
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -218,6 +219,9 @@ sheets() {
     lpadmin -p foo-ljet4 -P "$dir/foo-ljet4.ppd" 2>/dev/null
     # Ours, for what no packaged PostScript description offers: 2400 DPI.
     ppd ps-2400 '' 600 600 1200 2400
+    # A printer with US Letter only.
+    grep -v 'A4' "$dir/ps-2400.ppd" > "$dir/letter-only.ppd"
+    lpadmin -p letter-only -E -v "capture:$dir/out" -P "$dir/letter-only.ppd" -o printer-error-policy=abort-job 2>/dev/null
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
