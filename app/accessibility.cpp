@@ -4,7 +4,9 @@
 #include "controls/validating_edit_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -96,6 +98,117 @@ private:
     QPointer<QLabel> m_heading;
 };
 
+// A heading above a group of radio buttons labels every one of them, as
+// each of them says it is labelled by the heading.
+class TAccessibleGroupHeading : public QAccessibleWidget
+{
+public:
+    explicit TAccessibleGroupHeading(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = label()->text().remove(QLatin1Char('&')).trimmed();
+        return text;
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        QList<QPair<QAccessibleInterface *, QAccessible::Relation>> found;
+        if (match & QAccessible::Labelled) {
+            for (QRadioButton *radio : groupOf(static_cast<QRadioButton *>(label()->buddy())))
+                found.append({QAccessible::queryAccessibleInterface(radio), QAccessible::Labelled});
+        }
+        return found;
+    }
+
+private:
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
+};
+
+// A read-only line edit, which Qt reports as editable as well: text a
+// screen reader reads and can select in, and nothing more.
+class TAccessibleReadOnlyField : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit TAccessibleReadOnlyField(QLineEdit *field)
+        : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return field()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.editable = false;
+        return state;
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && field()->hasSelectedText()) {
+            *startOffset = field()->selectionStart();
+            *endOffset = *startOffset + field()->selectedText().size();
+        }
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int) override { field()->deselect(); }
+    void setSelection(int, int startOffset, int endOffset) override
+    {
+        field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return field()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(field()->text().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QFontMetrics metrics(field()->font());
+        const QString text = field()->text();
+        const int x = metrics.horizontalAdvance(text.left(offset));
+        const QRect inside = field()->rect();
+        return QRect(field()->mapToGlobal(QPoint(inside.left() + x, inside.top())),
+                     QSize(metrics.horizontalAdvance(text.mid(offset, 1)), inside.height()));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return field()->cursorPositionAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+private:
+    QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
+};
+
 QAccessibleInterface *windowParts(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -107,6 +220,13 @@ QAccessibleInterface *windowParts(const QString &className, QObject *object)
     // The strip of speed buttons along the window's top.
     if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("Panel1"))
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (className == QLatin1String("QLabel")) {
+        auto *label = static_cast<QLabel *>(widget);
+        if (qobject_cast<QRadioButton *>(label->buddy()) && label->buddy()->parent())
+            return new TAccessibleGroupHeading(label);
+    }
+    if (className == QLatin1String("QLineEdit") && static_cast<QLineEdit *>(widget)->isReadOnly())
+        return new TAccessibleReadOnlyField(static_cast<QLineEdit *>(widget));
     if (className == QLatin1String("QRadioButton")) {
         auto *radio = static_cast<QRadioButton *>(widget);
         if (QLabel *heading = headingOf(radio))

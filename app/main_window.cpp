@@ -5,6 +5,7 @@
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "app/settings.h"
 #include "grating/grating_summary.h"
 #include "grating/sheet.h"
 #include "printing/preview_printer.h"
@@ -19,6 +20,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QLabel>
 #include <QStyle>
 #include <QTimer>
@@ -38,9 +43,9 @@ constexpr QSize kClientSize(324, 113);
 // Longer than a key takes to start repeating (660 ms on X by default).
 constexpr int kKeyGestureMs = 1000;
 
-// Beside the glow label in the toolbar, where nothing else is: the
-// run's progress and where the last one went.
-constexpr QRect kStatusBounds(218, 5, 79, 17);
+// Below the copies, where nothing else is: the run's progress and where
+// the last one went, in up to three lines of whole words.
+constexpr QRect kStatusBounds(222, 70, 98, 42);
 // Right of the Preview button: shown only while a run can be stopped.
 constexpr QRect kStopBounds(76, 2, 23, 22);
 
@@ -71,6 +76,10 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5})
         label->resize(label->size().expandedTo(label->sizeHint()));
     m_letterCaption = ui->Label3->text();
+    // What the last run chose; nothing stored, the window as it always starts.
+    restorePrinterChoices(m_selectedPrinter);
+    if (const int dpi = rememberedDpi())
+        ui->IntegerEdit1->SetValue(dpi);
     UpdatePaperCaption();
 
     ui->PrintSetUpBtn->setIcon(SpeedButtonIcon(TButtonPicture::PrinterSetup));
@@ -88,6 +97,8 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     AddAction(m_printAction, QKeySequence::Print, &TForm1::PrintKeyPressed);
     AddAction(m_previewAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PreviewBtnClick);
     AddAction(m_exitAction, QKeySequence::Quit, &TForm1::ExitBtnClick);
+    m_helpAction = new QAction(this);
+    AddAction(m_helpAction, QKeySequence::HelpContents, &TForm1::helpRequested);
     const std::pair<QToolButton *, QAction *> buttons[] = {{ui->PrintSetUpBtn, m_setupAction},
                                                             {ui->PrintBtn, m_printAction},
                                                             {ui->PreviewBtn, m_previewAction},
@@ -98,6 +109,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
             button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keys));
     }
     m_printTip = ui->PrintBtn->toolTip();
+    m_previewTip = ui->PreviewBtn->toolTip();
 
     // Stopping a run: a button where the toolbar is empty, and Escape.
     m_stopAction = new QAction(this);
@@ -111,10 +123,11 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     m_stopBtn->setToolTip(tr("Stop Printing (%1)").arg(m_stopAction->shortcut().toString(QKeySequence::NativeText)));
     m_stopBtn->setAccessibleName(tr("Stop Printing"));
     connect(m_stopBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::StopBtnClick));
-    m_status = new QLabel(ui->Panel1);
+    m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setGeometry(kStatusBounds);
-    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    m_status->setWordWrap(true);
 
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
@@ -140,6 +153,17 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     // about to show.
     ui->IntegerEdit1->installEventFilter(this);
     ui->PrintBtn->installEventFilter(this);
+
+    // A screen reader hears the grating the resolution gives as the
+    // field's description, kept up to date as it changes.
+    connect(ui->IntegerEdit1, &QLineEdit::textChanged, this, [this](const QString &text) {
+        UpdateGratingSummary();
+        if (!text.isEmpty())
+            rememberDpi(ui->IntegerEdit1->Value());
+    });
+    connect(ui->GratingGroup, &QButtonGroup::buttonToggled, this, &TForm1::UpdateGratingSummary);
+    UpdateGratingSummary();
+    updatePageWords();
 }
 
 TForm1::~TForm1() = default;
@@ -184,20 +208,104 @@ void TForm1::PrintSetUpBtnClick()
         // The choice is the printer's once the dialog has closed.
         connect(PrinterSetupDialog1, &QDialog::finished, this, [this](int result) {
             UpdatePaperCaption();
-            if (result == QDialog::Accepted)
+            if (result == QDialog::Accepted) {
+                rememberPrinterChoices(m_selectedPrinter);
+                // The printer's own resolution, where the user chose it there.
+                if (const int dpi = PrinterSetupDialog1->chosenDpi())
+                    ui->IntegerEdit1->SetValue(dpi);
                 m_printService.Refresh();
+            }
+            updatePageWords();
+            UpdateGratingSummary();
         });
     }
     if (PrinterSetupDialog1->isVisible()) {
         PrinterSetupDialog1->activateWindow(); // already open: keep what is chosen there
         return;
     }
+    PrinterSetupDialog1->setTypedDpi(ui->IntegerEdit1->text().isEmpty() ? 0 : ui->IntegerEdit1->Value());
     PrinterSetupDialog1->Open(m_selectedPrinter);
+}
+
+void TForm1::updatePageWords()
+{
+    const bool testSheet = m_printService.Sheet() == TSheetKind::TestSheet;
+    setWindowTitle(testSheet ? tr("Create Grating Test Sheet") : tr("Create Diffraction Grating"));
+    const QString print = testSheet ? tr("Print Test Sheet") : tr("Print Grating");
+    const QString preview = testSheet ? tr("Preview Test Sheet") : tr("Preview Grating");
+    const QString printKeys = m_printAction->shortcut().toString(QKeySequence::NativeText);
+    const QString previewKeys = m_previewAction->shortcut().toString(QKeySequence::NativeText);
+    m_printTip = tr("%1 (%2)").arg(print, printKeys);
+    m_previewTip = tr("%1 (%2)").arg(preview, previewKeys);
+    ui->PrintBtn->setAccessibleName(print);
+    ui->PreviewBtn->setAccessibleName(preview);
+    ui->PrintBtn->setToolTip(m_printTip);
+    ui->PreviewBtn->setToolTip(m_previewTip);
+    // The test sheet holds all three gratings: the choice stays as it is
+    // for the next grating, and says that it waits.
+    const QString ignored = tr("The test sheet holds all three gratings; this choice applies when the page chosen in "
+                               "Printer Setup is Grating.");
+    for (QAbstractButton *choice : ui->GratingGroup->buttons()) {
+        choice->setEnabled(!testSheet);
+        choice->setToolTip(testSheet ? ignored : QString());
+        choice->setAccessibleDescription(testSheet ? ignored : QString());
+    }
+    ui->Label2->setEnabled(!testSheet);
+    ui->Label2->setToolTip(testSheet ? ignored : QString());
+    if (testSheet && ui->GratingGroup->checkedButton() && ui->GratingGroup->checkedButton()->hasFocus())
+        ui->IntegerEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::helpRequested()
+{
+    QMessageBox box(QMessageBox::NoIcon, tr("About Diffraction Grating Printer"),
+                    tr("<p><b>Diffraction Grating Printer</b> %1</p>"
+                       "<p>Prints diffraction gratings: evenly spaced vertical lines, one printer dot wide, at "
+                       "100, 150 or 200 lines per inch.</p>"
+                       "<p>© Tamsorin Systems. Proprietary software: all rights reserved.</p>"
+                       "<p>The manual: <tt>man diffraction-grating</tt>; the guide to the window and the test "
+                       "sheet is in the README (%2).</p>")
+                        .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
+                             tr("installed as /usr/share/doc/diffraction-grating/README.md")),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("AboutBox"));
+    box.setTextFormat(Qt::RichText);
+    box.setIconPixmap(windowIcon().pixmap(64));
+    QPushButton *manual = box.addButton(tr("Open &Manual"), QMessageBox::HelpRole);
+    manual->setObjectName(QStringLiteral("OpenManualBtn"));
+    QPushButton *close = box.addButton(QMessageBox::Close);
+    box.setDefaultButton(close);
+    box.setEscapeButton(close);
+    box.exec();
+    if (box.clickedButton() == manual)
+        openManual();
+}
+
+void TForm1::openManual()
+{
+    // A help browser shows manual pages; without one, the README's guide
+    // opens in whatever shows text files.
+    for (const char *viewer : {"yelp", "khelpcenter"}) {
+        if (!QStandardPaths::findExecutable(QLatin1String(viewer)).isEmpty()) {
+            QDesktopServices::openUrl(QUrl(QStringLiteral("man:diffraction-grating(1)")));
+            return;
+        }
+    }
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/diffraction-grating/README.md");
+    const QStringList guides = {installed, QStringLiteral(GRATING_SOURCE_README)};
+    for (const QString &guide : guides) {
+        if (QFileInfo::exists(guide)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(guide).canonicalFilePath()));
+            return;
+        }
+    }
+    QDesktopServices::openUrl(QUrl(QStringLiteral("man:diffraction-grating(1)")));
 }
 
 void TForm1::UpdatePaperCaption()
 {
-    const QString caption = m_printService.Paper() == TPaper::A4 ? tr("A4 Size Only  (210x297mm)") : m_letterCaption;
+    const QString caption = m_printService.Paper() == TPaper::A4 ? tr("A4 Size (210 x 297 mm)") : m_letterCaption;
     if (ui->Label3->text() == caption)
         return;
     ui->Label3->setText(caption);
@@ -225,7 +333,8 @@ bool TForm1::ConfirmResolution(TLpiChoice lpi, int &dpi)
                         .arg(dpi),
                     QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("ResolutionQuestion"));
-    box.setInformativeText(mismatch.Effect + QLatin1Char(' ') + mismatch.Advice);
+    // The heading has said what the printer is: the lines and the advice follow.
+    box.setInformativeText(mismatch.Lines + QLatin1Char(' ') + mismatch.Advice);
     QPushButton *useTheirs = nullptr;
     if (mismatch.Suggested) {
         useTheirs = box.addButton(tr("&Use %1 DPI").arg(mismatch.Suggested), QMessageBox::AcceptRole);
@@ -254,7 +363,7 @@ bool TForm1::ConfirmWaiting()
         return true;
     QMessageBox box(QMessageBox::Question, tr("Printer Paused"), reason, QMessageBox::NoButton, this);
     box.setObjectName(QStringLiteral("WaitingQuestion"));
-    box.setInformativeText(tr("Send the job anyway?"));
+    box.setInformativeText(tr("Send the %n job(s) anyway?", nullptr, std::max(1, m_run->Copies())));
     QPushButton *send = box.addButton(tr("&Send Anyway"), QMessageBox::AcceptRole);
     send->setObjectName(QStringLiteral("SendAnywayBtn"));
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
@@ -327,6 +436,8 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
         SetStatus(stopped ? tr("stopped: %1 of %2").arg(done).arg(copies)
                           : tr("%1 → %2").arg(done).arg(printer),
                   said);
+    } else if (copies <= 0 && failure.isEmpty()) {
+        SetStatus(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
     } else {
         SetStatus(QString(), QString());
     }
@@ -342,7 +453,11 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
 
 void TForm1::SetStatus(const QString &shown, const QString &said)
 {
-    m_status->setText(m_status->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_status->width()));
+    // Whole words where they fit; a long printer name is shortened in the middle.
+    m_status->setText(shown);
+    for (int room = m_status->width() * 3; m_status->heightForWidth(m_status->width()) > m_status->height() && room > 0;
+         room -= m_status->width() / 4)
+        m_status->setText(m_status->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     m_status->setToolTip(said);
     m_status->setAccessibleName(said.isEmpty() ? shown : said);
 }
@@ -437,6 +552,9 @@ void TForm1::PreviewBtnClick()
     // Shown with what is known of the printer; the next one knows more.
     m_printService.Refresh();
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
+    dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
+                                                                           : tr("Preview Grating"));
+    dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -472,6 +590,12 @@ QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
     QString summary = tr("Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a "
                          "100 mm ruler across the top and a 4 in ruler down the left.")
                           .arg(dpi);
+    QStringList finer;
+    for (int lines : finerTestLpis(dpi))
+        finer << QString::number(lines);
+    if (!finer.isEmpty())
+        summary += QLatin1Char(' ') + tr("Below them, the finer gratings this resolution rules on whole dots: %1 LPI.")
+                                          .arg(finer.join(QStringLiteral(", ")));
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
@@ -480,9 +604,15 @@ QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
 
 void TForm1::UpdateGratingSummary()
 {
-    ui->IntegerEdit1->setToolTip(ui->IntegerEdit1->text().isEmpty()
-                                     ? tr("Type the resolution of your printer in dots per inch (DPI).")
-                                     : GratingSummary(CheckedLpi(), ui->IntegerEdit1->Value()));
+    const QString summary = ui->IntegerEdit1->text().isEmpty()
+        ? tr("Type the resolution of your printer in dots per inch (DPI).")
+        : m_printService.Sheet() == TSheetKind::TestSheet ? SheetSummary(CheckedLpi(), ui->IntegerEdit1->Value())
+                                                          : GratingSummary(CheckedLpi(), ui->IntegerEdit1->Value());
+    ui->IntegerEdit1->setToolTip(summary);
+    // Heard after the name, as the tooltip is seen: what the number typed gives.
+    const QString described = summary.simplified();
+    if (ui->IntegerEdit1->accessibleDescription() != described)
+        ui->IntegerEdit1->setAccessibleDescription(described);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

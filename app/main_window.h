@@ -47,6 +47,7 @@ private slots:
     void PrintSetUpBtnClick();
     void ExitBtnClick();
     void PreviewBtnClick();
+    void helpRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,6 +80,11 @@ private:
     void ShowRunState();
     void SetStatus(const QString &shown, const QString &said);
     void UpdatePrintTip();
+    // The captions, the Print and Preview buttons and the grating choice
+    // name the page the next run prints: the grating or the test sheet.
+    void updatePageWords();
+    // Opens the manual page where a viewer for it is installed, else the README's guide.
+    void openManual();
     void AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)());
 
     std::unique_ptr<Ui::TForm1> ui;
@@ -102,4 +108,6 @@ private:
     QAction *m_previewAction = nullptr;
     QAction *m_exitAction = nullptr;
     QString m_letterCaption;
+    QString m_previewTip;
+    QAction *m_helpAction = nullptr;
 };

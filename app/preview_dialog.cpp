@@ -188,6 +188,29 @@ void TPreviewDialog::ZoomBy(qreal factor)
     ZoomBy(factor, anchor);
 }
 
+LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings, const QString &note)
+{
+    if (!m_laserCheck) {
+        // To the right of the sheet, which keeps the height it has.
+        auto *box = qobject_cast<QBoxLayout *>(layout());
+        const int at = box->indexOf(m_scroll);
+        box->removeWidget(m_scroll);
+        auto *beside = new QHBoxLayout;
+        beside->addWidget(m_scroll, 1);
+        m_laserCheck = new LaserCheckPanel(this);
+        beside->addWidget(m_laserCheck, 0, Qt::AlignTop);
+        box->insertLayout(at, beside, 1);
+        QWidget::setTabOrder(m_scroll, m_laserCheck);
+        // Wider by the panel, within the screen it opens on.
+        QSize wanted = size() + QSize(m_laserCheck->sizeHint().width() + beside->spacing(), 0);
+        if (const QScreen *shown = screen())
+            wanted = wanted.boundedTo(shown->availableGeometry().size() - kFrameRoom);
+        resize(wanted.expandedTo(minimumSizeHint()));
+    }
+    m_laserCheck->setGratings(gratings, note);
+    return m_laserCheck;
+}
+
 void TPreviewDialog::UpdateZoomWords()
 {
     const qreal zoom = m_preview->Zoom();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/laser_check_panel.h"
 #include "printing/preview_printer.h"
 
 #include <QDialog>
@@ -45,6 +46,8 @@ public:
     void ZoomBy(qreal factor, QPoint anchor);
     // Zooms around the printable corner, where the lines start.
     void ZoomBy(qreal factor);
+    // Beside the sheet, what a laser should show through its gratings.
+    LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings, const QString &note = QString());
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,4 +61,5 @@ private:
     bool m_fitted = false;
     QScrollArea *m_scroll;
     TPagePreview *m_preview;
+    LaserCheckPanel *m_laserCheck = nullptr;
 };

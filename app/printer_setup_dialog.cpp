@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,6 +41,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
     , m_sheetChoices(new TSheetChoices(this))
+    , m_useDpi(new QPushButton(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
     setWindowTitle(tr("Printer Setup"));
@@ -56,6 +60,9 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     m_serviceState->hide();
     // Read-only text rather than a label, so a screen reader reads what it says.
     m_resolution->setReadOnly(true);
+    m_useDpi->setObjectName(QStringLiteral("UseDpiBtn"));
+    m_useDpi->setAutoDefault(false);
+    m_useDpi->hide();
     m_resolution->setFrame(false);
     QPalette plain = m_resolution->palette();
     plain.setBrush(QPalette::Base, plain.brush(QPalette::Window));
@@ -77,12 +84,22 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     resolutionLabel->setBuddy(m_resolution);
     m_resolution->setAccessibleName(tr("Printer resolution"));
 
+    auto *resolutionRow = new QHBoxLayout;
+    resolutionRow->addWidget(m_resolution, 1);
+    resolutionRow->addWidget(m_useDpi);
+
     auto *form = new QFormLayout;
     form->addRow(printerLabel, m_printers);
     form->addRow(m_serviceState);
-    form->addRow(resolutionLabel, m_resolution);
+    form->addRow(resolutionLabel, resolutionRow);
     form->addRow(fileLabel, fileRow);
+    // The tab order is the order on screen, the read-only resolution in its place.
+    setTabOrder(m_printers, m_resolution);
+    setTabOrder(m_resolution, m_useDpi);
+    setTabOrder(m_useDpi, m_file);
+    setTabOrder(m_file, m_browse);
     m_sheetChoices->AddRows(form, m_browse, m_portrait);
+    setTabOrder(m_portrait, m_landscape);
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
     auto *orientationRow = new QHBoxLayout(orientation);
@@ -94,7 +111,12 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     layout->addWidget(orientation);
     layout->addWidget(m_buttons);
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &TPrinterSetupDialog::acceptAskingToReplace);
+    connect(m_useDpi, &QPushButton::clicked, this, [this] {
+        m_chosenDpi = m_offeredDpi;
+        m_useDpi->setEnabled(false);
+        m_useDpi->setText(tr("%1 DPI Chosen").arg(m_chosenDpi));
+    });
     connect(this, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && m_opened)
             ApplyTo(*m_opened);
@@ -103,6 +125,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
+    connect(m_portrait, &QRadioButton::toggled, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
     connect(&m_info, &TPrinterCatalog::QueuesListed, this, &TPrinterSetupDialog::QueuesListed);
@@ -127,8 +150,15 @@ bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
     return true;
 }
 
+void TPrinterSetupDialog::setTypedDpi(int dpi)
+{
+    m_typedDpi = dpi;
+}
+
 void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
 {
+    m_chosenDpi = 0;
+    m_replaceAllowed.clear();
     // Queues come and go; list them as they are now, from one answer.
     m_printers->clear();
     m_printers->addItem(tr("PDF file"), kPdfEntry);
@@ -172,16 +202,24 @@ void TPrinterSetupDialog::QueuesListed(const TCupsQueueList &list)
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
     UpdateFileRow();
     UpdateResolution();
+    fitContents();
+}
+
+void TPrinterSetupDialog::fitContents()
+{
+    if (!layout())
+        return;
+    layout()->activate();
+    const int width = std::max(this->width(), sizeHint().width());
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    resize(width, std::max(this->height(), height));
 }
 
 void TPrinterSetupDialog::ApplyTo(TSelectedPrinter &printer) const
 {
     const QString queue = m_printers->currentData().toString();
     if (queue == kPdfEntry) {
-        QString file = m_file->text().trimmed();
-        if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            file += QLatin1String(".pdf");
-        printer.FileName = file;
+        printer.FileName = chosenFile();
         printer.Queue.clear();
     } else {
         printer.FileName.clear();
@@ -199,8 +237,67 @@ void TPrinterSetupDialog::UpdateFileRow()
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!toFile || !m_file->text().trimmed().isEmpty());
 }
 
+QString TPrinterSetupDialog::chosenFile() const
+{
+    QString file = m_file->text().trimmed();
+    if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QLatin1String(".pdf");
+    return file;
+}
+
+void TPrinterSetupDialog::acceptAskingToReplace()
+{
+    const QString file = chosenFile();
+    const QFileInfo info(file);
+    if (m_printers->currentData().toString() != kPdfEntry || !info.exists() || file == m_replaceAllowed) {
+        accept();
+        return;
+    }
+    // As the print dialogs of Qt and GTK ask: the file's name, then what
+    // replacing it does; Cancel (the default) goes back to the dialog.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
+                                tr("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("ReplaceQuestion"));
+    box->setInformativeText(tr("A file with this name is already in \"%1\". Printing replaces what it holds.")
+                                .arg(QDir::toNativeSeparators(info.absolutePath())));
+    QPushButton *replace = box->addButton(tr("&Replace"), QMessageBox::AcceptRole);
+    replace->setObjectName(QStringLiteral("ReplaceBtn"));
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box, replace, file] {
+        if (box->clickedButton() != replace) {
+            m_file->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        m_replaceAllowed = file;
+        accept();
+    });
+    box->open();
+}
+
+void TPrinterSetupDialog::offerDpi(const TCupsQueueInfo *info)
+{
+    m_chosenDpi = 0;
+    m_offeredDpi = 0;
+    const TOrientation orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
+    if (info && info->Answered && info->Resolution.IsReported() && m_typedDpi > 0
+        && !info->Resolution.Supports(m_typedDpi, orientation))
+        m_offeredDpi = TPrinterResolution::Across(info->Resolution.Usual(), orientation);
+    m_useDpi->setVisible(m_offeredDpi > 0);
+    m_useDpi->setEnabled(true);
+    m_useDpi->setText(tr("&Use %1 DPI").arg(m_offeredDpi));
+    m_useDpi->setToolTip(tr("Type %1 DPI in the window's printer resolution, in place of the %2 DPI there now")
+                             .arg(m_offeredDpi)
+                             .arg(m_typedDpi));
+    m_useDpi->setAccessibleDescription(m_useDpi->toolTip());
+}
+
 void TPrinterSetupDialog::UpdateResolution()
 {
+    offerDpi(nullptr);
     const QString queue = m_printers->currentData().toString();
     if (queue == kPdfEntry || m_listing) {
         m_resolution->setText(m_listing ? tr("…") : tr("not reported"));
@@ -220,12 +317,23 @@ void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueI
         return;
     }
     m_resolution->setText(DescribePrinterResolution(info.Resolution));
+    offerDpi(&info);
 }
 
 void TPrinterSetupDialog::Browse()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Print to PDF File"), m_file->text(),
-                                                      tr("PDF files (*.pdf)"));
-    if (!file.isEmpty())
-        m_file->setText(file);
+    // The file dialog adds ".pdf" itself, so that it asks about the file
+    // that will be written, not the one typed.
+    QFileDialog dialog(this, tr("Print to PDF File"), QString(), tr("PDF files (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("PdfFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!m_file->text().trimmed().isEmpty())
+        dialog.selectFile(chosenFile());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    m_file->setText(file);
+    // It has asked about a file that exists.
+    m_replaceAllowed = file;
 }

@@ -33,6 +33,12 @@ public:
     // press included) gets back at once. `printer` must outlive the dialog.
     void Open(TSelectedPrinter &printer);
 
+    // The resolution typed in the window, which the dialog offers to
+    // replace with the chosen printer's own where that is known and differs.
+    void setTypedDpi(int dpi);
+    // The resolution the user chose in the dialog for the window's field; 0: none.
+    int chosenDpi() const { return m_chosenDpi; }
+
 private:
     void LoadFrom(const TSelectedPrinter &printer);
     void ApplyTo(TSelectedPrinter &printer) const;
@@ -41,6 +47,14 @@ private:
     void QueuesListed(const TCupsQueueList &list);
     void QueueDescribed(const QString &queue, const TCupsQueueInfo &info);
     void Browse();
+    // The PDF file OK would write to, ".pdf" added where it has none.
+    QString chosenFile() const;
+    // OK: asks first where the file chosen exists and nobody has said to replace it.
+    void acceptAskingToReplace();
+    // Grows the dialog where its rows need more room than it has (a note
+    // that came after it opened): nothing cut, nothing shrunk.
+    void fitContents();
+    void offerDpi(const TCupsQueueInfo *info);
 
     TPrinterCatalog &m_info;
     QString m_wanted; // the queue to select once the list comes; empty: the default
@@ -54,6 +68,11 @@ private:
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
     TSheetChoices *m_sheetChoices;
+    QPushButton *m_useDpi;
     QDialogButtonBox *m_buttons;
+    QString m_replaceAllowed; // a file the user has said may be replaced
+    int m_typedDpi = 0;
+    int m_chosenDpi = 0;
+    int m_offeredDpi = 0;
     TSelectedPrinter *m_opened = nullptr;
 };

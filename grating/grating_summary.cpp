@@ -19,6 +19,20 @@ struct TSummaryWords {
 
 } // namespace
 
+namespace {
+
+// A rate near the one asked for, with as many decimals as it takes not to
+// read as that one (60201 DPI at 100 LPI is 100.002, never "100.0 (not 100)").
+QString inexactRate(double achieved, int asked)
+{
+    int decimals = 1;
+    while (decimals < 6 && QString::number(achieved, 'f', decimals).toDouble() == double(asked))
+        ++decimals;
+    return QLocale().toString(achieved, 'f', decimals);
+}
+
+} // namespace
+
 QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
 {
     const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
@@ -32,7 +46,7 @@ QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, T
     const double inches = double(LineX(plan, plan.LastLine)) / dpi;
     const QString rate = int64_t(plan.Step) * asked == dpi
         ? TSummaryWords::tr("exactly %1 lines per inch").arg(asked)
-        : TSummaryWords::tr("%1 lines per inch (not %2)").arg(QLocale().toString(achieved, 'f', 1)).arg(asked);
+        : TSummaryWords::tr("%1 lines per inch (not %2)").arg(inexactRate(achieved, asked)).arg(asked);
     return TSummaryWords::tr("%1 DPI, %2 LPI: lines every %3 dots, %4, %5 lines over %6 in")
         .arg(dpi)
         .arg(asked)
@@ -160,9 +174,16 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
                      .arg(narrowest)
                      .arg(widest)
                      .arg(perInch);
-    mismatch.Effect = lead + QLatin1Char(' ') + result;
     mismatch.Lines = result;
-    mismatch.Advice = mismatch.Suggested
+    mismatch.Effect = lead + QLatin1Char(' ') + result;
+    // Where the printer's dots would still give the grating asked for, what
+    // typing its resolution changes is who places the lines, not how many.
+    const bool asWanted = even && widest == 1 && !together && !unevenGaps && perInch == asked;
+    mismatch.Advice = mismatch.Suggested && asWanted
+        ? TSummaryWords::tr("Type %1 DPI to have every line drawn on the printer's own dots rather than "
+                            "rescaled by its driver.")
+              .arg(mismatch.Suggested)
+        : mismatch.Suggested
         ? TSummaryWords::tr("Type %1 DPI to print exactly %2 lines per inch on it.").arg(mismatch.Suggested).arg(asked)
         : lpi == TLpiChoice::Lpi100
         ? TSummaryWords::tr("None of its resolutions gives exactly 100 lines per inch; choose another printer.")
@@ -171,6 +192,19 @@ TResolutionMismatch CheckPrinterResolution(TLpiChoice lpi, int32_t dpi, const TP
               .arg(asked);
     return mismatch;
 }
+
+namespace {
+
+// "300", "300 or 1200", "150, 300 or 1200".
+QString listWords(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return QCoreApplication::translate("TPrinterSetupDialog", "%1 or %2")
+        .arg(items.mid(0, items.size() - 1).join(QStringLiteral(", ")), items.constLast());
+}
+
+} // namespace
 
 QString DescribePrinterResolution(const TPrinterResolution &resolution)
 {
@@ -190,5 +224,5 @@ QString DescribePrinterResolution(const TPrinterResolution &resolution)
     return others.isEmpty() ? QCoreApplication::translate("TPrinterSetupDialog", "%1 DPI").arg(words(usual))
                             : QCoreApplication::translate("TPrinterSetupDialog", "%1 DPI (it can also print at %2 DPI)")
                                   .arg(words(usual))
-                                  .arg(others.join(QStringLiteral(", ")));
+                                  .arg(listWords(others));
 }

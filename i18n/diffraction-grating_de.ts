@@ -1,6 +1,101 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>LaserCheckPanel</name>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>%1 LPI</source>
+        <translation>%1 LPI</translation>
+    </message>
+    <message>
+        <source>Laser check</source>
+        <translation>Laserprobe</translation>
+    </message>
+    <message>
+        <source>&amp;Grating:</source>
+        <translation>Gi&amp;tter:</translation>
+    </message>
+    <message>
+        <source>%1 (%2 nm)</source>
+        <translation>%1 (%2 nm)</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Andere</translation>
+    </message>
+    <message>
+        <source> nm</source>
+        <translation> nm</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <translation>Wellenlänge</translation>
+    </message>
+    <message>
+        <source> m</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>not measured</source>
+        <translation>nicht gemessen</translation>
+    </message>
+    <message>
+        <source>Period:</source>
+        <translation>Gitterperiode:</translation>
+    </message>
+    <message>
+        <source>&amp;Laser:</source>
+        <translation>&amp;Laser:</translation>
+    </message>
+    <message>
+        <source>&amp;Wall at:</source>
+        <translation>&amp;Wand in:</translation>
+    </message>
+    <message>
+        <source>Spots from the middle:</source>
+        <translation>Punkte von der Mitte:</translation>
+    </message>
+    <message>
+        <source>First order &amp;measured at:</source>
+        <translation>Erste Ordnung ge&amp;messen bei:</translation>
+    </message>
+    <message>
+        <source>no grating on this sheet</source>
+        <translation>kein Gitter auf diesem Blatt</translation>
+    </message>
+    <message>
+        <source>%1 µm, %2 lines/mm</source>
+        <translation>%1 µm, %2 Linien/mm</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
+        <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
+    </message>
+    <message>
+        <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
+        <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+</context>
+<context>
     <name>LaserFigures</name>
     <message>
         <source>red pointer at 3 m: first order %1 mm</source>
@@ -473,13 +568,13 @@
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="65" />
-        <source>P&amp;rinter Resoulution</source>
+        <source>P&amp;rinter Resolution</source>
         <translation>D&amp;ruckerauflösung</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="84" />
-        <source>'A' Size Only  (8.5"x11.0")</source>
-        <translation>Nur US-Letter (8,5 × 11 Zoll)</translation>
+        <source>'A' Size Only  (8.5&quot;x11.0&quot;)</source>
+        <translation>US-Letter (8,5 × 11 Zoll)</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="103" />
@@ -504,8 +599,8 @@
     <message>
         <location filename="../resources/main_window.ui" line="175" />
         <location filename="../resources/main_window.ui" line="189" />
-        <source>SetUp Printer</source>
-        <translation>Drucker einrichten</translation>
+        <source>Printer Setup</source>
+        <translation>Druckereinrichtung</translation>
     </message>
     <message>
         <location filename="../resources/main_window.ui" line="203" />
@@ -609,8 +704,8 @@
     </message>
     <message>
         <location filename="../app/main_window.cpp" line="196" />
-        <source>A4 Size Only  (210x297mm)</source>
-        <translation>Nur A4  (210 × 297 mm)</translation>
+        <source>A4 Size (210 x 297 mm)</source>
+        <translation>A4 (210 × 297 mm)</translation>
     </message>
     <message>
         <location filename="../app/main_window.cpp" line="291" />
@@ -634,9 +729,12 @@
         <source>Printer Paused</source>
         <translation>Drucker angehalten</translation>
     </message>
-    <message>
-        <source>Send the job anyway?</source>
-        <translation>Den Auftrag trotzdem senden?</translation>
+    <message numerus="yes">
+        <source>Send the %n job(s) anyway?</source>
+        <translation>
+            <numerusform>Den Auftrag trotzdem senden?</numerusform>
+            <numerusform>Die %n Aufträge trotzdem senden?</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Send Anyway</source>
@@ -710,6 +808,50 @@ Prints to &quot;%2&quot;.</source>
         <translation>%1
 Druckt auf „%2“.</translation>
     </message>
+    <message>
+        <source>Below them, the finer gratings this resolution rules on whole dots: %1 LPI.</source>
+        <translation>Darunter die feineren Gitter, die diese Auflösung auf ganzen Punkten druckt: %1 LPI.</translation>
+    </message>
+    <message>
+        <source>Create Grating Test Sheet</source>
+        <translation>Gitter-Testblatt erstellen</translation>
+    </message>
+    <message>
+        <source>Print Test Sheet</source>
+        <translation>Testblatt drucken</translation>
+    </message>
+    <message>
+        <source>Preview Test Sheet</source>
+        <translation>Testblattvorschau</translation>
+    </message>
+    <message>
+        <source>The test sheet holds all three gratings; this choice applies when the page chosen in Printer Setup is Grating.</source>
+        <translation>Das Testblatt enthält alle drei Gitter; diese Wahl gilt, wenn in der Druckereinrichtung als Seite „Gitter“ gewählt ist.</translation>
+    </message>
+    <message>
+        <source>About Diffraction Grating Printer</source>
+        <translation>Über Beugungsgitter-Drucker</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Diffraction Grating Printer&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Prints diffraction gratings: evenly spaced vertical lines, one printer dot wide, at 100, 150 or 200 lines per inch.&lt;/p&gt;&lt;p&gt;© Tamsorin Systems. Proprietary software: all rights reserved.&lt;/p&gt;&lt;p&gt;The manual: &lt;tt&gt;man diffraction-grating&lt;/tt&gt;; the guide to the window and the test sheet is in the README (%2).&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Beugungsgitter-Drucker&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Druckt Beugungsgitter: gleichmäßig verteilte senkrechte Linien, einen Druckerpunkt breit, mit 100, 150 oder 200 Linien pro Zoll.&lt;/p&gt;&lt;p&gt;© Tamsorin Systems. Proprietäre Software: alle Rechte vorbehalten.&lt;/p&gt;&lt;p&gt;Das Handbuch: &lt;tt&gt;man diffraction-grating&lt;/tt&gt;; die Anleitung zum Fenster und zum Testblatt steht in der README (%2).&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>installed as /usr/share/doc/diffraction-grating/README.md</source>
+        <translation>installiert als /usr/share/doc/diffraction-grating/README.md</translation>
+    </message>
+    <message>
+        <source>Open &amp;Manual</source>
+        <translation>&amp;Handbuch öffnen</translation>
+    </message>
+    <message>
+        <source>Nothing printed: 0 copies</source>
+        <translation>Nichts gedruckt: 0 Kopien</translation>
+    </message>
+    <message>
+        <source>Nothing printed: the number of copies is 0.</source>
+        <translation>Nichts gedruckt: Die Zahl der Kopien ist 0.</translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>
@@ -774,6 +916,10 @@ Druckt auf „%2“.</translation>
         <location filename="../grating/grating_summary.cpp" line="139" />
         <source>None of its resolutions gives exactly %1 lines per inch; choose fewer lines per inch or another printer.</source>
         <translation>Keine seiner Auflösungen ergibt genau %1 Linien pro Zoll; wählen Sie weniger Linien pro Zoll oder einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>Type %1 DPI to have every line drawn on the printer's own dots rather than rescaled by its driver.</source>
+        <translation>Geben Sie %1 DPI ein, damit jede Linie auf die eigenen Punkte des Druckers gezeichnet und nicht von seinem Treiber umgerechnet wird.</translation>
     </message>
 </context>
 <context>
@@ -993,6 +1139,38 @@ Druckt auf „%2“.</translation>
         <source>not known: the printing service did not answer</source>
         <translation>nicht bekannt: Der Druckdienst hat nicht geantwortet</translation>
     </message>
+    <message>
+        <source>%1 DPI Chosen</source>
+        <translation>%1 DPI gewählt</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation>%1 oder %2</translation>
+    </message>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>„%1“ ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>A file with this name is already in &quot;%1&quot;. Printing replaces what it holds.</source>
+        <translation>Im Ordner „%1“ gibt es bereits eine Datei dieses Namens. Beim Drucken wird ihr Inhalt ersetzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Type %1 DPI in the window's printer resolution, in place of the %2 DPI there now</source>
+        <translation>%1 DPI als Druckerauflösung im Fenster eintragen, anstelle der %2 DPI, die dort jetzt stehen</translation>
+    </message>
+    <message>
+        <source>&amp;Use %1 DPI</source>
+        <translation>%1 DPI &amp;verwenden</translation>
+    </message>
 </context>
 <context>
     <name>TPrintRun</name>
@@ -1101,12 +1279,12 @@ zu fein für %2 DPI</translation>
     <message>
         <location filename="../controls/spin_edit.cpp" line="192" />
         <source>&amp;Step up</source>
-        <translation>&amp;Inkrementieren</translation>
+        <translation>&amp;Erhöhen</translation>
     </message>
     <message>
         <location filename="../controls/spin_edit.cpp" line="195" />
         <source>Step &amp;down</source>
-        <translation>&amp;Dekrementieren</translation>
+        <translation>&amp;Verringern</translation>
     </message>
 </context>
 </TS>

@@ -48,6 +48,13 @@
             <numerusform>%n of the %1 copies have been sent; the copies not yet sent will not be printed.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Send the %n job(s) anyway?</source>
+        <translation>
+            <numerusform>Send the job anyway?</numerusform>
+            <numerusform>Send the %n jobs anyway?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>

@@ -36,7 +36,28 @@ TCupsImageLibrary loadImage()
     return target;
 }
 
+TCupsRasterLibrary loadRaster()
+{
+    TCupsRasterLibrary target;
+    if (!Cups().Loaded)
+        return target;
+    // Already loaded by Cups(): this only finds it again.
+    void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return target;
+    bool all = true;
+    GRATING_CUPSRASTER_FUNCTIONS(GRATING_CUPS_RESOLVE)
+    target.Loaded = all;
+    return target;
+}
+
 } // namespace
+
+const TCupsRasterLibrary &CupsRaster()
+{
+    static const TCupsRasterLibrary raster = loadRaster();
+    return raster;
+}
 
 const TCupsImageLibrary &CupsImage()
 {

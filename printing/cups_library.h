@@ -10,15 +10,21 @@
 
 // The libcups functions the program uses.
 #define GRATING_CUPS_FUNCTIONS(F)                                                                                   \
-    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption)                \
+    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsDoRequest) F(cupsCreateDestJob) F(cupsEncryption)                \
     F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetFd) F(cupsGetNamedDest) F(cupsGetOption)             \
     F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
-    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
-    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile) F(ppdPageSize)
+    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpGetDateTime) F(httpGetField) F(httpSetField) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
+    F(ippAddStrings) F(ippDelete) F(ippFirstAttribute) F(ippGetCount) F(ippGetGroupTag) F(ippGetInteger) F(ippGetName) \
+    F(ippGetResolution) F(ippGetStatusCode) F(ippGetString) F(ippNewRequest) F(ippNextAttribute) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile) F(ppdPageSize)
 
 // The libcupsimage functions: the page header the raster filters make.
 #define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)
+
+// libcups's raster writer: the documents of raster drivers.
+#define GRATING_CUPSRASTER_FUNCTIONS(F)                                                                             \
+    F(cupsRasterOpenIO) F(cupsRasterWriteHeader2) F(cupsRasterWritePixels) F(cupsRasterClose)                        \
+    F(cupsRasterInitPWGHeader) F(pwgMediaForSize)
 
 // libcups, loaded the first time the printing service is needed rather
 // than at start-up: it brings some twenty libraries (TLS, Kerberos,
@@ -42,5 +48,14 @@ struct TCupsImageLibrary {
     bool Loaded = false;
 };
 const TCupsImageLibrary &CupsImage();
+
+// The raster writer's functions, from libcups; loaded on first use.
+struct TCupsRasterLibrary {
+#define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
+    GRATING_CUPSRASTER_FUNCTIONS(GRATING_CUPS_POINTER)
+#undef GRATING_CUPS_POINTER
+    bool Loaded = false;
+};
+const TCupsRasterLibrary &CupsRaster();
 
 #pragma GCC diagnostic pop

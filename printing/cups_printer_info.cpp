@@ -1,6 +1,7 @@
 #include "cups_printer_info.h"
 
 #include "printing/cups_connection.h"
+#include "printing/description_cache.h"
 
 #include <QFile>
 
@@ -169,7 +170,7 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
         // The description, where there is one, says what the driver really gets.
         const char *type = Cups().cupsGetOption("printer-type", dest->num_options, dest->options);
         const bool remote = type && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_REMOTE);
-        info->Device = ReadDeviceModes(http, dest->name, remote);
+        info->Device = CachedDeviceModes(http, dest->name, remote);
         if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
             info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
     }

@@ -136,26 +136,37 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
 {
     // "source destination cost program": a PWG or Apple raster printer
     // gets a raster of the whole sheet whatever the printable area.
-    bool takesCupsRaster = false;
-    bool filters2 = false;
+    bool makesCupsRaster = false;
     for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
          filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
-        filters2 = true;
         const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
         if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
             m_wholeSheet = true;
-        // A CUPS raster driver, or CUPS's own filter making the raster the
-        // printer takes.
-        takesCupsRaster = takesCupsRaster || fields.value(0) == "application/vnd.cups-raster"
-            || fields.value(1) == "application/vnd.cups-raster";
+        // CUPS's own filter making the raster the printer takes.
+        makesCupsRaster = makesCupsRaster || fields.value(1) == "application/vnd.cups-raster";
     }
-    // "source cost program", read only without cupsFilter2 lines, as CUPS does.
-    for (ppd_attr_t *filter = filters2 ? nullptr : Cups().ppdFindAttr(ppd, "cupsFilter", nullptr); filter;
-         filter = Cups().ppdFindNextAttr(ppd, "cupsFilter", nullptr)) {
-        const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
-        takesCupsRaster = takesCupsRaster || fields.value(0) == "application/vnd.cups-raster";
+    // The driver's input is the source of the description's last filter
+    // ("source cost program", or cupsFilter2's "source destination cost
+    // program"), leaving out the one for printer commands (cleaning,
+    // self-test), which never sees a page. cupsFilter2 lines, where there
+    // are any, are the only ones CUPS reads.
+    QByteArray last;
+    for (const char *keyword : {"cupsFilter2", "cupsFilter"}) {
+        for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, keyword, nullptr); filter;
+             filter = Cups().ppdFindNextAttr(ppd, keyword, nullptr)) {
+            const QByteArray source = QByteArray(filter->value).simplified().split(' ').value(0);
+            if (source != "application/vnd.cups-command")
+                last = source;
+        }
+        if (!last.isEmpty())
+            break;
     }
-    m_sheetRasterised = !takesCupsRaster && !m_wholeSheet;
+    if (last == "application/vnd.cups-raster")
+        m_input = TDriverInput::CupsRaster;
+    else if (last == "image/pwg-raster")
+        m_input = TDriverInput::PwgRaster;
+    m_sheetRasterised = m_input == TDriverInput::Document && !m_wholeSheet && !makesCupsRaster;
+}
 }
 
 TLandscapeTurn TPrinterDescription::Turn() const
@@ -168,7 +179,7 @@ TPrinterDescription::~TPrinterDescription()
     Cups().ppdClose(m_ppd);
 }
 
-TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
+bool TPrinterDescription::Header(const TJobOptions &options, cups_page_header2_s *header) const
 {
     cups_option_t *list = nullptr;
     int count = 0;
@@ -177,14 +188,37 @@ TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
     // header from the code of every choice marked.
     Cups().ppdMarkDefaults(m_ppd);
     Cups().cupsMarkOptions(m_ppd, count, list);
-    if (m_sheetRasterised) {
-        Cups().cupsFreeOptions(count, list);
-        return SheetPage();
-    }
-    cups_page_header2_t header{};
-    const bool made = CupsImage().cupsRasterInterpretPPD(&header, m_ppd, count, list, nullptr) == 0;
+    *header = cups_page_header2_t{};
+    const bool made = CupsImage().cupsRasterInterpretPPD(header, m_ppd, count, list, nullptr) == 0;
     Cups().cupsFreeOptions(count, list);
-    if (!made)
+    return made;
+}
+
+void TPrinterDescription::keepHeaders(TDeviceModes &modes, const TJobOptions &portrait,
+                                      const TJobOptions &landscape) const
+{
+    if (m_input == TDriverInput::Document)
+        return;
+    auto bytes = [this](const TJobOptions &options) {
+        cups_page_header2_t header;
+        if (!Header(options, &header))
+            return QByteArray();
+        return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
+    };
+    for (TDeviceMode &mode : modes.Modes) {
+        mode.PortraitHeader = bytes(portrait + mode.Choices);
+        mode.LandscapeHeader = bytes(landscape + mode.Choices);
+    }
+}
+
+TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
+{
+    cups_page_header2_t header;
+    const bool interpreted = Header(options, &header);
+    // Marked either way; the header does not describe a sheet rasterised whole.
+    if (m_sheetRasterised)
+        return SheetPage();
+    if (!interpreted)
         return {};
     TDevicePage page = DevicePageFromHeader(header, m_ppd->landscape);
     if (m_wholeSheet) {
@@ -249,6 +283,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
 {
     TDeviceModes modes;
     modes.Described = true;
+    modes.Input = m_input;
     const TJobOptions portrait = jobOptions + PinnedJobOptions(TOrientation::Portrait);
     const TJobOptions landscape = jobOptions + PinnedJobOptions(TOrientation::Landscape, Turn());
     const TDevicePage usual = Page(portrait);
@@ -353,6 +388,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             modes.Modes << f.Mode;
     }
     modes.PaperMissing = !modes.Modes.isEmpty() && !isPaper(modes.Modes.first().Portrait, TPaper::Letter);
+    keepHeaders(modes, portrait, landscape);
     return modes;
 }
 
@@ -360,6 +396,7 @@ TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper pape
 {
     TDeviceModes onPaper;
     onPaper.Described = modes.Described;
+    onPaper.Input = modes.Input;
     const TJobOptions portrait = PinnedJobOptions(TOrientation::Portrait, TLandscapeTurn::Plus90, paper);
     const TJobOptions landscape = PinnedJobOptions(TOrientation::Landscape, Turn(), paper);
     for (const TDeviceMode &mode : modes.Modes) {
@@ -370,6 +407,7 @@ TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper pape
             onPaper.Modes << moved;
     }
     onPaper.PaperMissing = !onPaper.Modes.isEmpty() && !isPaper(onPaper.Modes.first().Portrait, paper);
+    keepHeaders(onPaper, portrait, landscape);
     return onPaper;
 }
 
@@ -394,14 +432,20 @@ QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool
             return {};
         path = QFile::decodeName(fetched);
     }
+    const QMap<TPaper, TDeviceModes> modes = DeviceModesOf(path);
+    if (remote)
+        QFile::remove(path);
+    return modes;
+}
+
+QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path)
+{
     QMap<TPaper, TDeviceModes> modes;
     if (auto description = TPrinterDescription::Open(path)) {
         const TDeviceModes letter = description->Modes({});
         for (TPaper paper : kPapers)
             modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
     }
-    if (remote)
-        QFile::remove(path);
     return modes;
 }
 

@@ -6,16 +6,20 @@ tree and checks what each control reports: role, name, value, range, text,
 relations; edits the DPI field and the copies box as an on-screen keyboard
 would, through their editable text, where only what each accepts may
 change it (the copies box also through its value); then
-presses SetUp Printer, Preview Grating and Exit through
+presses Printer Setup, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
-answered while the dialog it opens stays open.
+answered while the dialog it opens stays open; sets a resolution and an
+orientation, starts the program again and finds them there; and walks the
+German window for its order, labels and read-only state.
 
 Run inside a session bus and an X server:
     xvfb-run -a dbus-run-session -- python3 atspi_walk.py PROGRAM
 """
 
 import os
+import shutil
 import subprocess
+import tempfile
 import sys
 import time
 import warnings
@@ -80,6 +84,19 @@ def labelled_by(node):
         if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
             names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
     return names
+
+
+def relation_targets(node, kind):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == kind:
+            names += [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
+    return names
+
+
+def reading_order(window, wanted):
+    """The wanted names in the order a screen reader's walk meets them."""
+    return [node.get_name() for node in walk(window) if node.get_name() in wanted]
 
 
 def text_of(node):
@@ -226,17 +243,10 @@ def main():
     # An answer that does not come within this is no answer: the nested
     # event loop of a modal dialog keeps a press waiting for good.
     Atspi.set_timeout(10000, 30000)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    program = subprocess.Popen([sys.argv[1]], env=env)
-
-    def the_app():
-        desktop = Atspi.get_desktop(0)
-        for app in children(desktop):
-            if app is not None and app.get_name() == "diffraction-grating" and app.get_child_count() > 0:
-                return app
-        return None
-
-    app = wait_for(the_app, "the program on the accessibility bus")
+    # Settings of its own: the first start, and the user's left alone.
+    settings = tempfile.mkdtemp(prefix="atspi-settings-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings)
+    program, app = start(env)
     window = wait_for(lambda: find(app, "frame", "Create Diffraction Grating"), "the window as a frame")
 
     for node in walk(app):
@@ -245,7 +255,7 @@ def main():
 
     toolbar = find(window, "tool bar")
     check(toolbar is not None and toolbar.get_name() == "Toolbar", "the toolbar is a named tool bar")
-    for name in ("SetUp Printer", "Print Grating", "Preview Grating", "Exit Program"):
+    for name in ("Printer Setup", "Print Grating", "Preview Grating", "Exit Program"):
         check(toolbar is not None and find(toolbar, "push button", name) is not None, "the toolbar holds " + name)
 
     for lpi in (100, 150, 200):
@@ -254,11 +264,20 @@ def main():
             check(labelled_by(radio) == ["Grating Resolution"], "%d LPI is labelled by its heading" % lpi)
             check(has_state(radio, Atspi.StateType.CHECKED) == (lpi == 100), "%d LPI checked as shown" % lpi)
 
+    order = ("Grating Resolution", "100 LPI", "150 LPI", "200 LPI", "Printer Resolution",
+             "Printer resolution in DPI", "Copies")
+    got = reading_order(window, order)
+    check(got[:len(order)] == list(order), "the tree reads as the window does: %r" % got)
+    heading = find(window, "label", "Grating Resolution")
+    if check(heading is not None, "the grating choice has its heading"):
+        check(relation_targets(heading, Atspi.RelationType.LABEL_FOR) == ["100 LPI", "150 LPI", "200 LPI"],
+              "the heading labels all three choices (%r)" % relation_targets(heading, Atspi.RelationType.LABEL_FOR))
+
     dpi = find(window, "text", "Printer resolution in DPI")
     if check(dpi is not None, "the DPI field is text named Printer resolution in DPI"):
         check(text_of(dpi) == "600", "the DPI field's text is 600")
-        check(dpi.get_description().startswith("Your printer's resolution in dots per inch"),
-              "the DPI field describes itself")
+        check(dpi.get_description().startswith("600 DPI, 100 LPI: lines every 6 dots, exactly 100 lines per inch"),
+              "the DPI field's description is the grating it gives (%r)" % dpi.get_description())
 
         edits_are_judged(dpi)
 
@@ -274,8 +293,8 @@ def main():
         copies_edits_are_judged(copies)
         copies.get_editable_text_iface().set_text_contents("1")
 
-    # SetUp Printer: the press is answered while the dialog is open.
-    press(find(toolbar, "push button", "SetUp Printer"), "SetUp Printer")
+    # Printer Setup: the press is answered while the dialog is open.
+    press(find(toolbar, "push button", "Printer Setup"), "Printer Setup")
     setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
     resolution = find(setup, "text", "Printer resolution")
     if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):
@@ -285,8 +304,8 @@ def main():
             wait_for(lambda: text_of(resolution) == expected or None, "the resolution to read %r" % expected)
         check(text_of(resolution) == (expected or text_of(resolution)),
               "the resolution reads %r" % text_of(resolution))
-        check(has_state(resolution, Atspi.StateType.READ_ONLY) or not has_state(resolution, Atspi.StateType.EDITABLE),
-              "the resolution cannot be edited")
+        check(has_state(resolution, Atspi.StateType.READ_ONLY), "the resolution is read-only")
+        check(not has_state(resolution, Atspi.StateType.EDITABLE), "the resolution is not editable")
     controls_named(setup, "Printer Setup")
     # Qt names a combo box on Linux by its entry and ties it to its caption.
     printers = find(setup, "combo box")
@@ -307,13 +326,93 @@ def main():
     press(find(preview, "push button", "Close"), "Close")
     wait_for(lambda: dialog_named(app, "Preview Grating")() is None, "the preview to close")
 
-    press(find(toolbar, "push button", "Exit Program"), "Exit Program")
+    # What is chosen now comes back at the next start: the resolution and,
+    # through printer setup, the orientation.
+    dpi.get_editable_text_iface().set_text_contents("1200")
+    wait_for(lambda: text_of(dpi) == "1200", "the DPI field to show 1200")
+    press(find(toolbar, "push button", "Printer Setup"), "Printer Setup")
+    setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
+    press(find(setup, "radio button", "Landscape"), "Landscape")
+    wait_for(lambda: has_state(find(setup, "radio button", "Landscape"), Atspi.StateType.CHECKED),
+             "Landscape to be checked")
+    press(find(setup, "push button", "OK"), "OK")
+    wait_for(lambda: dialog_named(app, "Printer Setup")() is None, "Printer Setup to close")
+
+    exit_program(program, find(toolbar, "push button", "Exit Program"), "Exit Program")
+
+    program, app = start(env)
+    window = wait_for(lambda: find(app, "frame", "Create Diffraction Grating"), "the window again, restarted")
+    dpi = find(window, "text", "Printer resolution in DPI")
+    check(dpi is not None and text_of(dpi) == "1200", "restarted: the DPI field shows 1200 again (%r)"
+          % (dpi and text_of(dpi)))
+    toolbar = find(window, "tool bar")
+    press(find(toolbar, "push button", "Printer Setup"), "restarted: Printer Setup")
+    setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
+    landscape = find(setup, "radio button", "Landscape")
+    check(landscape is not None and has_state(landscape, Atspi.StateType.CHECKED), "restarted: Landscape is chosen")
+    press(find(setup, "push button", "Cancel"), "Cancel")
+    wait_for(lambda: dialog_named(app, "Printer Setup")() is None, "Printer Setup to close")
+    exit_program(program, find(toolbar, "push button", "Exit Program"), "restarted: Exit Program")
+    shutil.rmtree(settings, ignore_errors=True)
+
+    walk_in_german()
+    return finish(None)
+
+
+def start(env):
+    program = subprocess.Popen([sys.argv[1]], env=env)
+
+    def the_app():
+        desktop = Atspi.get_desktop(0)
+        for app in children(desktop):
+            if (app is not None and app.get_name() == "diffraction-grating" and app.get_child_count() > 0
+                    and app.get_process_id() == program.pid):
+                return app
+        return None
+
+    return program, wait_for(the_app, "the program on the accessibility bus")
+
+
+def exit_program(program, button, what):
+    press(button, what)
     try:
         code = program.wait(20)
     except subprocess.TimeoutExpired:
         code = None
-    check(code == 0, "Exit Program ends the program with 0 (got %r)" % code)
-    return finish(program)
+    check(code == 0, "%s ends the program with 0 (got %r)" % (what, code))
+
+
+def walk_in_german():
+    """The same tree in German: the order, the labels and the read-only state."""
+    settings = tempfile.mkdtemp(prefix="atspi-settings-")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings,
+               LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8", LANGUAGE="de")
+    program, app = start(env)
+    window = wait_for(lambda: find(app, "frame", "Beugungsgitter erstellen"), "the German window")
+    order = ("Gitterauflösung", "100 LPI", "150 LPI", "200 LPI", "Druckerauflösung", "Druckerauflösung in DPI",
+             "Kopien")
+    got = reading_order(window, order)
+    check(got[:len(order)] == list(order), "German: the tree reads as the window does: %r" % got)
+    heading = find(window, "label", "Gitterauflösung")
+    check(heading is not None and relation_targets(heading, Atspi.RelationType.LABEL_FOR)
+          == ["100 LPI", "150 LPI", "200 LPI"], "German: the heading labels all three choices")
+    for lpi in (100, 150, 200):
+        radio = find(window, "radio button", "%d LPI" % lpi)
+        check(radio is not None and labelled_by(radio) == ["Gitterauflösung"],
+              "German: %d LPI is labelled by its heading" % lpi)
+    dpi = find(window, "text", "Druckerauflösung in DPI")
+    check(dpi is not None and dpi.get_description().startswith("600 DPI, 100 LPI: Linien alle 6 Punkte"),
+          "German: the DPI field's description is the grating it gives (%r)" % (dpi and dpi.get_description()))
+    toolbar = find(window, "tool bar")
+    press(find(toolbar, "push button", "Druckereinrichtung"), "German: Druckereinrichtung")
+    setup = wait_for(dialog_named(app, "Druckereinrichtung"), "the German printer setup")
+    resolution = find(setup, "text", "Druckerauflösung")
+    check(resolution is not None and has_state(resolution, Atspi.StateType.READ_ONLY)
+          and not has_state(resolution, Atspi.StateType.EDITABLE), "German: the resolution is read-only, not editable")
+    press(find(setup, "push button", "Abbrechen"), "German: Abbrechen")
+    wait_for(lambda: dialog_named(app, "Druckereinrichtung")() is None, "the German printer setup to close")
+    exit_program(program, find(toolbar, "push button", "Programm beenden"), "German: Programm beenden")
+    shutil.rmtree(settings, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -174,7 +174,7 @@ private slots:
         const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QString("grating (default): not reported"));
         QVERIFY2(lines.contains("raster-300: 300 DPI"), qPrintable(result.Out));
-        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300, 1200 DPI)"), qPrintable(result.Out));
+        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300 or 1200 DPI)"), qPrintable(result.Out));
     }
 
     void helpAndVersionWithoutADisplay()

@@ -193,10 +193,10 @@ private slots:
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QString>("shown");
         QTest::addRow("hpcups") << "hp-lj4000" << "600 DPI (it can also print at 300 DPI)";
-        QTest::addRow("gutenprint presets") << "gp-lj4000" << "300 DPI (it can also print at 150, 600 DPI)";
+        QTest::addRow("gutenprint presets") << "gp-lj4000" << "300 DPI (it can also print at 150 or 600 DPI)";
         QTest::addRow("not square") << "gp-r1800"
                                     << "720 × 360 DPI (it can also print at 360 × 180, 360, 720, 1440 × 720, 1440, "
-                                       "2880, 5760 × 2880 DPI)";
+                                       "2880 or 5760 × 2880 DPI)";
         QTest::addRow("driverless") << "driverless" << "600 DPI (it can also print at 300 DPI)";
     }
 

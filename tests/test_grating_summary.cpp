@@ -80,15 +80,18 @@ private slots:
         const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
         QTest::addRow("one dot wide, plural right") << TLpiChoice::Lpi150 << 900 << P << TPrinterResolution::Square(600, {600})
             << "This printer prints at 600 DPI, not 900. Its lines would come out 1 printer dot wide, 150 lines per "
-               "inch. Type 600 DPI to print exactly 150 lines per inch on it."
+               "inch. Type 600 DPI to have every line drawn on the printer's own dots rather than rescaled by its driver."
             << "Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden 1 Druckerpunkt breit ausfallen, "
-               "150 Linien pro Zoll. Geben Sie 600 DPI ein, um darauf genau 150 Linien pro Zoll zu drucken.";
+               "150 Linien pro Zoll. Geben Sie 600 DPI ein, damit jede Linie auf die eigenen Punkte des Druckers "
+               "gezeichnet und nicht von seinem Treiber umgerechnet wird.";
         // A line thinner than the printer's dot still marks one.
         QTest::addRow("finer than the printer") << TLpiChoice::Lpi100 << 600 << P << TPrinterResolution::Square(300, {300})
             << "This printer prints at 300 DPI, not 600. Its lines would come out 1 printer dot wide, 100 lines "
-               "per inch. Type 300 DPI to print exactly 100 lines per inch on it."
+               "per inch. Type 300 DPI to have every line drawn on the printer's own dots rather than rescaled by its "
+               "driver."
             << "Dieser Drucker druckt mit 300 DPI, nicht mit 600. Die Linien würden 1 Druckerpunkt breit "
-               "ausfallen, 100 Linien pro Zoll. Geben Sie 300 DPI ein, um darauf genau 100 Linien pro Zoll zu drucken.";
+               "ausfallen, 100 Linien pro Zoll. Geben Sie 300 DPI ein, damit jede Linie auf die eigenen Punkte des "
+               "Druckers gezeichnet und nicht von seinem Treiber umgerechnet wird.";
         QTest::addRow("coarser than the printer") << TLpiChoice::Lpi150 << 300 << L
             << TPrinterResolution::Square(600, {600, 1200})
             << "This printer prints at 600 DPI, not 300. Its lines would come out 2 printer dots wide, 150 lines per "

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
 #include "printing/preview_printer.h"
@@ -17,6 +18,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QDialogButtonBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QPageLayout>
 #include <QPushButton>
@@ -32,6 +39,24 @@
 #include <QToolButton>
 
 #include <memory>
+
+// Stands in for the desktop's handler of the URLs Help opens.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TUrlCatcher(QUrl *caught)
+        : m_caught(caught)
+    {
+    }
+
+public slots:
+    void catchUrl(const QUrl &url) { *m_caught = url; }
+
+private:
+    QUrl *m_caught;
+};
 
 class TestMainWindow : public QObject
 {
@@ -86,6 +111,8 @@ class TestMainWindow : public QObject
 private slots:
     void init()
     {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
         // Clicks in a row are separate gestures here, unless a test says otherwise.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
         m_printer = TSelectedPrinter();
@@ -110,9 +137,12 @@ private slots:
         QVERIFY(!radio(150)->isChecked() && !radio(200)->isChecked());
         QCOMPARE(dpiEdit()->text(), QString("600"));
         QCOMPARE(copies()->text(), QString("1"));
-        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resoulution"));
+        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resolution"));
         QCOMPARE(shown(part<QLabel>("Label3")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
+        // The headings' mnemonic letters show: no heading is underlined whole.
+        for (const char *heading : {"Label1", "Label2", "Label5"})
+            QVERIFY(!part<QLabel>(heading)->font().underline());
         QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
         for (const char *name : {"PrintSetUpBtn", "PrintBtn", "PreviewBtn", "ExitBtn"}) {
             auto *button = part<QToolButton>(name);
@@ -239,21 +269,35 @@ private slots:
         QVERIFY(ContrastRatio(ColorToQColor(edit->ColorWarning()), background) >= 3);
     }
 
+    void tabOrder_data()
+    {
+        QTest::addColumn<int>("checked");
+        QTest::addRow("100 LPI") << 100;
+        QTest::addRow("150 LPI") << 150;
+        QTest::addRow("200 LPI") << 200;
+    }
+
+    // Tab and Shift+Tab go as the window reads: the grating choice (only the
+    // checked one is a tab stop, as in a radio group), the resolution, the copies.
     void tabOrder()
     {
-        // Only the checked grating resolution is a tab stop, as in a radio group.
-        radio(100)->setFocus(Qt::OtherFocusReason);
+        QFETCH(int, checked);
+        QTest::mouseClick(radio(checked), Qt::LeftButton);
+        const QString choice = radio(checked)->objectName();
+        radio(checked)->setFocus(Qt::OtherFocusReason);
         QStringList visited;
         for (int i = 0; i < 4; ++i) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(visited, QStringList({"LPI100Rad", "IntegerEdit1", "CopySpin", "LPI100Rad"}));
-
-        QTest::mouseClick(radio(150), Qt::LeftButton);
-        radio(150)->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(radio(150), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(copies()));
+        QCOMPARE(visited, QStringList({choice, "IntegerEdit1", "CopySpin", choice}));
+        visited.clear();
+        radio(checked)->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 4; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(visited, QStringList({choice, "CopySpin", "IntegerEdit1", choice}));
     }
 
     void radioChoices_data()
@@ -849,7 +893,7 @@ private slots:
     {
         QTest::addColumn<QString>("queue"); // empty: the PDF file
         QTest::addColumn<QString>("shown");
-        QTest::addRow("three modes") << "raster-gs" << "600 DPI (it can also print at 300, 1200 DPI)";
+        QTest::addRow("three modes") << "raster-gs" << "600 DPI (it can also print at 300 or 1200 DPI)";
         QTest::addRow("one mode") << "raster-300" << "300 DPI";
         QTest::addRow("raw queue") << "grating" << "not reported";
         QTest::addRow("PDF file") << "" << "not reported";
@@ -876,6 +920,294 @@ private slots:
         });
         dialog.Execute(m_printer);
         QCOMPARE(words, shown);
+    }
+
+    // Opens printer setup from the toolbar, as a person would.
+    QDialog *openSetup()
+    {
+        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = m_form->findChild<TPrinterSetupDialog *>();
+        for (int i = 0; i < 100 && !(dialog && dialog->isVisible()); ++i) {
+            QTest::qWait(50);
+            dialog = m_form->findChild<TPrinterSetupDialog *>();
+        }
+        if (!dialog)
+            qFatal("no printer setup");
+        return dialog;
+    }
+    static void chooseButton(QMessageBox *box, const QString &answer)
+    {
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text().remove('&') == answer)
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+    }
+
+private slots:
+    // A PDF file that exists is replaced only once the person has said so,
+    // whether typed without ".pdf" or typed whole.
+    void existingFileIsReplacedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QString>("typed"); // in the folder
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("typed without .pdf, replace") << "notes" << true << "Replace" << true;
+        QTest::addRow("typed whole, cancel") << "notes.pdf" << true << "Cancel" << false;
+        QTest::addRow("a new file, no question") << "fresh" << false << "" << true;
+    }
+
+    void existingFileIsReplacedOnlyWhenAsked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        QFETCH(QString, answer);
+        QFETCH(bool, accepted);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(typed.endsWith(".pdf") ? typed : typed + ".pdf");
+        if (exists) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        QDialog *dialog = openSetup();
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData(QString()) >= 0 && combo->count() > 0);
+        QTRY_VERIFY(!dialog->findChild<QLineEdit *>("ResolutionLabel")->text().contains("…"));
+        combo->setCurrentIndex(combo->findData(QString()));
+        retype(dialog->findChild<QLineEdit *>("FileEdit"), folder.filePath(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (!answer.isEmpty()) {
+            QMessageBox *question = nullptr;
+            QTRY_VERIFY((question = dialog->findChild<QMessageBox *>("ReplaceQuestion")) && question->isVisible());
+            QVERIFY2(question->text().contains(QFileInfo(file).fileName()), qPrintable(question->text()));
+            QVERIFY(dialog->isVisible());
+            // Cancel is the default: Enter alone replaces nothing.
+            QCOMPARE(question->defaultButton()->text().remove('&'), QString("Cancel"));
+            chooseButton(question, answer);
+        }
+        QTRY_COMPARE(dialog->isVisible(), !accepted);
+        QCOMPARE(m_printer.FileName, accepted ? file : QString());
+        if (!accepted)
+            dialog->reject();
+        if (exists) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("kept"));
+        }
+    }
+
+    // Browsing to a file that exists: the file dialog asks, with ".pdf"
+    // already added, and OK does not ask a second time.
+    void browsedFileIsAskedAboutOnce()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath("notes.pdf");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QDialog *dialog = openSetup();
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData(QString()) >= 0 && combo->count() > 0);
+        QTRY_VERIFY(!dialog->findChild<QLineEdit *>("ResolutionLabel")->text().contains("…"));
+        combo->setCurrentIndex(combo->findData(QString()));
+        QStringList asked;
+        QTimer::singleShot(0, this, [&] {
+            QFileDialog *files = nullptr;
+            auto close = qScopeGuard([&] {
+                if (files && files->isVisible())
+                    files->reject();
+            });
+            QTRY_VERIFY((files = dialog->findChild<QFileDialog *>("PdfFileDialog")) && files->isVisible());
+            files->setDirectory(folder.path());
+            files->selectFile(folder.filePath("notes"));
+            // Qt's own question, answered Yes.
+            QTimer::singleShot(0, this, [&] {
+                QMessageBox *box = nullptr;
+                QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+            });
+            static_cast<QDialog *>(files)->accept(); // its Save button
+            QTRY_VERIFY(!files->isVisible());
+        });
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == "&Browse...")
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QTRY_COMPARE(dialog->findChild<QLineEdit *>("FileEdit")->text(), file);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.value(0).contains("notes.pdf"), qPrintable(asked.join('|')));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(!dialog->findChild<QMessageBox *>("ReplaceQuestion"));
+        QCOMPARE(m_printer.FileName, file);
+    }
+
+    // The window names the page the next run prints wherever it names the
+    // grating, and the grating choice says when the test sheet ignores it.
+    void namesThePageInUse()
+    {
+        m_recorder.PrinterSheet = TSheetKind::TestSheet;
+        QDialog *dialog = openSetup();
+        dialog->reject();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(m_form->windowTitle(), QString("Create Grating Test Sheet"));
+        QCOMPARE(part<QToolButton>("PrintBtn")->accessibleName(), QString("Print Test Sheet"));
+        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Test Sheet (Ctrl+P)"));
+        QCOMPARE(part<QToolButton>("PreviewBtn")->accessibleName(), QString("Preview Test Sheet"));
+        for (int lpi : {100, 150, 200}) {
+            QVERIFY(!radio(lpi)->isEnabled());
+            QVERIFY(radio(lpi)->accessibleDescription().contains("test sheet holds all three gratings"));
+        }
+        QVERIFY(radio(100)->isChecked()); // kept for the next grating
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QDialog *preview = nullptr;
+        QTRY_VERIFY((preview = m_form->findChild<TPreviewDialog *>()) && preview->isVisible());
+        QCOMPARE(preview->windowTitle(), QString("Preview Test Sheet"));
+        preview->reject();
+
+        m_recorder.PrinterSheet = TSheetKind::Grating;
+        dialog = openSetup();
+        dialog->reject();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(m_form->windowTitle(), QString("Create Diffraction Grating"));
+        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
+        QVERIFY(radio(150)->isEnabled() && radio(150)->accessibleDescription().isEmpty());
+    }
+
+    // The printer, the page, the paper, its orientation and the resolution
+    // come back when the program starts again; with nothing stored, the
+    // window starts as it always has.
+    void choicesComeBackAfterARestart()
+    {
+        QDialog *dialog = openSetup();
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData(QString()) >= 0 && combo->count() > 0);
+        QTRY_VERIFY(!dialog->findChild<QLineEdit *>("ResolutionLabel")->text().contains("…"));
+        combo->setCurrentIndex(combo->findData(QString()));
+        retype(dialog->findChild<QLineEdit *>("FileEdit"), "/nonexistent-folder/kept");
+        auto *page = dialog->findChild<QComboBox *>("SheetCombo");
+        page->setCurrentIndex(page->findData(int(TSheetKind::TestSheet)));
+        auto *paper = dialog->findChild<QComboBox *>("PaperCombo");
+        paper->setCurrentIndex(paper->findData(int(TPaper::A4)));
+        QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        retype(dpiEdit(), "1200");
+
+        // The window closes and a new one starts, reading what was stored.
+        m_form.reset();
+        m_printer = TSelectedPrinter();
+        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        QCOMPARE(m_printer.FileName, QString("/nonexistent-folder/kept.pdf"));
+        QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
+        QCOMPARE(m_printer.Paper, TPaper::A4);
+        QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
+        QCOMPARE(dpiEdit()->text(), QString("1200"));
+
+        // Nothing stored: the first start.
+        m_form.reset();
+        openProgramSettings()->clear();
+        m_printer = TSelectedPrinter();
+        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        QCOMPARE(m_printer.FileName, QString());
+        QCOMPARE(m_printer.Sheet, TSheetKind::Grating);
+        QCOMPARE(m_printer.Paper, TPaper::Letter);
+        QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
+        QCOMPARE(dpiEdit()->text(), QString("600"));
+    }
+
+    // Setup offers the chosen printer's own resolution where the one typed
+    // is not one of its own; the field changes only when the offer is taken.
+    void setupOffersThePrintersResolution_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<QString>("offer"); // empty: none
+        QTest::addColumn<QString>("after");
+        QTest::addRow("taken") << "1000" << "raster-gs" << true << "Use 600 DPI" << "600";
+        QTest::addRow("not taken") << "1000" << "raster-gs" << false << "Use 600 DPI" << "1000";
+        QTest::addRow("one of its own") << "1200" << "raster-gs" << false << "" << "1200";
+        QTest::addRow("not reported") << "1000" << "grating" << false << "" << "1000";
+    }
+
+    void setupOffersThePrintersResolution()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, queue);
+        QFETCH(bool, take);
+        QFETCH(QString, offer);
+        QFETCH(QString, after);
+        TCupsQueue cups;
+        QVERIFY(cups.IsRunning());
+        retype(dpiEdit(), typed);
+        QDialog *dialog = openSetup();
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData(queue) >= 0);
+        combo->setCurrentIndex(combo->findData(queue));
+        auto *label = dialog->findChild<QLineEdit *>("ResolutionLabel");
+        QTRY_VERIFY(!label->text().contains("…") && !label->text().startsWith("asking"));
+        auto *use = dialog->findChild<QPushButton *>("UseDpiBtn");
+        QCOMPARE(use->isVisible() ? use->text().remove('&') : QString(), offer);
+        if (take)
+            QTest::mouseClick(use, Qt::LeftButton);
+        QCOMPARE(dpiEdit()->text(), typed); // not before OK
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(dpiEdit()->text(), after);
+    }
+
+    // 0 copies prints nothing and says so.
+    void zeroCopiesSaysNothingPrinted()
+    {
+        retype(copies(), "0");
+        QTest::keyClick(copies(), Qt::Key_P, Qt::ControlModifier);
+        waitForRun();
+        QCOMPARE(m_recorder.Documents.size(), size_t(0));
+        QTRY_COMPARE(part<QLabel>("StatusLabel")->accessibleName(), QString("Nothing printed: the number of copies is 0."));
+        QCOMPARE(part<QLabel>("StatusLabel")->text(), QString("Nothing printed: 0 copies"));
+    }
+
+    // F1 opens the About box: the version, the licence and where the
+    // manual is; its button opens the manual page or the guide.
+    void helpKeyOpensAbout()
+    {
+        QUrl opened;
+        TUrlCatcher catcher(&opened);
+        for (const char *scheme : {"man", "file"})
+            QDesktopServices::setUrlHandler(scheme, &catcher, "catchUrl");
+        auto forget = qScopeGuard([] {
+            for (const char *scheme : {"man", "file"})
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
+        QString text;
+        QTimer::singleShot(0, this, [&] {
+            QMessageBox *box = nullptr;
+            QTRY_VERIFY((box = m_form->findChild<QMessageBox *>("AboutBox")) && box->isVisible());
+            text = box->text();
+            QTest::mouseClick(box->findChild<QPushButton *>("OpenManualBtn"), Qt::LeftButton);
+        });
+        QTest::keyClick(m_form.get(), Qt::Key_F1);
+        QVERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
+                     && text.contains("man diffraction-grating"),
+                 qPrintable(text));
+        QVERIFY2(opened == QUrl("man:diffraction-grating(1)")
+                     || (opened.isLocalFile() && opened.toLocalFile().endsWith("README.md")),
+                 qPrintable(opened.toString()));
+    }
+
+    // A screen reader hears what the resolution gives as the field's
+    // description, as the tooltip shows it.
+    void resolutionDescriptionCarriesTheGrating()
+    {
+        QTest::mouseClick(radio(150), Qt::LeftButton);
+        retype(dpiEdit(), "1000");
+        const QString described = QAccessible::queryAccessibleInterface(dpiEdit())->text(QAccessible::Description);
+        QVERIFY2(described.contains("166.7 lines per inch (not 150)"), qPrintable(described));
+        QCOMPARE(described, dpiTooltip().simplified());
     }
 
     void setupCancelChangesNothing()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -31,6 +32,12 @@ private slots:
     {
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Settings of its own, so that it starts as the first time and
+        // leaves the user's alone.
+        QTemporaryDir settings;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", settings.path());
+        program.setProcessEnvironment(env);
         program.start(QStringLiteral(PROGRAM_PATH), {});
         QVERIFY(program.waitForStarted());
 

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "printing/cups_printer_service.h"
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
@@ -24,6 +25,13 @@ class TestSheetSetup : public QObject
     TCupsPrinterService m_service{m_printer};
 
 private slots:
+    void init()
+    {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
+        m_printer = TSelectedPrinter();
+    }
+
     void chosenFromTheKeyboard()
     {
         // No printing service here: a PDF file, so that OK can be pressed.
@@ -71,7 +79,7 @@ private slots:
         QCOMPARE(names, QStringList({"Page:", "Paper:"}));
         QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
         QCOMPARE(m_printer.Paper, TPaper::A4);
-        QCOMPARE(caption->text(), QString("A4 Size Only  (210x297mm)"));
+        QCOMPARE(caption->text(), QString("A4 Size (210 x 297 mm)"));
         QVERIFY(caption->width() >= caption->sizeHint().width());
 
         // Kept for the run: the dialog opens on the choice, and Letter again

@@ -1,8 +1,11 @@
 #include "app/application.h"
+#include "app/laser_check_panel.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "app/printer_setup_dialog.h"
 #include "controls/validating_edit.h"
 #include "grating/grating_summary.h"
+#include "grating/laser_figures.h"
 #include "printing/printer_catalog.h"
 #include "printing/cups_printer_info.h"
 #include "printing/recording_printer.h"
@@ -32,6 +35,12 @@ class TestTranslation : public QObject
     TRecordingPrinter m_recorder;
 
 private slots:
+    void init()
+    {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
+    }
+
     void windowSpeaksGerman()
     {
         TForm1 form(m_printer, m_recorder, m_printers);
@@ -101,6 +110,19 @@ private slots:
                                                                     TOrientation::Portrait);
         QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden "
                                           "1 Druckerpunkt breit ausfallen, 150 Linien pro Zoll."));
+    }
+
+    void laserCheckSpeaksGerman()
+    {
+        QCOMPARE(redPointerWords(127), QString("roter Laserpointer in 3 m: erste Ordnung 15,4 mm"));
+        QCOMPARE(orderWords(diffractionOrders(0.5, 650, 3000).first()),
+                 QString("Erste Ordnung: keine, die Linien stehen dafür zu dicht"));
+        LaserCheckPanel panel;
+        panel.setGratings({{"200 LPI", 127}});
+        QCOMPARE(panel.title(), QString("Laserprobe"));
+        QCOMPARE(panel.findChild<QLabel *>("LaserPeriodLabel")->text(), QString("127 µm, 7,87 Linien/mm"));
+        QCOMPARE(panel.findChild<QLabel *>("LaserOrdersLabel")->text().section('\n', 2),
+                 QString("Dritte Ordnung: 46,1 mm"));
     }
 
     void qtsOwnButtonsToo()

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "cups_queue.h"
 #include "modal_box.h"
 #include "printing/cups_connection.h"
@@ -128,6 +129,8 @@ private slots:
 
     void init()
     {
+        // Each test starts as the program does the first time.
+        openProgramSettings()->clear();
         m_printer = TSelectedPrinter();
         m_printer.Queue = "grating";
         m_service = std::make_unique<TCupsPrinterService>(m_printer);

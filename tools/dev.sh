@@ -16,14 +16,16 @@ run_packages=(libcupsimage2 libqpdf29 qt6-qpa-plugins qt6-translations-l10n font
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
-# Real drivers' descriptions (hpcups, Gutenprint) and a driverless printer
+# Real drivers' descriptions (hpcups, Gutenprint, brlaser, splix, ESC/P-R,
+# c2esp; the raster test runs those drivers too) and a driverless printer
 # (ippeveprinter, which wants a D-Bus daemon; python3 finds it a free port)
 # prove the computed device page against the rasters the filters make.
 # The validators check the desktop entry and the AppStream metainfo, man
 # renders the manual page; the accessibility test talks AT-SPI on a session
 # bus of its own.
 test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool x11-utils
-    printer-driver-hpcups printer-driver-gutenprint cups-ipp-utils python3-minimal
+    printer-driver-hpcups printer-driver-gutenprint printer-driver-brlaser printer-driver-splix printer-driver-escpr
+    printer-driver-c2esp cups-ipp-utils python3-minimal
     desktop-file-utils appstream man-db at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 install_missing() {

@@ -31,6 +31,14 @@
 #                              (pbmraw) in place of the PCL
 #   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
 #   letter-only                the same without A4 paper
+#   private-cupsd.sh start DIR raster   the drivers above and more CUPS-raster ones:
+#   br-l2340                   brlaser, Brother HL-L2340D (600, 1200 DPI)
+#   sp-ml1640                  splix, Samsung ML-1640 (600, 1200 x 600 DPI)
+#   ep-escpr                   Epson ESC/P-R, Artisan 730, monochrome
+#                              (360 DPI; A4 595.2 x 841.8 pt)
+#   kodak-esp5                 c2esp, Kodak ESP 5 (300 x 1200, 600 x 1200 DPI)
+#   br-minus90                 brlaser's, landscape turned Minus90
+#   Each real driver's own description is kept as DIR/QUEUE.driver.ppd.
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
 
@@ -103,6 +111,8 @@ start() {
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel info
+# Microseconds, so the benchmark can tell when each document was accepted.
+LogTimeFormat usecs
 # Every request in access_log, so tests can count what was asked.
 AccessLogLevel all
 MaxLogSize 0
@@ -163,6 +173,7 @@ CONF
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     [ "$extra" = drivers ] && drivers
     [ "$extra" = sheets ] && sheets
+    [ "$extra" = raster ] && { drivers; raster_drivers; }
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
 }
 
@@ -172,6 +183,7 @@ CONF
 driver() {
     local queue=$1 model=$2; shift 2
     lpadmin -p "$queue" -E -v "capture:$dir/out" -m "$model" -o printer-error-policy=abort-job "$@" 2>/dev/null
+    cp "$dir/etc/ppd/$queue.ppd" "$dir/$queue.driver.ppd"
     sed -E 's/^(\*cupsFilter2?:[[:space:]]*"[^"]*application\/vnd\.cups-raster [0-9]+) [^"]+"/\1 -"/' \
         "$dir/etc/ppd/$queue.ppd" > "$dir/$queue.ppd"
     lpadmin -p "$queue" -P "$dir/$queue.ppd" 2>/dev/null
@@ -222,6 +234,17 @@ sheets() {
     # A printer with US Letter only.
     grep -v 'A4' "$dir/ps-2400.ppd" > "$dir/letter-only.ppd"
     lpadmin -p letter-only -E -v "capture:$dir/out" -P "$dir/letter-only.ppd" -o printer-error-policy=abort-job 2>/dev/null
+}
+
+raster_drivers() {
+    driver br-l2340 drv:///brlaser.drv/brl2340d.ppd
+    driver sp-ml1640 drv:///splix-samsung.drv/ml1640.ppd
+    driver ep-escpr escpr:0/cups/model/epson-inkjet-printer-escpr/Epson-Artisan_730-epson-escpr-en.ppd -o Ink=MONO
+    driver kodak-esp5 drv:///c2esp.drv/Kodak_ESP_5.ppd
+    # The same Brother description, turning landscape pages the other way.
+    driver br-minus90 drv:///brlaser.drv/brl2340d.ppd
+    sed -i 's/^\*LandscapeOrientation:.*/*LandscapeOrientation: Minus90/' "$dir/br-minus90.ppd"
+    lpadmin -p br-minus90 -P "$dir/br-minus90.ppd" 2>/dev/null
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "grating/sheet.h"
+
+#include <QGroupBox>
+#include <QList>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+
+// A grating the laser check can be asked about: its name and the period
+// actually printed.
+struct LaserGrating {
+    QString name;         // "200 LPI"
+    double periodMicrons = 0;
+};
+
+// The gratings a sheet of `kind` rules at `dpi`, their periods times
+// `scale`: the one chosen, or every strip of the test sheet that is not blank.
+QList<LaserGrating> laserGratings(TSheetKind kind, TLpiChoice lpi, int dpi, double scale = 1);
+
+// What a laser pointer should show through the grating: where its first,
+// second and third orders land on a wall, and the other way round, the
+// period and the wavelength a spot measured on the wall implies.
+class LaserCheckPanel : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit LaserCheckPanel(QWidget *parent = nullptr);
+
+    // The gratings on the sheet; a choice among them appears where there is
+    // more than one. `note` follows the period, e.g. the printer's measured scale.
+    void setGratings(const QList<LaserGrating> &gratings, const QString &note = QString());
+
+    double wavelengthNanometres() const;
+    double wallMillimetres() const;
+
+private:
+    void updateFigures();
+
+    QList<LaserGrating> m_gratings;
+    QString m_note;
+    QComboBox *m_grating;
+    QLabel *m_gratingLabel;
+    QLabel *m_period;
+    QComboBox *m_laser;
+    QSpinBox *m_wavelength;
+    QDoubleSpinBox *m_wall;
+    QLabel *m_orders;
+    QDoubleSpinBox *m_spot;
+    QLabel *m_inverse;
+};

@@ -1,0 +1,386 @@
+#include "raster_document.h"
+
+#include "printing/cups_library.h"
+#include "printing/device_page.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct RasterWords {
+    Q_DECLARE_TR_FUNCTIONS(RasterDocument)
+};
+
+constexpr double kPointsPerInch = 72;
+// The grey band the sheet is painted into at a time: a page at 2400 DPI
+// would be half a gigabyte of greys at once.
+constexpr qsizetype kBandBytes = 8 << 20;
+
+// What black and no ink are in a colour space, channel by channel: 1 is
+// the channel's full value, 0 none.
+struct Inks {
+    std::vector<int> black;
+    std::vector<int> white;
+};
+
+bool inksOf(cups_cspace_t space, Inks *inks)
+{
+    switch (space) {
+    case CUPS_CSPACE_W:
+    case CUPS_CSPACE_SW:
+        *inks = {{0}, {1}};
+        return true;
+    case CUPS_CSPACE_RGB:
+    case CUPS_CSPACE_SRGB:
+    case CUPS_CSPACE_ADOBERGB:
+        *inks = {{0, 0, 0}, {1, 1, 1}};
+        return true;
+    case CUPS_CSPACE_RGBA: // the alpha channel opaque either way
+        *inks = {{0, 0, 0, 1}, {1, 1, 1, 1}};
+        return true;
+    case CUPS_CSPACE_RGBW:
+        *inks = {{0, 0, 0, 0}, {1, 1, 1, 1}};
+        return true;
+    case CUPS_CSPACE_K:
+        *inks = {{1}, {0}};
+        return true;
+    case CUPS_CSPACE_CMY:
+    case CUPS_CSPACE_YMC:
+        *inks = {{1, 1, 1}, {0, 0, 0}};
+        return true;
+    // Black from the black ink alone, as the filters write it.
+    case CUPS_CSPACE_CMYK:
+    case CUPS_CSPACE_YMCK:
+    case CUPS_CSPACE_GMCK:
+        *inks = {{0, 0, 0, 1}, {0, 0, 0, 0}};
+        return true;
+    case CUPS_CSPACE_KCMY:
+        *inks = {{1, 0, 0, 0}, {0, 0, 0, 0}};
+        return true;
+    case CUPS_CSPACE_KCMYcm:
+        *inks = {{1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+        return true;
+    default: // CIE, ICC and device spaces, and inks with no black (gold, silver, white)
+        return false;
+    }
+}
+
+// Where each colour's value lies in a row, in bits.
+struct Layout {
+    unsigned colours = 0;
+    unsigned bits = 0;
+    unsigned planes = 1;        // rows per raster line: one per colour when planar
+    size_t bitOffset(unsigned x, unsigned colour, const cups_page_header2_t &h) const
+    {
+        switch (h.cupsColorOrder) {
+        case CUPS_ORDER_BANDED:
+            return size_t(colour) * (size_t(h.cupsBytesPerLine) / colours) * 8 + size_t(x) * bits;
+        case CUPS_ORDER_PLANAR:
+            return size_t(x) * bits;
+        default: { // chunky: the colours of a dot side by side, any padding first
+            const size_t pad = h.cupsBitsPerPixel - colours * bits;
+            return size_t(x) * h.cupsBitsPerPixel + pad + size_t(colour) * bits;
+        }
+        }
+    }
+};
+
+QString layoutOf(const cups_page_header2_t &h, const Inks &inks, Layout *layout)
+{
+    const unsigned colours = unsigned(inks.black.size());
+    const unsigned bits = h.cupsBitsPerColor;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+        return RasterWords::tr("%n bits per colour", nullptr, int(bits));
+    if (h.cupsNumColors != 0 && h.cupsNumColors != colours)
+        return RasterWords::tr("%1 colours in a space of %2").arg(h.cupsNumColors).arg(colours);
+    const size_t bandBytes = (size_t(h.cupsWidth) * bits + 7) / 8;
+    bool fits = false;
+    switch (h.cupsColorOrder) {
+    case CUPS_ORDER_CHUNKED:
+        fits = h.cupsBitsPerPixel >= colours * bits && h.cupsBitsPerPixel % bits == 0
+            && h.cupsBytesPerLine == (size_t(h.cupsWidth) * h.cupsBitsPerPixel + 7) / 8;
+        break;
+    case CUPS_ORDER_BANDED:
+        fits = h.cupsBytesPerLine == colours * bandBytes;
+        break;
+    case CUPS_ORDER_PLANAR:
+        fits = h.cupsBytesPerLine == bandBytes;
+        break;
+    default:
+        return RasterWords::tr("an unknown colour order");
+    }
+    if (!fits)
+        return RasterWords::tr("a line of %n bytes that does not fit its dots", nullptr, int(h.cupsBytesPerLine));
+    layout->colours = colours;
+    layout->bits = bits;
+    layout->planes = h.cupsColorOrder == CUPS_ORDER_PLANAR ? colours : 1;
+    return {};
+}
+
+void setField(uchar *row, size_t bitOffset, unsigned bits, unsigned value)
+{
+    if (bits == 16) {
+        // Host order: the writer swaps for the stream where it must.
+        const quint16 v = quint16(value);
+        std::memcpy(row + bitOffset / 8, &v, sizeof v);
+        return;
+    }
+    if (bits == 8) {
+        row[bitOffset / 8] = uchar(value);
+        return;
+    }
+    const unsigned shift = 8 - unsigned(bitOffset % 8) - bits;
+    const unsigned mask = ((1u << bits) - 1) << shift;
+    uchar &byte = row[bitOffset / 8];
+    byte = uchar((byte & ~mask) | ((value << shift) & mask));
+}
+
+// The sheet's dots to the raster's: the sheet's origin on the drawn page,
+// the drawn page turned onto the portrait paper, the paper onto the grid.
+QTransform sheetToRaster(const TDevicePage &device, TOrientation orientation, int sheetDpi)
+{
+    const TDrawnPage drawn = DrawnPage(device, orientation);
+    const double unit = kPointsPerInch / sheetDpi;
+    const QTransform sheetToPage = QTransform::fromScale(unit, unit) * QTransform::fromTranslate(drawn.Origin.x(), drawn.Origin.y());
+    QTransform pageToPaper;
+    if (orientation == TOrientation::Landscape) {
+        const double w = device.Paper.width(), h = device.Paper.height();
+        // Plus90: paper (x, y) is page (h - y, x); Minus90: page (y, w - x).
+        pageToPaper = device.Turn == TLandscapeTurn::Plus90 ? QTransform(0, -1, 1, 0, 0, h)
+                                                            : QTransform(0, 1, -1, 0, w, 0);
+    }
+    const double sx = device.DpiX / kPointsPerInch, sy = device.DpiY / kPointsPerInch;
+    const QTransform paperToRaster(sx, 0, 0, sy, -device.GridStart.x() * sx, -device.GridStart.y() * sy);
+    return sheetToPage * pageToPaper * paperToRaster;
+}
+
+// The sheet's dark dots, one bit each, a row of 64-bit words after another.
+struct DotMask {
+    unsigned width = 0, height = 0, words = 0;
+    std::vector<quint64> bits;
+};
+
+DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, const SheetPainter &paint)
+{
+    DotMask mask;
+    mask.width = h.cupsWidth;
+    mask.height = h.cupsHeight;
+    mask.words = (mask.width + 63) / 64;
+    mask.bits.assign(size_t(mask.words) * mask.height, 0);
+    const int band = int(std::clamp<qsizetype>(kBandBytes / std::max(1u, mask.width), 1, std::max(1u, mask.height)));
+    QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
+    for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
+        grey.fill(255);
+        {
+            QPainter painter(&grey);
+            // Whole dots: a dot is dark where the sheet covers its centre.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setTransform(toRaster * QTransform::fromTranslate(0, -double(top)));
+            paint(painter);
+        }
+        const unsigned rows = std::min(unsigned(band), mask.height - top);
+        for (unsigned y = 0; y < rows; ++y) {
+            const uchar *line = grey.constScanLine(int(y));
+            quint64 *out = mask.bits.data() + size_t(top + y) * mask.words;
+            for (unsigned x = 0; x < mask.width; ++x) {
+                if (line[x] < 128)
+                    out[x / 64] |= quint64(1) << (x % 64);
+            }
+        }
+    }
+    return mask;
+}
+
+ssize_t appendTo(void *context, unsigned char *buffer, size_t length)
+{
+    static_cast<QByteArray *>(context)->append(reinterpret_cast<const char *>(buffer), qsizetype(length));
+    return ssize_t(length);
+}
+
+} // namespace
+
+QString rasterHeaderProblem(const cups_page_header2_t &header)
+{
+    Inks inks;
+    if (!inksOf(cups_cspace_t(header.cupsColorSpace), &inks))
+        return RasterWords::tr("colour space %1 has no black this program can write").arg(header.cupsColorSpace);
+    Layout layout;
+    const QString problem = layoutOf(header, inks, &layout);
+    if (!problem.isEmpty())
+        return problem;
+    if (header.cupsWidth == 0 || header.cupsHeight == 0 || header.HWResolution[0] == 0 || header.HWResolution[1] == 0)
+        return RasterWords::tr("a page without dots");
+    return {};
+}
+
+bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
+{
+    if (!CupsRaster().Loaded)
+        return false;
+    const char *type = nullptr;
+    const unsigned bits = described.cupsBitsPerColor;
+    switch (described.cupsColorSpace) {
+    case CUPS_CSPACE_K:
+        type = bits == 1 ? "black_1" : bits == 8 ? "black_8" : bits == 16 ? "black_16" : nullptr;
+        break;
+    case CUPS_CSPACE_W:
+    case CUPS_CSPACE_SW:
+        type = bits == 8 ? "sgray_8" : bits == 16 ? "sgray_16" : nullptr;
+        break;
+    case CUPS_CSPACE_SRGB:
+        type = bits == 8 ? "srgb_8" : bits == 16 ? "srgb_16" : nullptr;
+        break;
+    case CUPS_CSPACE_RGB:
+        type = bits == 8 ? "rgb_8" : bits == 16 ? "rgb_16" : nullptr;
+        break;
+    case CUPS_CSPACE_ADOBERGB:
+        type = bits == 8 ? "adobe-rgb_8" : bits == 16 ? "adobe-rgb_16" : nullptr;
+        break;
+    case CUPS_CSPACE_CMYK:
+        type = bits == 8 ? "cmyk_8" : bits == 16 ? "cmyk_16" : nullptr;
+        break;
+    default:
+        break;
+    }
+    if (!type)
+        return false;
+    // The paper in hundredths of millimetres, as PWG names its media.
+    auto hundredths = [](double points) { return int(std::lround(points * 2540 / kPointsPerInch)); };
+    const double width = described.cupsPageSize[0] > 0 ? described.cupsPageSize[0] : described.PageSize[0];
+    const double height = described.cupsPageSize[1] > 0 ? described.cupsPageSize[1] : described.PageSize[1];
+    pwg_media_t *media = CupsRaster().pwgMediaForSize(hundredths(width), hundredths(height));
+    if (!media)
+        return false;
+    *pwg = cups_page_header2_t{};
+    if (!CupsRaster().cupsRasterInitPWGHeader(pwg, media, type, int(described.HWResolution[0]),
+                                              int(described.HWResolution[1]), "one-sided", nullptr))
+        return false;
+    // What the description chose besides, as the filters pass it on.
+    std::memcpy(pwg->MediaType, described.MediaType, sizeof pwg->MediaType);
+    pwg->MediaPosition = described.MediaPosition;
+    pwg->NumCopies = 1;
+    return true;
+}
+
+QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kind, const TDevicePage &device,
+                               TOrientation orientation, int sheetDpi, const SheetPainter &paint, QString *error)
+{
+    QString ignored;
+    QString &why = error ? *error : ignored;
+    why.clear();
+    if (!CupsRaster().Loaded) {
+        why = RasterWords::tr("libcups's raster writer is missing");
+        return {};
+    }
+    why = rasterHeaderProblem(header);
+    if (!why.isEmpty())
+        return {};
+    if (sheetDpi <= 0) {
+        why = RasterWords::tr("a sheet without a resolution");
+        return {};
+    }
+    Inks inks;
+    inksOf(cups_cspace_t(header.cupsColorSpace), &inks);
+    Layout layout;
+    layoutOf(header, inks, &layout);
+
+    const DotMask mask = paintMask(header, sheetToRaster(device, orientation, sheetDpi), paint);
+
+    // Each plane's row of no ink, copied for every row and then inked
+    // only where the sheet has dots: pages are mostly blank.
+    const unsigned full = layout.bits == 16 ? 0xffffu : (1u << layout.bits) - 1;
+    const size_t bytes = header.cupsBytesPerLine;
+    std::vector<std::vector<uchar>> blank(layout.planes, std::vector<uchar>(bytes, 0));
+    for (unsigned plane = 0; plane < layout.planes; ++plane) {
+        for (unsigned colour = 0; colour < layout.colours; ++colour) {
+            if (layout.planes > 1 && colour != plane)
+                continue;
+            if (!inks.white[colour])
+                continue;
+            for (unsigned x = 0; x < header.cupsWidth; ++x)
+                setField(blank[plane].data(), layout.bitOffset(x, colour, header), layout.bits, full);
+        }
+    }
+
+    QByteArray document;
+    cups_raster_t *raster = CupsRaster().cupsRasterOpenIO(
+        appendTo, &document, kind == RasterKind::Pwg ? CUPS_RASTER_WRITE_PWG : CUPS_RASTER_WRITE_COMPRESSED);
+    if (!raster) {
+        why = RasterWords::tr("libcups could not start a raster");
+        return {};
+    }
+    cups_page_header2_t written = header;
+    if (kind == RasterKind::Cups) {
+        // Ghostscript, which makes these drivers' rasters today, rounds the
+        // printable box to the nearest point where libcups cuts it off.
+        for (int i = 0; i < 4; ++i)
+            written.ImagingBoundingBox[i] = unsigned(std::lround(std::max(0.0f, header.cupsImagingBBox[i])));
+        if (header.cupsImagingBBox[2] > header.cupsImagingBBox[0]) {
+            written.Margins[0] = written.ImagingBoundingBox[0];
+            written.Margins[1] = written.ImagingBoundingBox[1];
+        }
+    }
+    bool ok = CupsRaster().cupsRasterWriteHeader2(raster, &written) != 0;
+    std::vector<uchar> row(bytes);
+    for (unsigned plane = 0; ok && plane < layout.planes; ++plane) {
+        for (unsigned y = 0; ok && y < header.cupsHeight; ++y) {
+            std::memcpy(row.data(), blank[plane].data(), bytes);
+            const quint64 *dots = mask.bits.data() + size_t(y) * mask.words;
+            for (unsigned word = 0; word < mask.words; ++word) {
+                for (quint64 bits = dots[word]; bits; bits &= bits - 1) {
+                    const unsigned x = word * 64 + unsigned(__builtin_ctzll(bits));
+                    for (unsigned colour = 0; colour < layout.colours; ++colour) {
+                        if (layout.planes > 1 && colour != plane)
+                            continue;
+                        setField(row.data(), layout.bitOffset(x, colour, header), layout.bits,
+                                 inks.black[colour] ? full : 0);
+                    }
+                }
+            }
+            ok = CupsRaster().cupsRasterWritePixels(raster, row.data(), unsigned(bytes)) == bytes;
+        }
+    }
+    CupsRaster().cupsRasterClose(raster);
+    if (!ok) {
+        why = RasterWords::tr("libcups's raster writer refused the page");
+        return {};
+    }
+    return document;
+}
+
+RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+                                        int sheetDpi, const SheetPainter &paint)
+{
+    RasterJobDocument document;
+    if (input == TDriverInput::Document)
+        return document;
+    const QByteArray &bytes = orientation == TOrientation::Portrait ? mode.PortraitHeader : mode.LandscapeHeader;
+    if (bytes.size() != qsizetype(sizeof(cups_page_header2_t))) {
+        document.problem = RasterWords::tr("its description gives no page header");
+        return document;
+    }
+    cups_page_header2_t header;
+    std::memcpy(&header, bytes.constData(), sizeof header);
+    const bool pwg = input == TDriverInput::PwgRaster;
+    if (pwg) {
+        const cups_page_header2_t described = header;
+        if (!pwgHeader(described, &header)) {
+            document.problem = RasterWords::tr("its colour mode is none PWG raster names");
+            return document;
+        }
+    }
+    const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+    document.data = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device, orientation,
+                                        sheetDpi, paint, &document.problem);
+    document.format = pwg ? QByteArrayLiteral("image/pwg-raster") : QByteArrayLiteral("application/vnd.cups-raster");
+    return document;
+}

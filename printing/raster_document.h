@@ -1,0 +1,56 @@
+#pragma once
+
+#include "grating/device_page.h"
+#include "grating/ruling_plan.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+struct cups_page_header2_s;
+
+// Paints one sheet onto `painter`, whose unit is one of the sheet's dots
+// and whose origin is the sheet's origin (the drawn page's Origin).
+using SheetPainter = std::function<void(QPainter &painter)>;
+
+// Which raster a driver reads: a CUPS raster (the header exactly as the
+// raster filters make it) or PWG raster (a driverless printer's, whole sheet).
+enum class RasterKind { Cups, Pwg };
+
+// Why a page header cannot be written with black as its colour space's
+// black (a colour space without a black, an unknown order); empty when it can.
+QString rasterHeaderProblem(const cups_page_header2_s &header);
+
+// A raster document of one page for a driver whose page header is
+// `header`: the sheet `paint` draws, at `sheetDpi` dots per inch across its
+// lines, laid on `device`'s grid the way `orientation` and its landscape
+// turn put it there, every dot the sheet covers written black in the
+// header's colour space and the rest as no ink. Written with libcups's
+// raster writer, compressed. Empty, with `error` set, when it cannot be made.
+QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kind, const TDevicePage &device,
+                               TOrientation orientation, int sheetDpi, const SheetPainter &paint,
+                               QString *error = nullptr);
+
+struct TDeviceMode;
+enum class TDriverInput;
+
+// The document one job of a command carries where the queue's driver
+// reads raster: made once per command and sent for every copy.
+struct RasterJobDocument {
+    QByteArray data;   // empty: the queue goes the document (PDF) way
+    QByteArray format; // its document-format
+    QString problem;   // why a raster driver cannot be given its raster
+};
+
+// The raster document for a job of `mode` to a driver taking `input`, the
+// sheet drawn at `sheetDpi` in `orientation`; nothing for a driver that
+// rasterises a document itself.
+RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+                                        int sheetDpi, const SheetPainter &paint);
+
+// The PWG raster header for a driverless printer whose description's
+// header is `described`: the same paper, resolution and colour type, in
+// the fields PWG raster has. False when the colour type is none PWG names.
+bool pwgHeader(const cups_page_header2_s &described, cups_page_header2_s *pwg);

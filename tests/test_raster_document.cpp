@@ -1,0 +1,369 @@
+#include "cups_queue.h"
+#include "grating/grating_summary.h"
+#include "grating/line_drawing.h"
+#include "grating/page_layout.h"
+#include "grating/print_command.h"
+#include "grating/printer_service.h"
+#include "printing/cups_printer_info.h"
+#include "printing/cups_printer_service.h"
+#include "printing/device_page.h"
+#include "printing/raster_document.h"
+#include "raster_check.h"
+#include "sheet_check.h"
+
+#include <cups/cups.h>
+#include <cups/raster.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+
+Q_DECLARE_METATYPE(TLpiChoice)
+Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(TPaper)
+Q_DECLARE_METATYPE(TSheetKind)
+
+namespace {
+
+constexpr double kHair = 1e-6;
+
+// What the print command draws, kept as the drawing a document is made of.
+class DrawingPrinter : public TPrinterService
+{
+public:
+    TLineDrawing Drawing;
+    TOrientation Orientation() const override { return TOrientation::Portrait; }
+    void SetPenWidth(int dots) override { Drawing.SetPenWidth(dots); }
+    void SetPenColor(TColor color) override { Drawing.SetPenColor(color); }
+    void BeginDoc(int) override {}
+    void MoveTo(int x, int y) override { Drawing.MoveTo(x, y); }
+    void LineTo(int x, int y) override { Drawing.LineTo(x, y); }
+    void EndDoc() override {}
+    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override
+    {
+        Drawing.DrawLabel(box, textHeight, align, text);
+    }
+};
+
+// Where line 0 belongs on a raster, worked out from its header and the
+// description's printable box alone: on the first dot wholly inside the
+// box, counted on the page as drawn (turned back from the paper).
+QPoint firstWholeDot(const cups_page_header2_t &h, TOrientation orientation, TLandscapeTurn turn,
+                     const QRectF &printable, double paperHeight)
+{
+    const double dpiX = h.HWResolution[0], dpiY = h.HWResolution[1];
+    const bool boxOnly = h.cupsWidth + 1 < std::lround(h.PageSize[0] * dpiX / 72);
+    const double left = boxOnly ? 0 : printable.left() * dpiX / 72;
+    const double top = boxOnly ? 0 : printable.top() * dpiY / 72;
+    const double right = (boxOnly ? printable.width() : printable.right()) * dpiX / 72;
+    const double bottom = boxOnly ? printable.height() * dpiY / 72 : printable.bottom() * dpiY / 72;
+    (void)paperHeight;
+    auto ceilDot = [](double edge) { return int(std::ceil(edge - kHair)); };
+    auto lastDotEnd = [](double edge) { return int(std::floor(edge + kHair)); };
+    if (orientation == TOrientation::Portrait)
+        return QPoint(ceilDot(left), ceilDot(top));
+    if (turn == TLandscapeTurn::Plus90) // page x runs up the paper, page y across it
+        return QPoint(int(h.cupsHeight) - lastDotEnd(bottom), ceilDot(left));
+    return QPoint(ceilDot(top), int(h.cupsWidth) - lastDotEnd(right));
+}
+
+// The program of the description's filter for CUPS raster: the driver.
+QString driverProgram(const QString &description)
+{
+    QFile file(description);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression line(QStringLiteral(R"re(^\*cupsFilter2?:\s*"application/vnd\.cups-raster\s+\d+\s+(\S+)")re"));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &text : lines) {
+        const auto match = line.match(text);
+        if (match.hasMatch()) {
+            const QString program = match.captured(1);
+            return program.startsWith(QLatin1Char('/')) ? program : QStringLiteral("/usr/lib/cups/filter/") + program;
+        }
+    }
+    return {};
+}
+
+// Hands `document` to `queue` as one job of `format`, as the print job does.
+int submit(const QString &queue, const QByteArray &document, const char *format, const TJobOptions &options)
+{
+    cups_option_t *list = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &list);
+    const QByteArray name = queue.toUtf8();
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), "raster", count, list);
+    cupsFreeOptions(count, list);
+    if (job <= 0)
+        return 0;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), job, "raster", format, 1) != HTTP_STATUS_CONTINUE)
+        return 0;
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(), size_t(document.size())) != HTTP_STATUS_CONTINUE)
+        return 0;
+    return cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE ? job : 0;
+}
+
+} // namespace
+
+// The program's own raster for raster drivers (brlaser, splix, ESC/P-R,
+// c2esp, hpcups, Gutenprint) and PWG raster for a driverless printer,
+// through the private scheduler: what each driver receives is read back
+// with libcups, one bit a dot, and the real driver program then takes it.
+class TestRasterDocument : public QObject
+{
+    Q_OBJECT
+
+    TCupsQueue m_cups;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+    }
+
+    // The header each driver reads from the program's raster is, field by
+    // field, the one CUPS's own filters give it for the same job today.
+    void headerAsTheFiltersMakeIt_data()
+    {
+        QTest::addColumn<QString>("queue");
+        for (const char *queue : {"br-l2340", "sp-ml1640", "ep-escpr", "kodak-esp5", "hp-lj4000", "gp-lj4000",
+                                  "driverless"})
+            QTest::addRow("%s", queue) << QString::fromLatin1(queue);
+    }
+
+    void headerAsTheFiltersMakeIt()
+    {
+        QFETCH(QString, queue);
+        TSelectedPrinter printer;
+        printer.Queue = queue;
+        TCupsPrinterService service(printer);
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(queue);
+        QVERIFY(!info.DeviceOn(TPaper::Letter).Modes.isEmpty());
+        const TDeviceMode &mode = info.DeviceOn(TPaper::Letter).Modes.first();
+        const int dpi = mode.Portrait.DpiX;
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        PrintGrating(service, TLpiChoice::Lpi100, dpi, 1);
+        QVERIFY(m_cups.WaitUntilIdle());
+        const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
+        QCOMPARE(documents.size(), 1);
+        QString error;
+        const TDeviceRaster filtered = ReadCupsRaster(documents.first(), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        cups_page_header2_t header;
+        std::memcpy(&header, mode.PortraitHeader.constData(), sizeof header);
+        const bool pwg = queue == QLatin1String("driverless");
+        if (pwg)
+            QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
+        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups,
+                                                        mode.Portrait, TOrientation::Portrait, dpi,
+                                                        [](QPainter &) {}, &error);
+        QVERIFY2(!document.isEmpty(), qPrintable(error));
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("ours.ras")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
+        file.close();
+        const TDeviceRaster ours = ReadCupsRaster(file.fileName(), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const cups_page_header2_t &a = ours.Header, &b = filtered.Header;
+        QStringList differing;
+#define GRATING_COMPARE(field)                                                                                      \
+    if (std::memcmp(&a.field, &b.field, sizeof a.field) != 0)                                                       \
+        differing << QStringLiteral(#field);
+        // PWG raster leaves the printable box out, and the filters leave
+        // PWG's image box unset: the rest must agree there too.
+        if (!pwg) {
+            GRATING_COMPARE(ImagingBoundingBox) GRATING_COMPARE(Margins) GRATING_COMPARE(cupsImagingBBox)
+            GRATING_COMPARE(cupsInteger) GRATING_COMPARE(cupsPageSizeName) GRATING_COMPARE(cupsPageSize)
+            GRATING_COMPARE(MediaPosition) GRATING_COMPARE(NumCopies)
+        }
+        GRATING_COMPARE(MediaClass) GRATING_COMPARE(MediaColor) GRATING_COMPARE(MediaType) GRATING_COMPARE(OutputType)
+        GRATING_COMPARE(AdvanceDistance) GRATING_COMPARE(AdvanceMedia) GRATING_COMPARE(Collate)
+        GRATING_COMPARE(CutMedia) GRATING_COMPARE(Duplex) GRATING_COMPARE(HWResolution) GRATING_COMPARE(InsertSheet)
+        GRATING_COMPARE(Jog) GRATING_COMPARE(LeadingEdge) GRATING_COMPARE(ManualFeed) GRATING_COMPARE(MediaWeight)
+        GRATING_COMPARE(MirrorPrint) GRATING_COMPARE(NegativePrint) GRATING_COMPARE(Orientation)
+        GRATING_COMPARE(OutputFaceUp) GRATING_COMPARE(PageSize) GRATING_COMPARE(Separations) GRATING_COMPARE(TraySwitch)
+        GRATING_COMPARE(Tumble) GRATING_COMPARE(cupsWidth) GRATING_COMPARE(cupsHeight) GRATING_COMPARE(cupsMediaType)
+        GRATING_COMPARE(cupsBitsPerColor) GRATING_COMPARE(cupsBitsPerPixel) GRATING_COMPARE(cupsBytesPerLine)
+        GRATING_COMPARE(cupsColorOrder) GRATING_COMPARE(cupsColorSpace) GRATING_COMPARE(cupsCompression)
+        GRATING_COMPARE(cupsRowCount) GRATING_COMPARE(cupsRowFeed) GRATING_COMPARE(cupsRowStep)
+        GRATING_COMPARE(cupsNumColors) GRATING_COMPARE(cupsBorderlessScalingFactor) GRATING_COMPARE(cupsReal)
+        GRATING_COMPARE(cupsString) GRATING_COMPARE(cupsMarkerType) GRATING_COMPARE(cupsRenderingIntent)
+#undef GRATING_COMPARE
+        QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
+    }
+
+    void driverGetsTheSheetsDots_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<TPaper>("paper");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<TSheetKind>("sheet");
+        QTest::addColumn<QSize>("deviceDpi"); // what the driver gets; empty: Print asks first
+        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        const auto Letter = TPaper::Letter, A4 = TPaper::A4;
+        const auto G = TSheetKind::Grating;
+        const auto l100 = TLpiChoice::Lpi100, l150 = TLpiChoice::Lpi150, l200 = TLpiChoice::Lpi200;
+        // 1-bit K, the raster of the whole sheet.
+        QTest::addRow("brlaser 600 Letter") << "br-l2340" << Letter << P << 600 << l100 << G << QSize(600, 600);
+        QTest::addRow("brlaser 1200 A4 landscape") << "br-l2340" << A4 << L << 1200 << l200 << G << QSize(1200, 1200);
+        QTest::addRow("brlaser Minus90 600 landscape") << "br-minus90" << Letter << L << 600 << l150 << G
+                                                       << QSize(600, 600);
+        // Not square: 1200 across portrait lines, only 600 across landscape ones.
+        QTest::addRow("splix 1200 x 600 portrait") << "sp-ml1640" << A4 << P << 1200 << l200 << G << QSize(1200, 600);
+        QTest::addRow("splix 1200 landscape asks") << "sp-ml1640" << Letter << L << 1200 << l200 << G << QSize();
+        // 8-bit W; A4 is 595.2 x 841.8 pt.
+        QTest::addRow("ESC/P-R 360 A4") << "ep-escpr" << A4 << P << 360 << l100 << G << QSize(360, 360);
+        QTest::addRow("ESC/P-R 360 A4 landscape") << "ep-escpr" << A4 << L << 360 << l150 << G << QSize(360, 360);
+        // 8-bit RGB, the mode whose colour profile greys black through the
+        // filters; landscape lines lie across its 1200.
+        QTest::addRow("c2esp 600 x 1200") << "kodak-esp5" << Letter << P << 600 << l200 << G << QSize(600, 1200);
+        QTest::addRow("c2esp 1200 landscape") << "kodak-esp5" << A4 << L << 1200 << l200 << G << QSize(600, 1200);
+        // A raster of the printable box only; A4 595.44 x 841.68 pt.
+        QTest::addRow("hpcups 600 A4 landscape") << "hp-lj4000" << A4 << L << 600 << l100 << G << QSize(600, 600);
+        QTest::addRow("hpcups 300 Letter") << "hp-lj5200" << Letter << P << 300 << l150 << G << QSize(300, 300);
+        // 8-bit K; the finest mode of the tests.
+        QTest::addRow("gutenprint 600 A4") << "gp-lj4000" << A4 << P << 600 << l200 << G << QSize(600, 600);
+        QTest::addRow("gutenprint 2880") << "gp-r1800" << Letter << P << 2880 << l200 << G << QSize(2880, 2880);
+        // PWG raster, whole sheet, A4 595.28 x 841.89 pt.
+        QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
+        QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);
+        QTest::addRow("driverless 1200 asks") << "driverless" << A4 << P << 1200 << l100 << G << QSize();
+        // Labels rasterised at the device's resolution, rulers, three strips.
+        QTest::addRow("test sheet, brlaser 600 A4 landscape") << "br-l2340" << A4 << L << 600 << l100
+                                                              << TSheetKind::TestSheet << QSize(600, 600);
+    }
+
+    void driverGetsTheSheetsDots()
+    {
+        QFETCH(QString, queue);
+        QFETCH(TPaper, paper);
+        QFETCH(TOrientation, orientation);
+        QFETCH(int, dpi);
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(TSheetKind, sheet);
+        QFETCH(QSize, deviceDpi);
+
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(queue);
+        const TDeviceModes &modes = info.DeviceOn(paper);
+        QVERIFY2(!modes.Modes.isEmpty(), "no device page computed for the queue");
+        const bool pwg = queue == QLatin1String("driverless");
+        QCOMPARE(modes.Input, pwg ? TDriverInput::PwgRaster : TDriverInput::CupsRaster);
+        const TDeviceMode *mode = modes.Find(dpi, orientation);
+        const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, info.Resolution, orientation);
+        if (deviceDpi.isEmpty()) {
+            // The question comes first, with the printer's true numbers.
+            QVERIFY2(!mode, "a mode was found");
+            QVERIFY2(question.Applies, "printed without asking");
+            QVERIFY2(question.PrinterDpi > 0 && question.PrinterDpi != dpi, qPrintable(question.Effect));
+            return;
+        }
+        QVERIFY2(mode, "no mode gives the resolution");
+        QVERIFY2(!question.Applies, qPrintable(question.Effect));
+        const TDevicePage &device = orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
+        const QByteArray &described = orientation == TOrientation::Portrait ? mode->PortraitHeader : mode->LandscapeHeader;
+        QCOMPARE(described.size(), qsizetype(sizeof(cups_page_header2_t)));
+        cups_page_header2_t header;
+        std::memcpy(&header, described.constData(), sizeof header);
+        if (pwg)
+            QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
+
+        // The sheet as the print command lays it out, drawn as it draws it.
+        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
+        const TSheet laidOut = sheet == TSheetKind::Grating
+            ? GratingSheet(plan, dpi)
+            : TestSheet(dpi, orientation, paper, GratingPageLayout(device, orientation).paintRectPixels(dpi).size());
+        DrawingPrinter drawing;
+        DrawSheet(drawing, laidOut);
+        QString error;
+        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device,
+                                                        orientation, dpi,
+                                                        [&](QPainter &painter) { drawing.Drawing.Render(painter); },
+                                                        &error);
+        QVERIFY2(!document.isEmpty(), qPrintable(error));
+
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        TJobOptions options = PinnedJobOptions(orientation, device.Turn, paper) + mode->Choices;
+        QVERIFY2(submit(queue, document, pwg ? "image/pwg-raster" : "application/vnd.cups-raster", options) > 0,
+                 cupsLastErrorString());
+        QVERIFY(m_cups.WaitUntilIdle());
+        const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
+        QCOMPARE(documents.size(), 1);
+        const TDeviceRaster received = ReadCupsRaster(documents.first(), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(received.Pages, 1);
+        // The header the driver reads is the one its description makes.
+        const cups_page_header2_t &got = received.Header;
+        QCOMPARE(QSize(int(got.HWResolution[0]), int(got.HWResolution[1])), deviceDpi);
+        QCOMPARE(got.cupsWidth, header.cupsWidth);
+        QCOMPARE(got.cupsHeight, header.cupsHeight);
+        QCOMPARE(got.cupsColorSpace, header.cupsColorSpace);
+        QCOMPARE(got.cupsBitsPerColor, header.cupsBitsPerColor);
+        QCOMPARE(got.cupsColorOrder, header.cupsColorOrder);
+        QCOMPARE(got.PageSize[0], header.PageSize[0]);
+        QCOMPARE(got.PageSize[1], header.PageSize[1]);
+
+        // Every line one device dot, the exact step, line 0 on the first
+        // whole dot inside the printable area.
+        const TDotRaster page = orientation == TOrientation::Portrait ? received.Dots
+            : device.Turn == TLandscapeTurn::Plus90                 ? received.Dots.TurnedBackToLandscape()
+                                                                    : received.Dots.TurnedBackFromMinus90();
+        const QPoint origin = firstWholeDot(got, orientation, device.Turn, device.Printable, device.Paper.height());
+        if (sheet == TSheetKind::Grating) {
+            TExpectedRuling expected{plan, origin.x(), origin.y()};
+            // The lines' length is drawn at the resolution across them.
+            expected.Plan.LineLength = int(int64_t(plan.LineLength) * device.AlongDpi(orientation) / dpi);
+            const QString mismatch = CheckRuling(page, expected);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        } else {
+            const QString mismatch = CheckTestSheet(page, laidOut, origin.x(), origin.y());
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+
+        // The driver itself takes it: it reads the header and prints.
+        if (pwg)
+            return;
+        const QString description = m_cups.Dir() + QLatin1Char('/') + queue + QStringLiteral(".driver.ppd");
+        const QString program = driverProgram(description);
+        QVERIFY2(!program.isEmpty(), qPrintable(description));
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PPD"), description);
+        environment.insert(QStringLiteral("CONTENT_TYPE"), QStringLiteral("application/vnd.cups-raster"));
+        environment.insert(QStringLiteral("PRINTER"), queue);
+        environment.insert(QStringLiteral("DEVICE_URI"), QStringLiteral("file:/dev/null"));
+        environment.insert(QStringLiteral("CUPS_SERVERBIN"), QStringLiteral("/usr/lib/cups"));
+        environment.insert(QStringLiteral("CUPS_DATADIR"), QStringLiteral("/usr/share/cups"));
+        driver.setProcessEnvironment(environment);
+        QString jobOptions;
+        for (const auto &[name, value] : options)
+            jobOptions += QString::fromUtf8(name + '=' + value + ' ');
+        // Filters are run with the queue's name as their program name, and
+        // some ask the scheduler for the queue's description by it.
+        driver.start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$@\""), queue, program, QStringLiteral("1"),
+                      QStringLiteral("user"), QStringLiteral("raster"), QStringLiteral("1"), jobOptions.trimmed(),
+                      documents.first()});
+        QVERIFY(driver.waitForStarted());
+        driver.closeWriteChannel();
+        QVERIFY(driver.waitForFinished(60000));
+        const QByteArray printed = driver.readAllStandardOutput();
+        const QString said = QString::fromLocal8Bit(driver.readAllStandardError()).right(600);
+        QVERIFY2(driver.exitStatus() == QProcess::NormalExit && driver.exitCode() == 0, qPrintable(said));
+        QVERIFY2(printed.size() > 100, qPrintable(said));
+    }
+};
+
+QTEST_MAIN(TestRasterDocument)
+#include "test_raster_document.moc"
