@@ -167,7 +167,6 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
         m_input = TDriverInput::PwgRaster;
     m_sheetRasterised = m_input == TDriverInput::Document && !m_wholeSheet && !makesCupsRaster;
 }
-}
 
 TLandscapeTurn TPrinterDescription::Turn() const
 {

@@ -43,9 +43,9 @@ struct TDeviceMode {
 // offers and the page each gives, computed as CUPS's raster filters do.
 struct TDeviceModes {
     bool Described = false; // false for a queue without a description
-    TDriverInput Input = TDriverInput::Document;
     // The description has no such paper: CUPS would print on another.
     bool PaperMissing = false;
+    TDriverInput Input = TDriverInput::Document;
     QList<TDeviceMode> Modes; // the queue's own defaults first, then by resolution
 
     // The printer's resolutions as the window shows them.
