@@ -5,6 +5,7 @@
 #include "printing/cups_messages.h"
 #include "printing/cups_printer_info.h"
 #include "printing/cups_printer_service.h"
+#include "printing/queue_listing.h"
 #include "printing/selected_printer.h"
 
 #include <QCoreApplication>
@@ -452,20 +453,18 @@ void loadTranslations(QCoreApplication &app)
 
 int listPrinters()
 {
-    const TCupsQueueList list = TCupsPrinterInfo::List();
-    if (!list.Answered)
-        return failed(DescribeCupsFailure(list.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-    if (list.Queues.isEmpty()) {
+    const TQueueListing listing = ListQueuesWithResolutions();
+    if (!listing.Answered)
+        return failed(DescribeCupsFailure(listing.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
+    if (listing.Queues.isEmpty()) {
         writeLine(stderr, TCommandWords::tr("No printer is installed; --output writes a PDF file instead."));
         return outputChecked(kDone);
     }
     // Only the queue CUPS really prints to without --printer is marked:
     // with no default set, none is.
-    TCupsPrinterInfo info;
-    for (const TCupsQueueList::TEntry &entry : list.Queues) {
+    for (const TQueueListing::TEntry &entry : listing.Queues) {
         const QString name = entry.IsDefault ? TCommandWords::tr("%1 (default)").arg(entry.Queue) : entry.Queue;
-        writeLine(stdout,
-                  TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(info.Info(entry.Queue).Resolution)));
+        writeLine(stdout, TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(entry.Resolution)));
     }
     return outputChecked(kDone);
 }

@@ -10,12 +10,13 @@
 
 // The libcups functions the program uses.
 #define GRATING_CUPS_FUNCTIONS(F)                                                                                   \
-    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsCreateDestJob) F(cupsEncryption)                \
+    F(cupsAddOption) F(cupsCancelDestJob) F(cupsCopyDestInfo) F(cupsDoRequest) F(cupsCreateDestJob) F(cupsEncryption)                \
     F(cupsFindDestDefault) F(cupsFindDestSupported) F(cupsFinishDestDocument) F(cupsFreeDestInfo) F(cupsFreeDests) \
     F(cupsFreeOptions) F(cupsGetDestMediaByName) F(cupsGetDests2) F(cupsGetFd) F(cupsGetNamedDest) F(cupsGetOption)             \
     F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
-    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
-    F(ippGetCount) F(ippGetResolution) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile)
+    F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpGetDateTime) F(httpGetField) F(httpSetField) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
+    F(ippAddStrings) F(ippDelete) F(ippFirstAttribute) F(ippGetCount) F(ippGetGroupTag) F(ippGetInteger) F(ippGetName) \
+    F(ippGetResolution) F(ippGetStatusCode) F(ippGetString) F(ippNewRequest) F(ippNextAttribute) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile)
 
 // The libcupsimage functions: the page header the raster filters make.
 #define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)

@@ -1,6 +1,7 @@
 #include "cups_printer_info.h"
 
 #include "printing/cups_connection.h"
+#include "printing/description_cache.h"
 
 #include <QFile>
 
@@ -25,6 +26,14 @@ int squareDpi(ipp_attribute_t *attr, int element)
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
 }
 
+
+// True when the service sends any answer at all to a small request.
+bool answers(http_t *http)
+{
+    ipp_t *response = Cups().cupsDoRequest(http, Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    Cups().ippDelete(response);
+    return response != nullptr;
+}
 
 } // namespace
 
@@ -131,10 +140,15 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
     {
         // No name: CUPS's default, from one lookup.
         cups_dest_t *dest = Cups().cupsGetNamedDest(http, queue.isEmpty() ? nullptr : name.constData(), nullptr);
-        // No destination and the service answered: there is no such queue.
-        info->Answered = dest || Cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
-        if (!dest)
+        if (!dest) {
+            // No destination and the service answered: there is no such
+            // queue. libcups says "not found" too where the connection was
+            // closed without an answer (a forwarder whose far end is gone):
+            // only an answer to a request of our own tells them apart.
+            info->Answered = Cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && answers(http);
             return;
+        }
+        info->Answered = true;
         info->Exists = true;
         info->Queue = QString::fromLocal8Bit(dest->name);
         info->Destination = std::make_shared<TCupsDestination>();
@@ -169,7 +183,7 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
         // The description, where there is one, says what the driver really gets.
         const char *type = Cups().cupsGetOption("printer-type", dest->num_options, dest->options);
         const bool remote = type && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_REMOTE);
-        info->Device = ReadDeviceModes(http, dest->name, remote);
+        info->Device = CachedDeviceModes(http, dest->name, remote);
         if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
             info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
     }

@@ -329,14 +329,20 @@ QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool
             return {};
         path = QFile::decodeName(fetched);
     }
+    const QMap<TPaper, TDeviceModes> modes = DeviceModesOf(path);
+    if (remote)
+        QFile::remove(path);
+    return modes;
+}
+
+QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path)
+{
     QMap<TPaper, TDeviceModes> modes;
     if (auto description = TPrinterDescription::Open(path)) {
         const TDeviceModes letter = description->Modes({});
         for (TPaper paper : kPapers)
             modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
     }
-    if (remote)
-        QFile::remove(path);
     return modes;
 }
 

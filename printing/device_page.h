@@ -93,6 +93,8 @@ private:
 // The queue's description read over `http` and what it offers for a job on
 // each paper; `remote` for a queue of another scheduler's.
 QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool remote);
+// What the description in the file `path` offers on each paper.
+QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path);
 
 // The options that fix the page whatever the queue's defaults: paper,
 // actual size, one page a sheet, no mirror or border, the orientation. A

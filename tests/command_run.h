@@ -22,6 +22,7 @@ struct TCommandSetup {
     bool BrokenDisplay = false;
     QString OutputFile;  // standard output goes here instead
     QString HomeFolder;  // a HOME without ~/.cups/lpoptions
+    QString CupsServer;  // instead of the test's own
     std::function<void()> InChild;
     // Called once the program runs, with its process; returns when it may go on.
     std::function<void(QProcess &)> WhileRunning;
@@ -40,6 +41,8 @@ inline QProcessEnvironment commandEnvironment(const TCommandSetup &setup)
     }
     if (!setup.HomeFolder.isEmpty())
         env.insert("HOME", setup.HomeFolder);
+    if (!setup.CupsServer.isEmpty())
+        env.insert("CUPS_SERVER", setup.CupsServer);
     return env;
 }
 

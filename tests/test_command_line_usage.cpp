@@ -6,8 +6,67 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Something in front of a printing service that is gone, as a forwarder or
+// a tunnel is: it takes every connection on a unix socket and closes it
+// without a word.
+class THangUp
+{
+public:
+    explicit THangUp(const QString &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_socket, 16) != 0)
+            return;
+        m_listening = true;
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                pollfd waiting{m_socket, POLLIN, 0};
+                if (::poll(&waiting, 1, 50) > 0) {
+                    const int connection = ::accept(m_socket, nullptr, nullptr);
+                    if (connection >= 0) {
+                        ++m_accepted;
+                        ::close(connection);
+                    }
+                }
+            }
+        });
+    }
+    ~THangUp()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    bool Listening() const { return m_listening; }
+    int Accepted() const { return m_accepted; }
+
+private:
+    int m_socket = -1;
+    bool m_listening = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
+} // namespace
 
 // The command line as lp's users know it, with no printing service at
 // all (CUPS_SERVER names a socket nobody listens on): what it refuses, and
@@ -114,6 +173,31 @@ private slots:
         result = runCommand({"-v"});
         QCOMPARE(result.Status, 0);
         QCOMPARE(result.Out, QString("diffraction-grating 1.0.0.9\n"));
+    }
+
+    void forwarderThatHangsUp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addRow("default printer") << QStringList{"--print"};
+        QTest::addRow("named printer") << QStringList{"--print", "--printer", "grating"};
+        QTest::addRow("listing") << QStringList{"--list-printers"};
+    }
+
+    // A connection closed without an answer says nothing about printers:
+    // the printing service cannot be reached.
+    void forwarderThatHangsUp()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        THangUp forwarder(dir.filePath("cups.sock"));
+        QVERIFY(forwarder.Listening());
+        TCommandSetup setup;
+        setup.CupsServer = dir.filePath("cups.sock");
+        const TCommandRun result = runCommand(args, setup);
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err, QString("The printing service (CUPS) cannot be reached. Check that it is running, then "
+                                     "print again.\n"));
+        QVERIFY(forwarder.Accepted() > 0);
     }
 
     // Exactly the path given: standard output for "-", a device as it is,

@@ -1,15 +1,21 @@
 #include "app/application.h"
 #include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
+#include "grating/grating_summary.h"
 #include "grating/print_command.h"
 #include "printing/cups_printer_service.h"
 #include "printing/printer_catalog.h"
+#include "printing/cups_printer_info.h"
+#include "printing/description_cache.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -63,6 +69,9 @@ private slots:
                                                       .arg(m_cups.Dir())},
                                    &out),
                  qPrintable(out));
+        // One with a real driver's description too.
+        QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", "hp-school", "-E", "-v", "capture:" + m_cups.Dir() + "/out",
+                                              "-m", "drv:///hpcups.drv/hp-laserjet_4000_series-pcl3.ppd"}));
         TCupsQueue::Admin("lpstat", {"-e"}, &out);
         QVERIFY(out.count('\n') >= kQueues);
     }
@@ -86,10 +95,66 @@ private slots:
             });
             dialog.Execute(printer);
         });
-        QCOMPARE(listed, kQueues + 7); // and the fixture's six, and the PDF file
+        QCOMPARE(listed, kQueues + 8); // and the fixture's six, the HP, and the PDF file
         QCOMPARE(resolution, QString("not reported"));
         // One list, then the one queue shown: its description and capabilities.
         QVERIFY2(asked.count("CUPS-Get-Printers") == 1 && asked.size() <= 6, qPrintable(asked.join(", ")));
+    }
+
+    // --list-printers from one answer: the list with every queue's
+    // resolutions in one request, the descriptions from the cache; asked
+    // for (several at once) only when they were not kept. Its words are
+    // those of every queue asked about one by one.
+    void listingFromOneAnswer_data()
+    {
+        QTest::addColumn<QString>("lpdest");
+        QTest::addColumn<bool>("cold");
+        QTest::addRow("nothing kept yet") << "" << true;
+        QTest::addRow("descriptions kept") << "" << false;
+        QTest::addRow("the user's default, kept") << "raster-300" << false;
+    }
+    void listingFromOneAnswer()
+    {
+        QFETCH(QString, lpdest);
+        QFETCH(bool, cold);
+        if (cold) {
+            QDir(DescriptionCacheFolder()).removeRecursively();
+            // Every queue's configuration older than the answer, to the second.
+            QThread::msleep(1100);
+        }
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("LPDEST");
+        if (!lpdest.isEmpty())
+            env.insert("LPDEST", lpdest);
+        program.setProcessEnvironment(env);
+        int status = -1;
+        const QStringList asked = requestsDuring([&] {
+            program.start(QStringLiteral(PROGRAM_PATH), {"--list-printers"});
+            QVERIFY(program.waitForFinished(60000));
+            status = program.exitCode();
+        });
+        QCOMPARE(status, 0);
+        const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(asked.count("CUPS-Get-Printers"), 1);
+        // "-" is a GET: of a description, by a queue not known yet.
+        QCOMPARE(asked.size(), cold ? 1 + lines.size() : 1);
+
+        // The same words as asking each queue about itself.
+        if (!lpdest.isEmpty())
+            qputenv("LPDEST", lpdest.toLocal8Bit());
+        TCupsPrinterInfo info;
+        const QStringList queues = info.Queues();
+        qunsetenv("LPDEST");
+        QStringList expected;
+        for (const QString &queue : queues) {
+            const QString name = queue == queues.first() ? queue + " (default)" : queue;
+            expected << name + ": " + DescribePrinterResolution(info.Info(queue).Resolution);
+        }
+        QCOMPARE(lines, expected);
+        QCOMPARE(lines.first(), lpdest.isEmpty() ? QString("grating (default): not reported")
+                                                 : QString("raster-300 (default): 300 DPI"));
+        QVERIFY2(lines.contains("hp-school: 600 DPI (it can also print at 300 DPI)"), qPrintable(lines.join('\n')));
     }
 
     void printingToTheDefaultAsksOnce()

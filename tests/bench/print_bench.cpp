@@ -1,15 +1,17 @@
-// Printing benchmark, run by print_bench.sh against a private scheduler of
-// its own. The program's print command (a fresh printing service each
-// time: the question about the printer, the document, a job per copy) is
-// paired in each round with the best libcups can do from one process with
-// the program's own document: one connection, the queue looked up and
-// described once, then Create-Job and Send-Document per copy. Both are
-// timed until the scheduler has accepted every whole document; the
-// rounds alternate which goes first, and each waits for an idle scheduler
-// outside its time. Then with 200 queues: printer setup until its list is
-// shown, paired with `lpstat -e`, and one copy to the default printer
-// against the same with one queue.
+// Printing benchmark of the window, run by print_bench.sh against a
+// private scheduler of its own. A click on the window's Print (the window
+// kept from round to round, as a person clicks it again) is paired in each
+// round with the best libcups can do from one process with the program's
+// own document: one connection, the queue looked up and described once,
+// then Create-Job and Send-Document per copy. Both are timed until the
+// scheduler logged that it had the last whole document; the rounds
+// alternate which goes first, and each waits for an idle scheduler outside
+// its time. Then with 200 queues: printer setup until its list is shown,
+// paired with `lpstat -e`.
+#include "app/main_window.h"
 #include "app/printer_setup_dialog.h"
+#include "controls/validating_edit.h"
+#include "controls/spin_edit.h"
 #include "cups_queue.h"
 #include "grating/print_command.h"
 #include "printing/cups_printer_service.h"
@@ -24,7 +26,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QDateTime>
+#include <QTimeZone>
+#include <QRadioButton>
+#include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <time.h>
 
 #include <cups/cups.h>
 
@@ -54,6 +64,43 @@ TStats stats(std::vector<double> v)
 double msSince(const QElapsedTimer &clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+// The wall clock, which the scheduler's log is written in, in milliseconds.
+double wallMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// When the scheduler had each document that came after `offset` of its
+// log ("File of type ... queued", logged with microseconds), once it has
+// logged `wanted` of them; empty when it does not within a minute.
+std::vector<double> acceptedSince(const QString &log, qint64 offset, int wanted)
+{
+    for (int attempt = 0; attempt < 6000; ++attempt) {
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        file.seek(offset);
+        std::vector<double> times;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.contains("] File of type "))
+                continue;
+            // [25/Dec/2026:15:59:42.757673 +0000]
+            const int open = line.indexOf('[');
+            QDateTime at = QDateTime::fromString(QString::fromLatin1(line.mid(open + 1, 20)),
+                                                 QStringLiteral("dd/MMM/yyyy:HH:mm:ss"));
+            const QByteArray zone = line.mid(open + 29, 5);
+            at.setTimeZone(QTimeZone((zone[0] == '-' ? -1 : 1)
+                                                            * (zone.mid(1, 2).toInt() * 3600 + zone.mid(3, 2).toInt() * 60)));
+            times.push_back(double(at.toSecsSinceEpoch()) * 1e3 + line.mid(open + 22, 6).toDouble() / 1e3);
+        }
+        if (int(times.size()) >= wanted)
+            return times;
+        QTest::qWait(10);
+    }
+    return {};
 }
 
 struct TPair {
@@ -126,65 +173,129 @@ qint64 oneFillBytes(const QPageLayout &layout)
 
 int main(int argc, char *argv[])
 {
+    // The offscreen platform's remarks about every window are noise here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     QApplication app(argc, argv);
+    // Clicks in a row are separate gestures.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
     TCupsQueue cups;
     if (!cups.IsRunning()) {
         std::fprintf(stderr, "no private scheduler: set PRIVATE_CUPSD_DIR and CUPS_SERVER\n");
         return 1;
     }
-    // One queue to begin with: the raw "grating", the default.
+    const QString log = cups.Dir() + QStringLiteral("/log/error_log");
+    // The raw "grating", the default, and a large real description:
+    // Gutenprint's expert one for an Epson Stylus Photo R2880 (some 200 KB,
+    // 119 options).
     for (const char *queue : {"raster-gs", "raster-poppler", "postscript", "raster-300"})
         TCupsQueue::Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(queue)});
+    if (!TCupsQueue::Admin(QStringLiteral("lpadmin"),
+                           {QStringLiteral("-p"), QStringLiteral("epson"), QStringLiteral("-E"), QStringLiteral("-v"),
+                            QStringLiteral("capture:%1/out").arg(cups.Dir()), QStringLiteral("-m"),
+                            QStringLiteral("gutenprint.5.3://escp2-r2880/expert")})) {
+        std::fprintf(stderr, "no Gutenprint queue\n");
+        return 1;
+    }
 
-    TSelectedPrinter named;
-    named.Queue = QStringLiteral("grating");
-    named.Orientation = TOrientation::Landscape;
-    TSelectedPrinter byDefault = named;
-    byDefault.Queue.clear();
-
-    auto idle = [&] { return cups.WaitUntilIdle(); };
-    auto program = [&](TSelectedPrinter &printer, int copies) {
+    auto idle = [&] {
+        // Jobs through real filters are not waited for: the documents are in.
+        TCupsQueue::Admin(QStringLiteral("cancel"), {QStringLiteral("-a")});
+        return cups.WaitUntilIdle();
+    };
+    // The window as a person uses it: the printer chosen once, then Print
+    // clicked round after round.
+    struct TWindow {
+        TSelectedPrinter Printer;
+        TCupsPrinterService Service{Printer};
+        std::unique_ptr<TForm1> Form;
+    };
+    auto window = [](const QString &queue, TOrientation orientation, TLpiChoice lpi, int dpi, int copies) {
+        auto w = std::make_unique<TWindow>();
+        w->Printer.Queue = queue;
+        w->Printer.Orientation = orientation;
+        w->Form = std::make_unique<TForm1>(w->Printer, w->Service, w->Service.PrinterInfo());
+        w->Form->ShowCentred();
+        if (!QTest::qWaitForWindowExposed(w->Form.get()))
+            std::fprintf(stderr, "the window did not show\n");
+        w->Form->findChild<QRadioButton *>(lpi == TLpiChoice::Lpi100 ? "LPI100Rad"
+                                           : lpi == TLpiChoice::Lpi150 ? "LPI150Rad" : "LPI200Rad")
+            ->setChecked(true);
+        w->Form->findChild<TIntegerEdit *>("IntegerEdit1")->setText(QString::number(dpi));
+        w->Form->findChild<TSpinEdit *>("CopySpin")->SetValue(copies);
+        return w;
+    };
+    auto click = [&](TWindow &w, int copies) {
         if (!idle())
             return -1.0;
-        QElapsedTimer clock;
-        clock.start();
-        TCupsPrinterService service(printer); // nothing kept from the last round
-        try {
-            PrintGrating(service, kLpi, kDpi, copies);
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
+        const qint64 offset = QFileInfo(log).size();
+        const double start = wallMs();
+        QTest::mouseClick(w.Form->findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
+        const std::vector<double> times = acceptedSince(log, offset, copies);
+        if (int(times.size()) < copies)
             return -1.0;
-        }
-        return msSince(clock);
+        for (int wait = 0; wait < 6000 && w.Form->IsPrinting(); ++wait)
+            QTest::qWait(10);
+        return *std::max_element(times.begin(), times.end()) - start;
     };
 
-    // The program's own document, as the scheduler received it.
-    QTemporaryDir dir;
-    const int before = int(cups.Documents().size());
-    if (program(named, 1) < 0 || !idle() || cups.Documents().size() != before + 1)
+    // The program's own documents, as the scheduler received them: from
+    // the command line, which prints what the window prints, to a stopped
+    // queue that keeps them.
+    auto capture = [&](const QString &queue, const QStringList &args) {
+        QByteArray document;
+        if (!idle())
+            return document;
+        TCupsQueue::Admin(QStringLiteral("cupsdisable"), {queue});
+        QProcess program;
+        program.start(QString::fromLocal8Bit(argv[1]), QStringList{QStringLiteral("--print"), QStringLiteral("--printer"), queue} + args);
+        if (program.waitForFinished(30000) && program.exitCode() == 0) {
+            QDir spool(cups.Dir() + QStringLiteral("/spool"));
+            const QStringList files = spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
+            QFile file(spool.filePath(files.value(files.size() - 1)));
+            if (file.open(QIODevice::ReadOnly))
+                document = file.readAll();
+        }
+        TCupsQueue::Admin(QStringLiteral("cupsenable"), {queue});
+        return document;
+    };
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s PROGRAM\n", argv[0]);
+        return 2;
+    }
+    const QByteArray document = capture(QStringLiteral("grating"), {QStringLiteral("--lpi"), QStringLiteral("200"),
+                                                                     QStringLiteral("--dpi"), QStringLiteral("600"),
+                                                                     QStringLiteral("--landscape")});
+    const QByteArray epsonDocument = capture(QStringLiteral("epson"), {QStringLiteral("--lpi"), QStringLiteral("100"),
+                                                                        QStringLiteral("--dpi"), QStringLiteral("720")});
+    if (!document.startsWith("%PDF-") || !epsonDocument.startsWith("%PDF-")) {
+        std::fprintf(stderr, "the program's documents were not captured\n");
         return 1;
-    QFile documentFile(cups.Documents().last());
-    documentFile.open(QIODevice::ReadOnly);
-    const QByteArray document = documentFile.readAll();
+    }
+    auto raw = window(QStringLiteral("grating"), TOrientation::Landscape, kLpi, kDpi, 20);
+    auto epson = window(QStringLiteral("epson"), TOrientation::Portrait, TLpiChoice::Lpi100, 720, 1);
 
-    auto best = [&](const char *queue, int copies) {
+    auto best = [&](const char *queue, int copies, const QByteArray &doc, const char *orientation) {
         if (!idle())
             return -1.0;
-        QElapsedTimer clock;
-        clock.start();
+        const qint64 offset = QFileInfo(log).size();
+        const double start = wallMs();
         http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
         cups_dest_t *dest = http ? cupsGetNamedDest(http, queue, nullptr) : nullptr;
         cups_dinfo_t *info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
         cups_option_t *options = nullptr;
         int optionCount = cupsAddOption("media", "na_letter_8.5x11in", 0, &options);
         optionCount = cupsAddOption("print-scaling", "none", optionCount, &options);
+        optionCount = cupsAddOption("orientation-requested", orientation, optionCount, &options);
         bool ok = info != nullptr;
         for (int i = 0; ok && i < copies; ++i) {
             int job = 0;
             ok = cupsCreateDestJob(http, dest, info, &job, "", optionCount, options) <= IPP_STATUS_OK_EVENTS_COMPLETE
                 && cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1)
                     == HTTP_STATUS_CONTINUE
-                && cupsWriteRequestData(http, document.constData(), size_t(document.size())) == HTTP_STATUS_CONTINUE
+                && cupsWriteRequestData(http, doc.constData(), size_t(doc.size())) == HTTP_STATUS_CONTINUE
                 && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
         }
         cupsFreeOptions(optionCount, options);
@@ -194,16 +305,19 @@ int main(int argc, char *argv[])
             cupsFreeDests(1, dest);
         if (http)
             httpClose(http);
-        return ok ? msSince(clock) : -1.0;
+        const std::vector<double> times = ok ? acceptedSince(log, offset, copies) : std::vector<double>();
+        return int(times.size()) >= copies ? *std::max_element(times.begin(), times.end()) - start : -1.0;
     };
 
-    TPair twenty, one, defaultAtOne, defaultAtMany, setup;
-    if (!pairedRounds(twenty, [&] { return program(named, 20); }, [&] { return best("grating", 20); })
-        || !pairedRounds(one, [&] { return program(named, 1); }, [&] { return best("grating", 1); })
-        || !pairedRounds(defaultAtOne, [&] { return program(byDefault, 1); }, [&] { return best(nullptr, 1); })) {
+    TPair twenty, epsonOne, setup;
+    if (!pairedRounds(twenty, [&] { return click(*raw, 20); }, [&] { return best("grating", 20, document, "4"); })
+        || !pairedRounds(epsonOne, [&] { return click(*epson, 1); },
+                         [&] { return best("epson", 1, epsonDocument, "3"); })) {
         std::fprintf(stderr, "a round did not print\n");
         return 1;
     }
+    raw.reset();
+    epson.reset();
 
     QString out;
     if (!TCupsQueue::Admin(QStringLiteral("bash"),
@@ -240,32 +354,29 @@ int main(int argc, char *argv[])
             return -1.0;
         return msSince(clock);
     };
-    if (!pairedRounds(setup, openSetup, lpstat)
-        || !pairedRounds(defaultAtMany, [&] { return program(byDefault, 1); }, [&] { return best(nullptr, 1); })) {
+    if (!pairedRounds(setup, openSetup, lpstat)) {
         std::fprintf(stderr, "a round with %d queues failed\n", kQueues);
         return 1;
     }
-    const double perQueue = stats(defaultAtMany.A).Median / stats(defaultAtOne.A).Median;
 
-    std::printf("| measure | median | min | max | target |\n|---|---|---|---|---|\n");
-    row("program: 20 copies", twenty.A);
+    std::printf("| measure | median | min | max | limit |\n|---|---|---|---|---|\n");
+    row("window Print, 20 copies, raw queue: click to the last document accepted", twenty.A);
     row("best path: 20 copies", twenty.B);
-    ratioRow("20 copies, program / best path per round", twenty.Ratio, 1.05);
-    row("program: 1 copy", one.A);
-    row("best path: 1 copy", one.B);
-    ratioRow("1 copy, program / best path per round", one.Ratio, 1.30);
-    row("program: 1 copy to the default printer, 1 queue", defaultAtOne.A);
-    row("program: 1 copy to the default printer, 200 queues", defaultAtMany.A);
-    std::printf("| 1 copy to the default printer, 200 queues / 1 queue (medians) | %.2f | | | 1.30 %s |\n", perQueue,
-                perQueue <= 1.30 ? "met" : "MISSED");
+    ratioRow("window Print, 20 copies / best path per round", twenty.Ratio, 1.05);
+    row("window Print, 1 copy, Gutenprint expert description (Epson, 119 options)", epsonOne.A);
+    row("best path: 1 copy to the same queue", epsonOne.B);
+    ratioRow("window Print, 1 copy, Gutenprint expert / best path per round", epsonOne.Ratio, 1.2);
     row("printer setup until its list is shown, 200 queues", setup.A);
     row("`lpstat -e`, 200 queues", setup.B);
     ratioRow("printer setup / `lpstat -e` per round", setup.Ratio, 2.0);
+    TSelectedPrinter named;
+    named.Queue = QStringLiteral("grating");
+    named.Orientation = TOrientation::Landscape;
     const qint64 oneFill = oneFillBytes(TCupsPrinterService(named).PageLayout(kDpi));
     std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
                 qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
     std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "
-                "accepted every document)\n",
+                "logged the last document)\n",
                 kRounds);
     return 0;
 }

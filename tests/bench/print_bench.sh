@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Runs the benchmarks: printing against a private scheduler of its own, and
-# start-up of the program beside a minimal Qt Widgets window, both in a
-# real X server (Xvfb), in interleaved rounds.
-#   tests/bench/print_bench.sh BUILD-DIR
+# Runs the benchmarks, each against a private scheduler of its own: the
+# command line as whole processes, the window's printing and printer
+# setup, and start-up of the program beside a minimal Qt Widgets window in
+# a real X server (Xvfb); all in interleaved rounds.
+#   tests/bench/print_bench.sh BUILD-DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
+rounds=${2:-15}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir="$build/tests/cups_bench"
-export PRIVATE_CUPSD_DIR="$dir" CUPS_SERVER="$dir/cups.sock" QT_QPA_PLATFORM=offscreen
-"$here/cups/private-cupsd.sh" start "$dir" >/dev/null
+export PRIVATE_CUPSD_DIR="$dir" CUPS_SERVER="$dir/cups.sock"
 trap '"$here/cups/private-cupsd.sh" stop "$dir"' EXIT
 
-echo "Printing: 200 LPI landscape, 600 DPI, raw queue; printer setup with 200 queues"
-"$build/tests/bench/print_bench"
+echo "The command line, whole processes: 200 LPI landscape at 600 DPI on a raw queue; 100 LPI at 720 DPI"
+echo "on a Gutenprint expert description; --list-printers with 200 queues"
+"$here/cups/private-cupsd.sh" start "$dir" >/dev/null
+python3 "$here/bench/process_bench.py" "$build" "$dir" "$rounds"
+
+echo
+echo "The window: Print clicked, to the last document accepted; printer setup with 200 queues"
+"$here/cups/private-cupsd.sh" start "$dir" >/dev/null
+XDG_CACHE_HOME="$dir/cache-home" QT_QPA_PLATFORM=offscreen "$build/tests/bench/print_bench" "$build/app/diffraction-grating"
 
 echo
 echo "Start-up: start to first window mapped, and memory then (Xvfb)"

@@ -101,6 +101,8 @@ start() {
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel info
+# Microseconds, so the benchmark can tell when each document was accepted.
+LogTimeFormat usecs
 # Every request in access_log, so tests can count what was asked.
 AccessLogLevel all
 MaxLogSize 0
