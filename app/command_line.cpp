@@ -586,21 +586,35 @@ int RunCommandLine(int argc, char **argv)
         && !read.Has(TOption::Help) && !read.Has(TOption::Version);
 
     // Qt sees none of the arguments: they are all the command's, and none
-    // may choose a platform. Only printing draws (Qt's PDF engine needs a
-    // GUI application); it never shows a window, so the offscreen platform
-    // serves where there is no display at all.
+    // may choose a platform. Only text needs a GUI application (its fonts):
+    // a grating is rectangles, which Qt's PDF engine draws without one, so
+    // only the test sheet starts the offscreen platform and its fonts. Only
+    // that application is torn down on the way out, its fonts in use; a
+    // GUI application that drew no text would set up its font database
+    // just to tear it down, and a core one holds nothing to give back.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
-    std::unique_ptr<QCoreApplication> app;
+    static QCoreApplication *app = nullptr;
+    struct TTearDown {
+        ~TTearDown()
+        {
+            if (qobject_cast<QGuiApplication *>(app)) {
+                delete app;
+                app = nullptr;
+            }
+        }
+    } tearDown;
     if (prints) {
         takeSignals();
         // A file over the size limit (ulimit -f) fails its write instead of
         // ending the program without a word.
         std::signal(SIGXFSZ, SIG_IGN);
+    }
+    if (prints && read.Has(TOption::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        app = new QGuiApplication(qtArgc, qtArgv);
     } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+        app = new QCoreApplication(qtArgc, qtArgv);
     }
     QCoreApplication::setApplicationName(QLatin1String(kProgram));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));

@@ -1319,4 +1319,67 @@ zu fein für %2 DPI</translation>
         <translation>&amp;Verringern</translation>
     </message>
 </context>
+<context>
+    <name>RasterDocument</name>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>%1 bits per colour</source>
+        <translation>%1 Bit pro Farbe</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>%1 colours in a space of %2</source>
+        <translation>%1 Farben in einem Farbraum mit %2</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a line of %1 bytes that does not fit its dots</source>
+        <translation>eine Zeile von %1 Bytes, die nicht zu ihren Punkten passt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>an unknown colour order</source>
+        <translation>eine unbekannte Farbanordnung</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>colour space %1 has no black this program can write</source>
+        <translation>der Farbraum %1 hat kein Schwarz, das dieses Programm schreiben kann</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a page without dots</source>
+        <translation>eine Seite ohne Punkte</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups&apos;s raster writer is missing</source>
+        <translation>der Rasterschreiber von libcups fehlt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>a sheet without a resolution</source>
+        <translation>ein Blatt ohne Auflösung</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups could not start a raster</source>
+        <translation>libcups konnte kein Raster beginnen</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>libcups&apos;s raster writer refused the page</source>
+        <translation>der Rasterschreiber von libcups hat die Seite abgelehnt</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>its description gives no page header</source>
+        <translation>seine Beschreibung ergibt keinen Seitenkopf</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>its colour mode is none PWG raster names</source>
+        <translation>PWG-Raster kennt seinen Farbmodus nicht</translation>
+    </message>
+</context>
 </TS>

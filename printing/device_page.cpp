@@ -121,6 +121,8 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
         m_input = TDriverInput::CupsRaster;
     else if (last == "image/pwg-raster")
         m_input = TDriverInput::PwgRaster;
+    else if (last == "image/urf")
+        m_input = TDriverInput::AppleRaster;
 }
 
 TLandscapeTurn TPrinterDescription::Turn() const

@@ -23,9 +23,9 @@ TDevicePage DevicePageFromHeader(const cups_page_header2_s &header, int landscap
 
 // What a queue's driver takes in, from its description's filters: a
 // document it rasterises (PDF, PostScript), a CUPS raster (hpcups,
-// Gutenprint, brlaser, splix, ESC/P-R, c2esp...), or PWG raster for a
-// driverless printer.
-enum class TDriverInput { Document, CupsRaster, PwgRaster };
+// Gutenprint, brlaser, splix, ESC/P-R, c2esp...), or PWG or Apple raster
+// for a driverless printer.
+enum class TDriverInput { Document, CupsRaster, PwgRaster, AppleRaster };
 
 // One resolution a printer description offers, with the choices that give
 // it: every option of the description that changes the resolution, set.

@@ -28,6 +28,8 @@
 #                              (360 DPI; A4 595.2 x 841.8 pt)
 #   kodak-esp5                 c2esp, Kodak ESP 5 (300 x 1200, 600 x 1200 DPI)
 #   br-minus90                 brlaser's, landscape turned Minus90
+#   driverless-urf             a driverless printer taking Apple raster
+#                              (image/urf) only, 8-bit grey, 600 DPI
 #   Each real driver's own description is kept as DIR/QUEUE.driver.ppd.
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
@@ -216,6 +218,29 @@ raster_drivers() {
     driver br-minus90 drv:///brlaser.drv/brl2340d.ppd
     sed -i 's/^\*LandscapeOrientation:.*/*LandscapeOrientation: Minus90/' "$dir/br-minus90.ppd"
     lpadmin -p br-minus90 -P "$dir/br-minus90.ppd" 2>/dev/null
+    everywhere driverless-urf image/urf
+}
+
+# everywhere QUEUE FORMAT: a queue made by "lpadmin -m everywhere" from an
+# IPP Everywhere printer (ippeveprinter) taking only FORMAT, answering only
+# while the queue's description is made, as for "driverless" above.
+everywhere() {
+    local queue=$1 format=$2 port bus
+    ln -sf /usr/lib/cups/backend/ipp "$dir/bin/backend/ipp"
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    bus=$(dbus-daemon --session --fork --print-pid 3 --print-address 3>"$dir/dbus.pid")
+    DBUS_SYSTEM_BUS_ADDRESS=$bus setsid ippeveprinter -p "$port" -n localhost -r off -f "$format" \
+        -d "$dir/spool/tmp" "Test Printer $queue" </dev/null >"$dir/log/ippeveprinter-$queue.out" 2>&1 &
+    echo $! > "$dir/ippeveprinter.pid"
+    for _ in $(seq 100); do
+        ipptool -q "ipp://127.0.0.1:$port/ipp/print" get-printer-attributes.test 2>/dev/null && break
+        sleep 0.1
+    done
+    lpadmin -p "$queue" -E -v "ipp://127.0.0.1:$port/ipp/print" -m everywhere -o printer-error-policy=abort-job
+    lpadmin -p "$queue" -v "capture:$dir/out"
+    end_pid "$dir/ippeveprinter.pid"
+    end_pid "$dir/dbus.pid"
+    rm -f "$dir/bin/backend/ipp"
 }
 
 # ppd QUEUE FILTER-LINE DEFAULT-DPI DPI...: a queue for the printer
