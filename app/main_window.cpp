@@ -60,6 +60,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
 {
     initResources();
     InstallAccessibility();
+    UseReadableButtonIcons();
     ui->setupUi(this);
     setWindowIcon(ApplicationIcon());
     setObjectName(QStringLiteral("Form1"));

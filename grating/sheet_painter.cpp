@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr qreal kInset = 0.125;
+
 int clampToInt(int64_t v)
 {
     // Beyond this a line is far outside any page; keep it there without overflow.
@@ -64,8 +66,15 @@ void paintLineDots(QPainter &painter, const std::vector<QRect> &dots)
     // Each line is filled on its own: renderers snap a lone rectangle to
     // whole dots, but fill a path of many by the any-part-of-a-dot rule,
     // which makes a line that ends exactly on a dot's edge two dots wide.
+    // And an eighth of a dot inside the dots' edges: a renderer that fills
+    // every dot a shape touches, one that fills the dots whose centres it
+    // covers and one that rounds edges to the nearest dot all fill exactly
+    // these dots, even where its arithmetic is a little off. Ghostscript's
+    // single-precision matrices are off by a few thousandths of a dot past
+    // 16384 dots (a 2400 DPI landscape page), enough to widen a line whose
+    // edge lies on a dot's edge.
     for (const QRect &line : dots)
-        painter.drawRect(line);
+        painter.drawRect(QRectF(line).adjusted(kInset, kInset, -kInset, -kInset));
     painter.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "grating/page_layout.h"
 #include "grating/print_error.h"
 #include "grating/sheet_painter.h"
+#include "printing/exact_paper_pdf.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ constexpr double kPointsPerInch = 72;
 
 } // namespace
 
-QByteArray renderPdf(const TSheet &sheet, int pages)
+QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper)
 {
     const int dpi = sheet.DotsPerInch;
     if (dpi <= 0)
@@ -61,14 +62,23 @@ QByteArray renderPdf(const TSheet &sheet, int pages)
     // A document that does not end in its trailer is cut short somewhere.
     if (!pdf.endsWith(kPdfTrailer))
         fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
-    return pdf;
+    // Qt writes the page in whole points; the paper is not.
+    if (sheet.Page.orientation() == QPageLayout::Landscape)
+        paper.transpose();
+    QByteArray exact = WithExactPaper(pdf, paper);
+    if (exact.isEmpty())
+        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+    return exact;
 }
 
-PrintDocument makePrintDocument(const PrintRequest &, const TSheet &sheet, const TCupsQueueInfo &, int pages)
+PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+                                int pages)
 {
     // Every printer takes PDF; its filters rasterise it at the resolution
-    // the job's options choose.
-    return {renderPdf(sheet, pages), QByteArrayLiteral("application/pdf"), pages};
+    // the job's options choose. A file's page is the paper itself; a
+    // printer's, the sheet its description names.
+    const QSizeF paper = request.printsToFile() ? PaperPoints(request.paper) : devicePageFor(queue, request).Paper;
+    return {renderPdf(sheet, pages, paper), QByteArrayLiteral("application/pdf"), pages};
 }
 
 const TDeviceMode *deviceModeFor(const TCupsQueueInfo &queue, const PrintRequest &request)

@@ -23,8 +23,10 @@ PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet
                                 int pages);
 
 // The sheet `pages` times over as one complete PDF document, drawn by Qt's
-// PDF engine at the sheet's resolution with one unit a dot.
-QByteArray renderPdf(const TSheet &sheet, int pages);
+// PDF engine at the sheet's resolution with one unit a dot, its page
+// exactly `paper` (portrait, in points: the layout's own page size is in
+// whole points).
+QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper);
 
 // The description's choices a job of `request` carries on `queue`: the
 // mode that prints its resolution, else the queue's own; null without a

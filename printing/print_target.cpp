@@ -39,8 +39,9 @@ struct Submission {
 class CupsQueueTarget : public PrintTarget
 {
 public:
-    explicit CupsQueueTarget(const QString &queue)
-        : m_asked(queue)
+    explicit CupsQueueTarget(const PrintRequest &request)
+        : m_asked(request.queue)
+        , m_paper(request.paper)
     {
     }
 
@@ -63,6 +64,7 @@ private:
     [[noreturn]] void failSubmission(const TCupsFailure &failure, bool unreachable);
 
     const QString m_asked; // empty: CUPS's default
+    const TPaper m_paper;
     QString m_queue;       // its name, once described
     std::mutex m_lock;
     bool m_interrupted = false;
@@ -117,6 +119,16 @@ TCupsQueueInfo CupsQueueTarget::describe()
     // Refused at once rather than job by job.
     if (!info->Accepting)
         fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
+    // CUPS would print on the paper it has, under a sheet that names the one chosen.
+    if (info->DeviceOn(m_paper).PaperMissing) {
+        fail(m_paper == TPaper::A4
+                 ? TPrintWords::tr("The printer \"%1\" has no A4 paper: nothing was printed. Choose US Letter in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue)
+                 : TPrintWords::tr("The printer \"%1\" has no US Letter paper: nothing was printed. Choose A4 in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue));
+    }
     return *info;
 }
 
@@ -307,5 +319,5 @@ std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request)
 {
     if (request.printsToFile())
         return std::make_unique<PdfFileTarget>(request.fileName);
-    return std::make_unique<CupsQueueTarget>(request.queue);
+    return std::make_unique<CupsQueueTarget>(request);
 }

@@ -98,7 +98,7 @@ QString layoutOf(const cups_page_header2_t &h, const Inks &inks, Layout *layout)
     const unsigned colours = unsigned(inks.black.size());
     const unsigned bits = h.cupsBitsPerColor;
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
-        return RasterWords::tr("%n bits per colour", nullptr, int(bits));
+        return RasterWords::tr("%1 bits per colour").arg(bits);
     if (h.cupsNumColors != 0 && h.cupsNumColors != colours)
         return RasterWords::tr("%1 colours in a space of %2").arg(h.cupsNumColors).arg(colours);
     const size_t bandBytes = (size_t(h.cupsWidth) * bits + 7) / 8;
@@ -118,7 +118,7 @@ QString layoutOf(const cups_page_header2_t &h, const Inks &inks, Layout *layout)
         return RasterWords::tr("an unknown colour order");
     }
     if (!fits)
-        return RasterWords::tr("a line of %n bytes that does not fit its dots", nullptr, int(h.cupsBytesPerLine));
+        return RasterWords::tr("a line of %1 bytes that does not fit its dots").arg(h.cupsBytesPerLine);
     layout->colours = colours;
     layout->bits = bits;
     layout->planes = h.cupsColorOrder == CUPS_ORDER_PLANAR ? colours : 1;
@@ -312,8 +312,10 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
     }
 
     QByteArray document;
-    cups_raster_t *raster = CupsRaster().cupsRasterOpenIO(
-        appendTo, &document, kind == RasterKind::Pwg ? CUPS_RASTER_WRITE_PWG : CUPS_RASTER_WRITE_COMPRESSED);
+    const cups_mode_t mode = kind == RasterKind::Pwg ? CUPS_RASTER_WRITE_PWG
+        : kind == RasterKind::Apple                  ? CUPS_RASTER_WRITE_APPLE
+                                                     : CUPS_RASTER_WRITE_COMPRESSED;
+    cups_raster_t *raster = CupsRaster().cupsRasterOpenIO(appendTo, &document, mode);
     if (!raster) {
         why = RasterWords::tr("libcups could not start a raster");
         return {};
@@ -370,8 +372,12 @@ RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &m
     }
     cups_page_header2_t header;
     std::memcpy(&header, bytes.constData(), sizeof header);
-    const bool pwg = input == TDriverInput::PwgRaster;
-    if (pwg) {
+    RasterKind kind = RasterKind::Cups;
+    document.format = QByteArrayLiteral("application/vnd.cups-raster");
+    if (input == TDriverInput::PwgRaster || input == TDriverInput::AppleRaster) {
+        const bool apple = input == TDriverInput::AppleRaster;
+        kind = apple ? RasterKind::Apple : RasterKind::Pwg;
+        document.format = apple ? QByteArrayLiteral("image/urf") : QByteArrayLiteral("image/pwg-raster");
         const cups_page_header2_t described = header;
         if (!pwgHeader(described, &header)) {
             document.problem = RasterWords::tr("its colour mode is none PWG raster names");
@@ -379,8 +385,8 @@ RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &m
         }
     }
     const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
-    document.data = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device, orientation,
-                                        sheetDpi, paint, &document.problem);
-    document.format = pwg ? QByteArrayLiteral("image/pwg-raster") : QByteArrayLiteral("application/vnd.cups-raster");
+    document.data = writeRasterDocument(header, kind, device, orientation, sheetDpi, paint, &document.problem);
+    if (document.data.isEmpty())
+        document.format.clear();
     return document;
 }

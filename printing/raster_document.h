@@ -16,8 +16,9 @@ struct cups_page_header2_s;
 using SheetPainter = std::function<void(QPainter &painter)>;
 
 // Which raster a driver reads: a CUPS raster (the header exactly as the
-// raster filters make it) or PWG raster (a driverless printer's, whole sheet).
-enum class RasterKind { Cups, Pwg };
+// raster filters make it), or PWG or Apple raster (a driverless printer's,
+// whole sheet; Apple raster from the PWG header).
+enum class RasterKind { Cups, Pwg, Apple };
 
 // Why a page header cannot be written with black as its colour space's
 // black (a colour space without a black, an unknown order); empty when it can.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +92,29 @@ int submit(const QString &queue, const QByteArray &document, const char *format,
     return cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE ? job : 0;
 }
 
+// The values a raster's first page holds, for 8-bit colours: a sheet of
+// black on no ink has the two ends only, never a grey.
+QSet<int> levels(const QString &path)
+{
+    QSet<int> seen;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return seen;
+    cups_raster_t *raster = cupsRasterOpen(file.handle(), CUPS_RASTER_READ);
+    cups_page_header2_t header;
+    if (raster && cupsRasterReadHeader2(raster, &header) && header.cupsBitsPerColor == 8) {
+        std::vector<uchar> line(header.cupsBytesPerLine);
+        const unsigned rows = header.cupsHeight * (header.cupsColorOrder == CUPS_ORDER_PLANAR ? header.cupsNumColors : 1);
+        for (unsigned y = 0; y < rows && cupsRasterReadPixels(raster, line.data(), unsigned(line.size())); ++y) {
+            for (uchar value : line)
+                seen.insert(value);
+        }
+    }
+    if (raster)
+        cupsRasterClose(raster);
+    return seen;
+}
+
 } // namespace
 
 // The program's own raster for raster drivers (brlaser, splix, ESC/P-R,
@@ -114,21 +138,29 @@ private slots:
     void headerAsTheFiltersMakeIt_data()
     {
         QTest::addColumn<QString>("queue");
+        QTest::addColumn<TOrientation>("orientation");
         for (const char *queue : {"br-l2340", "sp-ml1640", "ep-escpr", "kodak-esp5", "hp-lj4000", "gp-lj4000",
                                   "driverless"})
-            QTest::addRow("%s", queue) << QString::fromLatin1(queue);
+            QTest::addRow("%s", queue) << QString::fromLatin1(queue) << TOrientation::Portrait;
+        // The filters turn a landscape page onto portrait paper: the header
+        // stays the portrait one.
+        QTest::addRow("br-minus90 landscape") << "br-minus90" << TOrientation::Landscape;
+        QTest::addRow("hp-lj4000 landscape") << "hp-lj4000" << TOrientation::Landscape;
     }
 
     void headerAsTheFiltersMakeIt()
     {
         QFETCH(QString, queue);
+        QFETCH(TOrientation, orientation);
         TSelectedPrinter printer;
         printer.Queue = queue;
+        printer.Orientation = orientation;
         TCupsPrinterInfo printers;
         const TCupsQueueInfo &info = printers.Info(queue);
         QVERIFY(!info.DeviceOn(TPaper::Letter).Modes.isEmpty());
         const TDeviceMode &mode = info.DeviceOn(TPaper::Letter).Modes.first();
-        const int dpi = mode.Portrait.DpiX;
+        const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+        const int dpi = device.AcrossDpi(orientation);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         printNow(printer, TLpiChoice::Lpi100, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
@@ -138,15 +170,11 @@ private slots:
         const TDeviceRaster filtered = ReadCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
-        cups_page_header2_t header;
-        std::memcpy(&header, mode.PortraitHeader.constData(), sizeof header);
         const bool pwg = queue == QLatin1String("driverless");
-        if (pwg)
-            QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
-        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups,
-                                                        mode.Portrait, TOrientation::Portrait, dpi,
-                                                        [](QPainter &) {}, &error);
-        QVERIFY2(!document.isEmpty(), qPrintable(error));
+        const RasterJobDocument made = makeRasterJobDocument(info.DeviceOn(TPaper::Letter).Input, mode, orientation,
+                                                             dpi, [](QPainter &) {});
+        const QByteArray &document = made.data;
+        QVERIFY2(!document.isEmpty(), qPrintable(made.problem));
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("ours.ras")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
@@ -219,6 +247,9 @@ private slots:
         QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
         QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);
         QTest::addRow("driverless 1200 asks") << "driverless" << A4 << P << 1200 << l100 << G << QSize();
+        // Apple raster, 8-bit grey; its draft mode is 600 x 300.
+        QTest::addRow("driverless Apple raster 600 landscape") << "driverless-urf" << Letter << L << 600 << l150 << G
+                                                               << QSize(600, 600);
         // Labels rasterised at the device's resolution, rulers, three strips.
         QTest::addRow("test sheet, brlaser 600 A4 landscape") << "br-l2340" << A4 << L << 600 << l100
                                                               << TSheetKind::TestSheet << QSize(600, 600);
@@ -238,8 +269,11 @@ private slots:
         const TCupsQueueInfo &info = printers.Info(queue);
         const TDeviceModes &modes = info.DeviceOn(paper);
         QVERIFY2(!modes.Modes.isEmpty(), "no device page computed for the queue");
-        const bool pwg = queue == QLatin1String("driverless");
-        QCOMPARE(modes.Input, pwg ? TDriverInput::PwgRaster : TDriverInput::CupsRaster);
+        const TDriverInput input = queue == QLatin1String("driverless") ? TDriverInput::PwgRaster
+            : queue == QLatin1String("driverless-urf")                   ? TDriverInput::AppleRaster
+                                                                        : TDriverInput::CupsRaster;
+        const bool pwg = input != TDriverInput::CupsRaster;
+        QCOMPARE(modes.Input, input);
         const TDeviceMode *mode = modes.Find(dpi, orientation);
         const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, info.Resolution, orientation);
         if (deviceDpi.isEmpty()) {
@@ -264,20 +298,17 @@ private slots:
         const TSheet laidOut = sheet == TSheetKind::Grating
             ? GratingSheet(plan, dpi)
             : TestSheet(dpi, orientation, paper, GratingPageLayout(device, orientation).paintRectPixels(dpi).size());
-        QString error;
-        const QByteArray document = writeRasterDocument(header, pwg ? RasterKind::Pwg : RasterKind::Cups, device,
-                                                        orientation, dpi,
-                                                        [&](QPainter &painter) { paintSheet(painter, laidOut); },
-                                                        &error);
-        QVERIFY2(!document.isEmpty(), qPrintable(error));
+        const RasterJobDocument document = makeRasterJobDocument(
+            modes.Input, *mode, orientation, dpi, [&](QPainter &painter) { paintSheet(painter, laidOut); });
+        QVERIFY2(!document.data.isEmpty(), qPrintable(document.problem));
 
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         TJobOptions options = PinnedJobOptions(orientation, device.Turn, paper) + mode->Choices;
-        QVERIFY2(submit(queue, document, pwg ? "image/pwg-raster" : "application/vnd.cups-raster", options) > 0,
-                 cupsLastErrorString());
+        QVERIFY2(submit(queue, document.data, document.format.constData(), options) > 0, cupsLastErrorString());
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
+        QString error;
         const TDeviceRaster received = ReadCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(received.Pages, 1);
@@ -291,6 +322,11 @@ private slots:
         QCOMPARE(got.cupsColorOrder, header.cupsColorOrder);
         QCOMPARE(got.PageSize[0], header.PageSize[0]);
         QCOMPARE(got.PageSize[1], header.PageSize[1]);
+
+        // Black as its colour space's black, never greyed (as a colour
+        // profile on the way to the Kodak's 600 x 1200 mode greys it).
+        if (got.cupsBitsPerColor == 8)
+            QCOMPARE(levels(documents.first()), (QSet<int>{0, 255}));
 
         // Every line one device dot, the exact step, line 0 on the first
         // whole dot inside the printable area.

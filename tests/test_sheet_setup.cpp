@@ -5,6 +5,7 @@
 #include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 #include "grating/print_error.h"
+#include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 
 #include <QAccessible>
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +34,23 @@ private slots:
         // Each test starts as the program does the first time.
         openProgramSettings()->clear();
         m_printer = TSelectedPrinter();
+    }
+
+    // With no printing service the setup note says so, whole: every line
+    // of it inside the dialog and above the row below it.
+    void setupNoteShowsWhole()
+    {
+        TPrinterSetupDialog setup(m_printers);
+        TSelectedPrinter printer;
+        setup.Open(printer);
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        auto *note = setup.findChild<QLabel *>("ServiceStateLabel");
+        QTRY_VERIFY(note->isVisible() && note->text().contains("(CUPS)") && !note->text().endsWith("…"));
+        QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(setup.rect().contains(note->geometry()));
+        QVERIFY(note->geometry().bottom() < setup.findChild<QLineEdit *>("ResolutionLabel")->geometry().top());
+        QVERIFY(note->geometry().top() > setup.findChild<QComboBox *>("PrinterCombo")->geometry().bottom());
+        setup.reject();
     }
 
     void chosenFromTheKeyboard()
