@@ -1,9 +1,9 @@
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
-#include "printing/device_page.h"
+#include "print_now.h"
+#include "printing/printer_description.h"
 #include "raster_check.h"
 
 #include <QFile>
@@ -162,9 +162,8 @@ private slots:
         printer.Queue = queue;
         printer.Orientation = orientation;
         printer.Paper = paper;
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
         QCOMPARE(documents.size(), 1);
@@ -246,11 +245,10 @@ private slots:
         TSelectedPrinter printer;
         printer.Queue = QStringLiteral("letter-only");
         printer.Paper = TPaper::A4;
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         QString refusal;
         try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+            printNow(printer, TLpiChoice::Lpi100, 600, 2);
         } catch (const EPrintError &e) {
             refusal = QString::fromStdString(e.what());
         }
@@ -260,8 +258,7 @@ private slots:
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before);
         // Its Letter prints.
         printer.Paper = TPaper::Letter;
-        TCupsPrinterService letter(printer);
-        PrintGrating(letter, TLpiChoice::Lpi100, 600, 1);
+        printNow(printer, TLpiChoice::Lpi100, 600, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before + 1);
     }
