@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -99,15 +100,6 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomInKeys->setKeys(QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal));
     connect(zoomInKeys, &QShortcut::activated, zoomIn, &QPushButton::animateClick);
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, zoomOut, &QPushButton::animateClick);
-    // Home and End: to the top and the bottom of the sheet.
-    connect(new QShortcut(QKeySequence(Qt::Key_Home), this), &QShortcut::activated, this, [this] {
-        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->minimum());
-        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->minimum());
-    });
-    connect(new QShortcut(QKeySequence(Qt::Key_End), this), &QShortcut::activated, this, [this] {
-        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
-        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->maximum());
-    });
     zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
     zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
     connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
@@ -289,6 +281,20 @@ void TPreviewDialog::UpdateZoomWords()
                   : tr("Zoom %1%: each printer dot is %2 screen pixels wide.")
                         .arg(percent)
                         .arg(QLocale().toString(zoom, 'f', 1)));
+}
+
+void TPreviewDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End, where the control with the focus has no use for them
+    // (a list keeps its own): to the top and the bottom of the sheet.
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        const bool home = event->key() == Qt::Key_Home;
+        for (QScrollBar *bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
+            bar->setValue(home ? bar->minimum() : bar->maximum());
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)
