@@ -1,5 +1,6 @@
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
 #include "grating/print_command.h"
 #include "printing/cups_printer_info.h"
 #include "printing/cups_printer_service.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(TLpiChoice)
@@ -227,16 +229,36 @@ private slots:
         auto floorDot = [](double edge) { return int(std::floor(edge + kHair)); };
         TDotRaster page = sheet;
         QPoint origin(ceilDot(left), ceilDot(top));
+        int printableEnd = floorDot(right); // across the lines, on the page as drawn
         if (orientation == TOrientation::Landscape && computed.Turn == TLandscapeTurn::Plus90) {
             page = sheet.TurnedBackToLandscape();
             origin = QPoint(sheet.Height() - floorDot(bottom), ceilDot(left));
+            printableEnd = sheet.Height() - ceilDot(top);
         } else if (orientation == TOrientation::Landscape) {
             page = sheet.TurnedBackFromMinus90();
             origin = QPoint(ceilDot(top), sheet.Width() - floorDot(right));
+            printableEnd = floorDot(bottom);
         }
         TExpectedRuling expected{MakeRulingPlan(lpi, dpi, orientation, paper), origin.x(), origin.y()};
         const QString mismatch = CheckRuling(page, expected);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // The words count the lines inside the printable area (a whole
+        // sheet's model rasteriser draws the rest too, a printer does not),
+        // not those the paper would hold without its unprintable edges.
+        int printed = 0;
+        for (int x = 0; x < std::min(page.Width(), printableEnd); ++x) {
+            for (int y = 0; y < page.Height(); ++y) {
+                if (page.Dark(x, y)) {
+                    ++printed;
+                    break;
+                }
+            }
+        }
+        const QSize printable = PrintableDots(GratingPageLayout(computed, orientation), dpi);
+        const QString words = DescribeGrating(lpi, dpi, orientation, paper, printable);
+        QVERIFY2(words.contains(QStringLiteral(", %1 lines over ").arg(printed)),
+                 qPrintable(QStringLiteral("%1 lines printed: ").arg(printed) + words));
     }
 
     // A paper the printer does not have is refused before anything is
