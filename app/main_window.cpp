@@ -7,6 +7,7 @@
 #include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
 #include "grating/sheet.h"
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
@@ -580,7 +581,9 @@ TLpiChoice TForm1::CheckedLpi() const
 
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
-    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
+    // What the printer's printable area holds, not the whole paper.
+    const QSize printable = dpi > 0 ? PrintableDots(m_printService.PageLayout(dpi), dpi) : QSize();
+    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper(), printable);
     const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);

@@ -591,7 +591,8 @@ private slots:
         dialog->reject();
         // Closed, it is gone.
         QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
-        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in\n"
+        // The last of the paper's 2201 would begin on its edge: 2200 print.
+        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2200 lines over 10.99 in\n"
                                  "Grating period: 127 µm, 7.87 lines/mm"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
