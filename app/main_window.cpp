@@ -7,6 +7,7 @@
 #include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
 #include "grating/preview_page.h"
 #include "grating/print_error.h"
 #include "grating/sheet.h"
@@ -574,8 +575,14 @@ void TForm1::PreviewBtnClick()
     // Shown with what is known of the printer; the next one knows more.
     refreshPrinter();
     auto *dialog = new TPreviewDialog(page, SheetSummary(lpi, dpi), this);
-    dialog->setWindowTitle(m_selectedPrinter.Sheet == TSheetKind::TestSheet ? tr("Preview Test Sheet")
-                                                                             : tr("Preview Grating"));
+    const bool testSheet = m_selectedPrinter.Sheet == TSheetKind::TestSheet;
+    dialog->setWindowTitle(testSheet ? tr("Preview Test Sheet") : tr("Preview Grating"));
+    dialog->setPrintText(testSheet ? tr("&Print Test Sheet") : tr("&Print Grating"));
+    // Print from the preview: it closes, and the window prints what it showed.
+    connect(dialog, &TPreviewDialog::printRequested, this, [this, dialog] {
+        dialog->accept();
+        ReportingFailures(this, &TForm1::PrintBtnClick)();
+    });
     dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -596,7 +603,11 @@ TLpiChoice TForm1::CheckedLpi() const
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
     const TOrientation orientation = m_selectedPrinter.Orientation;
-    QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper);
+    // What the printer's printable area holds, not the whole paper.
+    const PrintRequest request = m_selectedPrinter.request(lpi, dpi, 1);
+    const QSize printable =
+        dpi > 0 ? PrintableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
+    QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper, printable);
     const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);

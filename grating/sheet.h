@@ -72,6 +72,10 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
 // half a dot however long the ruler.
 int RulerTickDots(int k, int64_t tickMicrons, int32_t dpi);
 
+// The page a request's sheet is laid out on over `device`: a PDF file's
+// is its paper, a printer's its device page turned as the sheet is drawn.
+QPageLayout sheetPage(const PrintRequest &request, const TDevicePage &device);
+
 // The sheet a request prints on `device`, the page the printer's driver
 // receives: the grating (refused as CheckRulingPlan says) or the test
 // sheet, laid out once for every copy.
