@@ -5,6 +5,7 @@
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "app/printer_scale.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
 #include "grating/sheet.h"
@@ -555,7 +556,16 @@ void TForm1::PreviewBtnClick()
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
     dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
                                                                            : tr("Preview Grating"));
-    dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
+    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
+    // A printer's own scale, measured on its test sheet; a file has none.
+    if (!m_selectedPrinter.PrintsToFile()) {
+        const QString printer = m_printService.PrinterName();
+        laser->setMeasuredScale(measuredScale(printer));
+        connect(laser, &LaserCheckPanel::scaleMeasured, this, [this, printer](double scale) {
+            rememberMeasuredScale(printer, scale);
+            UpdateGratingSummary();
+        });
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -575,7 +585,8 @@ TLpiChoice TForm1::CheckedLpi() const
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
     QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
+    const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(m_printService.PrinterName());
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi, scale);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());

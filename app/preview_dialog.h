@@ -47,7 +47,7 @@ public:
     // Zooms around the printable corner, where the lines start.
     void ZoomBy(qreal factor);
     // Beside the sheet, what a laser should show through its gratings.
-    LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings, const QString &note = QString());
+    LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

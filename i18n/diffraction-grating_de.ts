@@ -83,16 +83,24 @@
         <translation>%1 µm, %2 Linien/mm</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
         <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
     </message>
     <message>
         <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
         <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>100 mm &amp;ruler measured:</source>
+        <translation>&amp;Ist-Länge des 100-mm-Lineals:</translation>
+    </message>
+    <message>
+        <source>What the test sheet&apos;s 100 mm ruler measures on this printer&apos;s print: the period and the laser figures then use this printer&apos;s own scale. The dots printed stay the same.</source>
+        <translation>Was das 100-mm-Lineal des Testbogens im Druck dieses Druckers misst: Gitterperiode und Laserwerte verwenden dann den eigenen Maßstab dieses Druckers. Die gedruckten Punkte bleiben dieselben.</translation>
     </message>
 </context>
 <context>
@@ -136,6 +144,10 @@
     <message>
         <source>Order %1: %2 mm</source>
         <translation>Ordnung %1: %2 mm</translation>
+    </message>
+    <message>
+        <source>measured scale %1</source>
+        <translation>gemessener Maßstab %1</translation>
     </message>
 </context>
 <context>
@@ -1256,6 +1268,10 @@ zu fein für %2 DPI</translation>
         <location filename="../grating/sheet.cpp" line="202" />
         <source>%1 µm, %2 lines/mm</source>
         <translation>%1 µm, %2 Linien/mm</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
