@@ -566,6 +566,14 @@
         <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2). Prüfen Sie, ob der Ordner „%3“ existiert und Sie dort schreiben dürfen, oder wählen Sie in der Druckereinrichtung eine andere Datei.</translation>
     </message>
     <message>
+        <source>The printer &quot;%1&quot; has no A4 paper: nothing was printed. Choose US Letter in printer setup, or another printer.</source>
+        <translation>Der Drucker „%1“ hat kein A4-Papier: Es wurde nichts gedruckt. Wählen Sie in der Druckereinrichtung US-Letter oder einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; has no US Letter paper: nothing was printed. Choose A4 in printer setup, or another printer.</source>
+        <translation>Der Drucker „%1“ hat kein US-Letter-Papier: Es wurde nichts gedruckt. Wählen Sie in der Druckereinrichtung A4 oder einen anderen Drucker.</translation>
+    </message>
+    <message>
         <source>The printer &quot;%1&quot; is paused: the job will wait until it is resumed.</source>
         <translation>Der Drucker „%1“ ist angehalten: Der Auftrag wartet, bis er fortgesetzt wird.</translation>
     </message>
