@@ -554,8 +554,14 @@ void TForm1::PreviewBtnClick()
     // Shown with what is known of the printer; the next one knows more.
     m_printService.Refresh();
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
-    dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
-                                                                           : tr("Preview Grating"));
+    const bool testSheet = m_printService.Sheet() == TSheetKind::TestSheet;
+    dialog->setWindowTitle(testSheet ? tr("Preview Test Sheet") : tr("Preview Grating"));
+    dialog->setPrintText(testSheet ? tr("&Print Test Sheet") : tr("&Print Grating"));
+    // Print from the preview: it closes, and the window prints what it showed.
+    connect(dialog, &TPreviewDialog::printRequested, this, [this, dialog] {
+        dialog->accept();
+        ReportingFailures(this, &TForm1::PrintBtnClick)();
+    });
     LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
     // A printer's own scale, measured on its test sheet; a file has none.
     if (!m_selectedPrinter.PrintsToFile()) {
