@@ -8,6 +8,7 @@
 #include "app/printer_scale.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
 #include "grating/sheet.h"
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
@@ -590,7 +591,9 @@ TLpiChoice TForm1::CheckedLpi() const
 
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
-    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
+    // What the printer's printable area holds, not the whole paper.
+    const QSize printable = dpi > 0 ? PrintableDots(m_printService.PageLayout(dpi), dpi) : QSize();
+    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper(), printable);
     const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(m_printService.PrinterName());
     const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi, scale);
     if (!period.isEmpty())

@@ -1286,6 +1286,12 @@ too fine for %2 DPI</source>
 zu fein für %2 DPI</translation>
     </message>
     <message>
+        <source>%1 LPI asked, %2 printed: every %3 dots
+%4</source>
+        <translation>%1 LPI gewünscht, %2 gedruckt: alle %3 Punkte
+%4</translation>
+    </message>
+    <message>
         <location filename="../grating/sheet.cpp" line="149" />
         <source>%1 LPI: every %2 dots
 %3</source>
