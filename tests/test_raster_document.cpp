@@ -229,6 +229,24 @@ private slots:
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
     }
 
+    // A raster driver whose colour space has no black the program writes
+    // (CIE Lab) gets no raster, and a reason that names the space.
+    void rasterThatCannotBeWritten()
+    {
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(QStringLiteral("raster-lab"));
+        const TDeviceModes &modes = info.DeviceOn(TPaper::Letter);
+        QVERIFY(!modes.Modes.isEmpty());
+        QCOMPARE(modes.Input, TDriverInput::CupsRaster);
+        int painted = 0;
+        const RasterJobDocument document = makeRasterJobDocument(modes.Input, modes.Modes.first(),
+                                                                 TOrientation::Portrait, 600,
+                                                                 [&](QPainter &) { ++painted; });
+        QVERIFY(document.data.isEmpty());
+        QCOMPARE(painted, 0);
+        QCOMPARE(document.problem, QStringLiteral("colour space 16 has no black this program can write"));
+    }
+
     void driverGetsTheSheetsDots_data()
     {
         QTest::addColumn<QString>("queue");
