@@ -1,7 +1,12 @@
 #include "button_pictures.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QWidget>
 
 namespace {
 
@@ -59,4 +64,71 @@ QIcon ApplicationIcon()
         icon.addPixmap(size);
     }
     return icon;
+}
+
+namespace {
+
+// The standard pictures of dialog buttons, recoloured to the palette's
+// button text: Qt's fallbacks are black and vanish on a dark button.
+class TReadableIconStyle : public QProxyStyle
+{
+public:
+    // Over the style in use, whichever it is.
+    TReadableIconStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const QIcon icon = QProxyStyle::standardIcon(which, option, widget);
+        if (!isDialogButton(which) || icon.isNull() || (!QIcon::themeName().isEmpty() && QIcon::hasThemeIcon(themeName(which))))
+            return icon;
+        const QPalette palette = widget ? widget->palette() : option ? option->palette : QApplication::palette();
+        QIcon readable;
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QColor ink = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+                                             QPalette::ButtonText);
+            for (const QSize size : icon.availableSizes().isEmpty() ? QList<QSize>{QSize(16, 16)} : icon.availableSizes()) {
+                QPixmap glyph = icon.pixmap(size);
+                QPainter painter(&glyph);
+                // Keep the glyph's shape, in the text's colour.
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(glyph.rect(), ink);
+                painter.end();
+                readable.addPixmap(glyph, mode);
+            }
+        }
+        return readable;
+    }
+
+private:
+    static bool isDialogButton(StandardPixmap which)
+    {
+        return which >= SP_DialogOkButton && which <= SP_DialogNoButton;
+    }
+    static QString themeName(StandardPixmap which)
+    {
+        switch (which) {
+        case SP_DialogCancelButton:
+        case SP_DialogCloseButton:
+        case SP_DialogNoButton:
+            return QStringLiteral("window-close");
+        case SP_DialogOkButton:
+        case SP_DialogYesButton:
+        case SP_DialogApplyButton:
+            return QStringLiteral("dialog-ok");
+        default:
+            return QStringLiteral("dialog-ok");
+        }
+    }
+};
+
+} // namespace
+
+void UseReadableButtonIcons()
+{
+    if (dynamic_cast<TReadableIconStyle *>(QApplication::style()))
+        return;
+    QApplication::setStyle(new TReadableIconStyle);
 }

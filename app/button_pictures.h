@@ -13,3 +13,9 @@ QIcon SpeedButtonIcon(TButtonPicture picture);
 // The window's icon: bands of spectral colours, at every size drawn dot
 // for dot from the 32-pixel picture.
 QIcon ApplicationIcon();
+
+// Makes the dialog buttons' standard pictures (the cross on Close and
+// Cancel, the tick on OK...) readable in any colour scheme: where the icon
+// theme has none and Qt's own dark glyphs would be used, they are drawn in
+// the button's text colour instead. Installed once for the application.
+void UseReadableButtonIcons();

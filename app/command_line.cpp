@@ -16,6 +16,7 @@
 #include <QTranslator>
 
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -45,7 +46,7 @@ constexpr int kMaxCopies = 99;
 
 const char kProgram[] = "diffraction-grating";
 
-enum class TOption { Print, List, Lpi, Dpi, Copies, Landscape, Paper, TestSheet, Printer, Output, Anyway, Help, Version };
+enum class TOption { Print, List, Lpi, LinesPerMm, Dpi, Copies, Landscape, Paper, TestSheet, Printer, Output, Anyway, Help, Version };
 constexpr int kOptionCount = int(TOption::Version) + 1;
 
 struct TOptionSpec {
@@ -59,7 +60,8 @@ struct TOptionSpec {
 const TOptionSpec kOptions[] = {
     {TOption::Print, "print", nullptr, nullptr},
     {TOption::List, "list-printers", nullptr, nullptr},
-    {TOption::Lpi, "lpi", nullptr, "100|150|200"},
+    {TOption::Lpi, "lpi", nullptr, "N"},
+    {TOption::LinesPerMm, "lines-per-mm", nullptr, "X"},
     {TOption::Dpi, "dpi", nullptr, "N"},
     {TOption::Copies, "copies", nullptr, "N"},
     {TOption::Landscape, "landscape", nullptr, nullptr},
@@ -207,6 +209,50 @@ bool readDecimal(const QString &text, int least, int most, int *value)
     return true;
 }
 
+// Lines per millimetre as a person types them: digits with one decimal
+// point or comma, above zero.
+bool readMillimetres(const QString &text, double *value)
+{
+    QString number = text;
+    number.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (number.isEmpty() || number.size() > 12 || number.count(QLatin1Char('.')) > 1)
+        return false;
+    for (QChar c : number) {
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.'))
+            return false;
+    }
+    bool ok = false;
+    const double read = QLocale::c().toDouble(number, &ok);
+    if (!ok || !(read > 0) || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
+}
+
+constexpr double kMillimetresPerInch = 25.4;
+
+// The step of whole dots nearest to `perMillimetre` lines at `dpi`, and a
+// whole number of lines per inch whose step, rounded down as the ruling
+// plan does, is that step (0 where none is).
+struct TStepAsked {
+    int Step = 0;
+    int Lpi = 0;
+};
+TStepAsked stepForLinesPerMm(double perMillimetre, int dpi)
+{
+    TStepAsked asked;
+    const double step = dpi / (perMillimetre * kMillimetresPerInch);
+    if (!(step < kMaxDpi))
+        return asked;
+    asked.Step = int(std::lround(step));
+    if (asked.Step < 1)
+        return asked;
+    const int lpi = dpi / asked.Step;
+    if (lpi > 0 && dpi / lpi == asked.Step)
+        asked.Lpi = lpi;
+    return asked;
+}
+
 // Standard output can fail (a full disk, a closed pipe): the first failure
 // is kept, to be told once the command is done.
 int g_outputError = 0;
@@ -298,7 +344,11 @@ QString optionHelp(TOption id)
     case TOption::List:
         return TCommandWords::tr("List the printers with their resolutions, the default one marked.");
     case TOption::Lpi:
-        return TCommandWords::tr("Lines per inch: 100 (the default), 150 or 200.");
+        return TCommandWords::tr("Lines per inch: 100 (the default), 150, 200 or any whole number whose lines stand "
+                                 "at least two printer dots apart.");
+    case TOption::LinesPerMm:
+        return TCommandWords::tr("Lines per millimetre instead, such as 11.8: the nearest whole step of printer "
+                                 "dots.");
     case TOption::Dpi:
         return TCommandWords::tr("The printer's resolution in dots per inch (600 unless given).");
     case TOption::Copies:
@@ -308,7 +358,8 @@ QString optionHelp(TOption id)
     case TOption::Paper:
         return TCommandWords::tr("The paper: letter (the default) or a4.");
     case TOption::TestSheet:
-        return TCommandWords::tr("Print the test sheet: the three gratings side by side, and two rulers.");
+        return TCommandWords::tr("Print the test sheet: the three gratings side by side, the finer ones the "
+                                 "resolution rules below them, and two rulers.");
     case TOption::Printer:
         return TCommandWords::tr("The printer (a CUPS queue); CUPS's default unless given.");
     case TOption::Output:
@@ -535,21 +586,35 @@ int RunCommandLine(int argc, char **argv)
         && !read.Has(TOption::Help) && !read.Has(TOption::Version);
 
     // Qt sees none of the arguments: they are all the command's, and none
-    // may choose a platform. Only printing draws (Qt's PDF engine needs a
-    // GUI application); it never shows a window, so the offscreen platform
-    // serves where there is no display at all.
+    // may choose a platform. Only text needs a GUI application (its fonts):
+    // a grating is rectangles, which Qt's PDF engine draws without one, so
+    // only the test sheet starts the offscreen platform and its fonts. Only
+    // that application is torn down on the way out, its fonts in use; a
+    // GUI application that drew no text would set up its font database
+    // just to tear it down, and a core one holds nothing to give back.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
-    std::unique_ptr<QCoreApplication> app;
+    static QCoreApplication *app = nullptr;
+    struct TTearDown {
+        ~TTearDown()
+        {
+            if (qobject_cast<QGuiApplication *>(app)) {
+                delete app;
+                app = nullptr;
+            }
+        }
+    } tearDown;
     if (prints) {
         takeSignals();
         // A file over the size limit (ulimit -f) fails its write instead of
         // ending the program without a word.
         std::signal(SIGXFSZ, SIG_IGN);
+    }
+    if (prints && read.Has(TOption::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+        app = new QGuiApplication(qtArgc, qtArgv);
     } else {
-        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+        app = new QCoreApplication(qtArgc, qtArgv);
     }
     QCoreApplication::setApplicationName(QLatin1String(kProgram));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
@@ -567,7 +632,7 @@ int RunCommandLine(int argc, char **argv)
         writeLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(kProgram), QCoreApplication::applicationVersion()));
         return outputChecked(kDone);
     }
-    const TOption printOptions[] = {TOption::Lpi,     TOption::Dpi,    TOption::Copies, TOption::Landscape,
+    const TOption printOptions[] = {TOption::Lpi,     TOption::LinesPerMm, TOption::Dpi,    TOption::Copies, TOption::Landscape,
                                     TOption::Paper,   TOption::TestSheet, TOption::Printer, TOption::Output,
                                     TOption::Anyway};
     if (read.Has(TOption::Print) && read.Has(TOption::List))
@@ -592,10 +657,22 @@ int RunCommandLine(int argc, char **argv)
     if (read.Has(TOption::Lpi) && read.Has(TOption::TestSheet))
         return usageError(TCommandWords::tr("--lpi does not go with --test-sheet, which prints all three gratings."));
 
+    if (read.Has(TOption::LinesPerMm) && read.Has(TOption::TestSheet))
+        return usageError(TCommandWords::tr("--lines-per-mm does not go with --test-sheet, which prints all its "
+                                            "gratings."));
+    if (read.Has(TOption::Lpi) && read.Has(TOption::LinesPerMm))
+        return usageError(TCommandWords::tr("--lpi and --lines-per-mm do not go together."));
+
     int lines = 100, resolution = 600, count = 1;
-    if (read.Has(TOption::Lpi)
-        && (!readDecimal(read.Value(TOption::Lpi), 100, 200, &lines) || (lines != 100 && lines != 150 && lines != 200)))
-        return usageError(TCommandWords::tr("--lpi is 100, 150 or 200, not \"%1\".").arg(read.Value(TOption::Lpi)));
+    double perMillimetre = 0;
+    if (read.Has(TOption::Lpi) && !readDecimal(read.Value(TOption::Lpi), 1, kMaxDpi, &lines))
+        return usageError(TCommandWords::tr("--lpi is a whole number of lines per inch, such as 100, 150 or 200, not "
+                                            "\"%1\".")
+                              .arg(read.Value(TOption::Lpi)));
+    if (read.Has(TOption::LinesPerMm) && !readMillimetres(read.Value(TOption::LinesPerMm), &perMillimetre))
+        return usageError(TCommandWords::tr("--lines-per-mm is a number of lines per millimetre above 0, such as "
+                                            "3.94 or 11.8, not \"%1\".")
+                              .arg(read.Value(TOption::LinesPerMm)));
     if (read.Has(TOption::Dpi) && !readDecimal(read.Value(TOption::Dpi), 0, kMaxDpi, &resolution))
         return usageError(TCommandWords::tr("--dpi is a whole number from 0 to %1, in decimal digits, not \"%2\".")
                               .arg(kMaxDpi)
@@ -612,6 +689,40 @@ int RunCommandLine(int argc, char **argv)
     selected.Orientation = read.Has(TOption::Landscape) ? TOrientation::Landscape : TOrientation::Portrait;
     selected.Paper = paperName == QLatin1String(PaperSize(TPaper::A4).Keyword) ? TPaper::A4 : TPaper::Letter;
     selected.Sheet = read.Has(TOption::TestSheet) ? TSheetKind::TestSheet : TSheetKind::Grating;
+    // Lines per millimetre rule on the nearest whole step, which a whole
+    // number of lines per inch then asks for.
+    QString printedWords;
+    if (read.Has(TOption::LinesPerMm)) {
+        const TStepAsked asked = stepForLinesPerMm(perMillimetre, resolution);
+        if (asked.Step < 2)
+            return failed(TCommandWords::tr("%1 lines per millimetre is too fine for %2 DPI: its lines would stand "
+                                            "less than two printer dots apart. The finest grating at %2 DPI is %3 "
+                                            "lines per millimetre, every 2 dots.")
+                              .arg(read.Value(TOption::LinesPerMm))
+                              .arg(resolution)
+                              .arg(QLocale().toString(std::floor(resolution / (2 * kMillimetresPerInch) * 100) / 100, 'f', 2)));
+        if (asked.Lpi <= 0)
+            return failed(TCommandWords::tr("%1 lines per millimetre is too coarse to rule on whole steps at %2 DPI; "
+                                            "give --lpi instead.")
+                              .arg(read.Value(TOption::LinesPerMm))
+                              .arg(resolution));
+        lines = asked.Lpi;
+        const double printed = resolution / (asked.Step * kMillimetresPerInch);
+        if (std::abs(printed - perMillimetre) >= 0.005)
+            printedWords = TCommandWords::tr("%1 DPI, %2 lines/mm asked: lines every %3 dots, %4 lines/mm (%5 lines per "
+                                             "inch).")
+                               .arg(resolution)
+                               .arg(read.Value(TOption::LinesPerMm))
+                               .arg(asked.Step)
+                               .arg(QLocale().toString(printed, 'f', 2))
+                               .arg(QLocale().toString(resolution / double(asked.Step), 'f',
+                                                       resolution % asked.Step == 0 ? 0 : 1));
+    } else if (selected.Sheet == TSheetKind::Grating && resolution > 0 && resolution / lines >= 2
+               && resolution % lines != 0) {
+        // Not a whole step: what prints is not what was asked.
+        printedWords = DescribeGrating(TLpiChoice(lines), resolution, selected.Orientation, selected.Paper);
+    }
+    // Any whole number of lines per inch, not only the window's three.
     const TLpiChoice choice = TLpiChoice(lines);
 
     // Below what the coarsest grating needs, every strip of the test sheet
@@ -657,6 +768,8 @@ int RunCommandLine(int argc, char **argv)
         return failed(failure);
     if (!answer.Refusal.isEmpty())
         return failed(answer.Refusal);
+    if (!printedWords.isEmpty())
+        writeLine(stderr, printedWords);
     if (const int signal = g_signal) {
         if (selected.PrintsToFile() && answer.Done < count)
             writeLine(stderr, TCommandWords::tr("Stopped: the PDF file \"%1\" was not written.").arg(selected.FileName));

@@ -62,6 +62,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
 {
     initResources();
     InstallAccessibility();
+    UseReadableButtonIcons();
     ui->setupUi(this);
     setWindowIcon(ApplicationIcon());
     setObjectName(QStringLiteral("Form1"));

@@ -4,8 +4,9 @@
 
 #include <QLabel>
 
-// A label that draws its caption with a halo: four copies in GlowColor,
-// shifted diagonally by GlowSize pixels, under the text itself. The glow is
+// A label that draws its caption with a halo: the caption grown by
+// GlowSize pixels every way (at the screen's own resolution) in GlowColor,
+// under the text itself. The glow is
 // on for good (GlowOn) or while the pointer is over the label (MouseGlow).
 class TGlowLabel : public QLabel
 {
@@ -46,6 +47,7 @@ protected:
 
 private:
     void DrawCaption(QPainter &painter, const QRect &r, int flags) const;
+    void DrawGlow(QPainter &painter, const QRect &r, int flags, const QString &caption) const;
 
     bool FGlowing = false;
     int FGlowSize = 1;

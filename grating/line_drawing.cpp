@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+constexpr qreal kInset = 0.125;
+
+} // namespace
+
 void TLineDrawing::LineTo(int x, int y)
 {
     const QPoint from = m_position;
@@ -48,7 +54,14 @@ void TLineDrawing::Render(QPainter &painter) const
             current = m_fills[i].Color;
             painter.setBrush(ColorToQColor(current));
         }
-        painter.drawRect(m_fills[i].Dots);
+        // An eighth of a dot inside the dots' edges: a renderer that fills
+        // every dot a shape touches, one that fills the dots whose centres
+        // it covers and one that rounds edges to the nearest dot all fill
+        // exactly these dots, even where its arithmetic is a little off.
+        // Ghostscript's single-precision matrices are off by a few
+        // thousandths of a dot past 16384 dots (a 2400 DPI landscape
+        // page), enough to widen a line whose edge lies on a dot's edge.
+        painter.drawRect(QRectF(m_fills[i].Dots).adjusted(kInset, kInset, -kInset, -kInset));
     }
     painter.setBrush(Qt::NoBrush);
     for (const TStroke &stroke : m_strokes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSizeF>
+
 #include <cstdint>
 
 // The papers a sheet can be printed on. Letter is the one at start.
@@ -21,6 +23,14 @@ inline const TPaperSize &PaperSize(TPaper paper)
     static constexpr TPaperSize kLetter{215900, 279400, "na_letter_8.5x11in", "letter"};
     static constexpr TPaperSize kA4{210000, 297000, "iso_a4_210x297mm", "a4"};
     return paper == TPaper::A4 ? kA4 : kLetter;
+}
+
+// A paper's sides in points, portrait, exactly: A4 is 595.276 × 841.89.
+inline QSizeF PaperPoints(TPaper paper)
+{
+    constexpr double kPointsPerInch = 72;
+    return QSizeF(double(PaperSize(paper).ShortMicrons) * kPointsPerInch / kMicronsPerInch,
+                  double(PaperSize(paper).LongMicrons) * kPointsPerInch / kMicronsPerInch);
 }
 
 constexpr TPaper kPapers[] = {TPaper::Letter, TPaper::A4};

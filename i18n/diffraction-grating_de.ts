@@ -359,6 +359,46 @@
         <source>Stopped: %n of %1 copies went to "%2".</source>
         <translation><numerusform>Angehalten: %n von %1 Kopien ging an „%2“.</numerusform><numerusform>Angehalten: %n von %1 Kopien gingen an „%2“.</numerusform></translation>
     </message>
+    <message>
+        <source>Lines per inch: 100 (the default), 150, 200 or any whole number whose lines stand at least two printer dots apart.</source>
+        <translation>Linien pro Zoll: 100 (Standard), 150, 200 oder jede ganze Zahl, deren Linien mindestens zwei Druckerpunkte auseinander stehen.</translation>
+    </message>
+    <message>
+        <source>Lines per millimetre instead, such as 11.8: the nearest whole step of printer dots.</source>
+        <translation>Stattdessen Linien pro Millimeter, etwa 11.8: der nächste ganze Schritt in Druckerpunkten.</translation>
+    </message>
+    <message>
+        <source>Print the test sheet: the three gratings side by side, the finer ones the resolution rules below them, and two rulers.</source>
+        <translation>Den Testbogen drucken: die drei Gitter nebeneinander, darunter die feineren, die die Auflösung druckt, und zwei Lineale.</translation>
+    </message>
+    <message>
+        <source>--lines-per-mm does not go with --test-sheet, which prints all its gratings.</source>
+        <translation>--lines-per-mm passt nicht zu --test-sheet, das alle seine Gitter druckt.</translation>
+    </message>
+    <message>
+        <source>--lpi and --lines-per-mm do not go together.</source>
+        <translation>--lpi und --lines-per-mm schließen einander aus.</translation>
+    </message>
+    <message>
+        <source>--lpi is a whole number of lines per inch, such as 100, 150 or 200, not &quot;%1&quot;.</source>
+        <translation>--lpi ist eine ganze Zahl von Linien pro Zoll wie 100, 150 oder 200, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>--lines-per-mm is a number of lines per millimetre above 0, such as 3.94 or 11.8, not &quot;%1&quot;.</source>
+        <translation>--lines-per-mm ist eine Zahl von Linien pro Millimeter über 0 wie 3,94 oder 11,8, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>%1 lines per millimetre is too fine for %2 DPI: its lines would stand less than two printer dots apart. The finest grating at %2 DPI is %3 lines per millimetre, every 2 dots.</source>
+        <translation>%1 Linien pro Millimeter sind zu fein für %2 DPI: Die Linien stünden weniger als zwei Druckerpunkte auseinander. Das feinste Gitter bei %2 DPI hat %3 Linien pro Millimeter, alle 2 Punkte.</translation>
+    </message>
+    <message>
+        <source>%1 lines per millimetre is too coarse to rule on whole steps at %2 DPI; give --lpi instead.</source>
+        <translation>%1 Linien pro Millimeter sind zu grob für ganze Schritte bei %2 DPI; geben Sie stattdessen --lpi an.</translation>
+    </message>
+    <message>
+        <source>%1 DPI, %2 lines/mm asked: lines every %3 dots, %4 lines/mm (%5 lines per inch).</source>
+        <translation>%1 DPI, %2 Linien/mm verlangt: Linien alle %3 Punkte, %4 Linien/mm (%5 Linien pro Zoll).</translation>
+    </message>
 </context>
 <context>
     <name>TCommonEdit</name>
@@ -512,6 +552,14 @@
         <location filename="../grating/cups_printer_service.cpp" line="226" />
         <source>The PDF file "%1" could not be written (%2). Check that the folder "%3" exists and that you may write there, or choose another file in printer setup.</source>
         <translation>Die PDF-Datei „%1“ konnte nicht geschrieben werden (%2). Prüfen Sie, ob der Ordner „%3“ existiert und Sie dort schreiben dürfen, oder wählen Sie in der Druckereinrichtung eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; has no A4 paper: nothing was printed. Choose US Letter in printer setup, or another printer.</source>
+        <translation>Der Drucker „%1“ hat kein A4-Papier: Es wurde nichts gedruckt. Wählen Sie in der Druckereinrichtung US-Letter oder einen anderen Drucker.</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; has no US Letter paper: nothing was printed. Choose A4 in printer setup, or another printer.</source>
+        <translation>Der Drucker „%1“ hat kein US-Letter-Papier: Es wurde nichts gedruckt. Wählen Sie in der Druckereinrichtung A4 oder einen anderen Drucker.</translation>
     </message>
     <message>
         <source>The printer &quot;%1&quot; is paused: the job will wait until it is resumed.</source>

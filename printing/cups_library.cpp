@@ -12,7 +12,7 @@ namespace {
 TCupsLibrary load()
 {
     TCupsLibrary target;
-    void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    void *library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;
@@ -27,7 +27,7 @@ TCupsImageLibrary loadImage()
     TCupsImageLibrary target;
     if (!Cups().Loaded)
         return target;
-    void *library = dlopen("libcupsimage.so.2", RTLD_NOW | RTLD_LOCAL);
+    void *library = dlopen("libcupsimage.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;
@@ -42,7 +42,7 @@ TCupsRasterLibrary loadRaster()
     if (!Cups().Loaded)
         return target;
     // Already loaded by Cups(): this only finds it again.
-    void *library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    void *library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;

@@ -2,6 +2,7 @@
 
 #include "printing/cups_connection.h"
 #include "printing/cups_messages.h"
+#include "printing/exact_paper_pdf.h"
 #include "grating/print_command.h"
 
 #include <QBuffer>
@@ -36,7 +37,7 @@ const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
 } // namespace
 
 
-QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages)
+QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages, QSizeF paper)
 {
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -69,7 +70,13 @@ QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int
     // A document that does not end in its trailer is cut short somewhere.
     if (!pdf.endsWith(kPdfTrailer))
         fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
-    return pdf;
+    // Qt writes the page in whole points; the paper is not.
+    if (layout.orientation() == QPageLayout::Landscape)
+        paper.transpose();
+    QByteArray exact = WithExactPaper(pdf, paper);
+    if (exact.isEmpty())
+        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+    return exact;
 }
 
 // What was last learned about the selected printer, shared with the
@@ -195,11 +202,14 @@ QPageLayout TCupsPrinterService::PageLayout(int dpi) const
 
 QPageLayout TCupsPrinterService::Layout(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi)
 {
+    return GratingPageLayout(Device(info, printer, dpi), printer.Orientation);
+}
+
+TDevicePage TCupsPrinterService::Device(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi)
+{
     if (const TDeviceMode *mode = DeviceMode(info, printer, dpi))
-        return GratingPageLayout(printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape,
-                                 printer.Orientation);
-    return GratingPageLayout(AssumedDevicePage(info.PaperMargins.value(printer.Paper), dpi, printer.Paper),
-                             printer.Orientation);
+        return printer.Orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
+    return AssumedDevicePage(info.PaperMargins.value(printer.Paper), dpi, printer.Paper);
 }
 
 const TDeviceMode *TCupsPrinterService::DeviceMode(const TCupsQueueInfo &info, const TSelectedPrinter &printer,
@@ -275,6 +285,16 @@ void TCupsPrinterService::BeginCommand(int copies)
     // Refused at once rather than job by job.
     if (!info->Accepting)
         fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
+    // CUPS would print on the paper it has, under a sheet that names the one chosen.
+    if (info->DeviceOn(m_command.Paper).PaperMissing) {
+        fail(m_command.Paper == TPaper::A4
+                 ? TPrintWords::tr("The printer \"%1\" has no A4 paper: nothing was printed. Choose US Letter in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue)
+                 : TPrintWords::tr("The printer \"%1\" has no US Letter paper: nothing was printed. Choose A4 in "
+                                   "printer setup, or another printer.")
+                       .arg(m_queue));
+    }
     m_known->Hold(*info);
 }
 
@@ -305,6 +325,8 @@ void TCupsPrinterService::BeginDoc(int dotsPerInch)
     // A PDF file has no unprintable edge.
     m_layout = m_command.PrintsToFile() ? SheetPageLayout(m_command.Paper, m_command.Orientation)
                                         : Layout(m_target, m_command, dotsPerInch);
+    // A file's page is the paper itself; a printer's, the sheet its description names.
+    m_paper = m_command.PrintsToFile() ? PaperPoints(m_command.Paper) : Device(m_target, m_command, dotsPerInch).Paper;
     m_drawingPage = true;
 }
 
@@ -345,16 +367,17 @@ void TCupsPrinterService::EndDoc()
 bool TCupsPrinterService::HasDocument(int pages) const
 {
     return !m_document.Pdf.isEmpty() && m_document.Pages == pages && m_document.Dpi == m_dpi
-        && m_document.Layout == m_layout && m_document.Drawing == m_drawing;
+        && m_document.Layout == m_layout && m_document.Paper == m_paper && m_document.Drawing == m_drawing;
 }
 
 const QByteArray &TCupsPrinterService::Document(int pages)
 {
     if (!HasDocument(pages)) {
         m_document = TDocument();
-        m_document.Pdf = RenderPdf(m_drawing, m_layout, m_dpi, pages);
+        m_document.Pdf = RenderPdf(m_drawing, m_layout, m_dpi, pages, m_paper);
         m_document.Drawing = m_drawing;
         m_document.Layout = m_layout;
+        m_document.Paper = m_paper;
         m_document.Dpi = m_dpi;
         m_document.Pages = pages;
     }

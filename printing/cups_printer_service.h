@@ -19,8 +19,10 @@ struct TCupsFailure;
 
 // A page `pages` times over as one complete PDF document, drawn by Qt's PDF
 // engine at `dpi` with one unit a dot, the origin at the printable area's
-// top-left. Throws EPrintError when the document cannot be made whole.
-QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages);
+// top-left, its page exactly `paper` (portrait, in points: the layout's
+// own page size is in whole points). Throws EPrintError when the document
+// cannot be made whole.
+QByteArray RenderPdf(const TLineDrawing &drawing, const QPageLayout &layout, int dpi, int pages, QSizeF paper);
 
 // Prints through CUPS. Each job is drawn as a PDF document in memory and
 // handed to CUPS only when it is complete, so a failure never half-prints
@@ -74,6 +76,8 @@ private:
     QList<QPair<QByteArray, QByteArray>> JobOptions();
     // The page a job at `dpi` is drawn on, from what is known of its queue.
     static QPageLayout Layout(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi);
+    // Its device page: the description's, else one assumed from the margins.
+    static TDevicePage Device(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi);
     // The description's choices a job at `dpi` carries; null without a description.
     static const TDeviceMode *DeviceMode(const TCupsQueueInfo &info, const TSelectedPrinter &printer, int dpi);
     [[noreturn]] void FailSubmission(const TCupsFailure &failure, bool unreachable);
@@ -86,6 +90,7 @@ private:
     bool m_drawingPage = false;
     int m_dpi = 0;
     QPageLayout m_layout;
+    QSizeF m_paper; // exactly, in points, portrait
 
     // The command under way: the printer as selected when it began, the
     // queue it asked about and its one connection.
@@ -105,6 +110,7 @@ private:
     struct TDocument {
         TLineDrawing Drawing;
         QPageLayout Layout;
+        QSizeF Paper;
         int Dpi = 0;
         int Pages = 0;
         QByteArray Pdf;

@@ -22,7 +22,7 @@ static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 248, "keep the new f
 static_assert(sizeof(void *) != 8 || sizeof(TDeviceModes) == 32, "keep the new field of TDeviceModes in the cache");
 
 constexpr quint32 kMagic = 0x44474443; // "DGDC"
-constexpr quint32 kFormat = 3;
+constexpr quint32 kFormat = 4;
 
 QDataStream &operator<<(QDataStream &out, const TDevicePage &page)
 {
@@ -52,7 +52,7 @@ QDataStream &operator>>(QDataStream &in, TDeviceMode &mode)
 
 QDataStream &operator<<(QDataStream &out, const TDeviceModes &modes)
 {
-    out << modes.Described << qint32(modes.Input) << qint32(modes.Modes.size());
+    out << modes.Described << modes.PaperMissing << qint32(modes.Input) << qint32(modes.Modes.size());
     for (const TDeviceMode &mode : modes.Modes)
         out << mode;
     return out;
@@ -61,7 +61,7 @@ QDataStream &operator<<(QDataStream &out, const TDeviceModes &modes)
 QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
 {
     qint32 input = 0, count = 0;
-    in >> modes.Described >> input >> count;
+    in >> modes.Described >> modes.PaperMissing >> input >> count;
     modes.Input = input == qint32(TDriverInput::CupsRaster) ? TDriverInput::CupsRaster
         : input == qint32(TDriverInput::PwgRaster)          ? TDriverInput::PwgRaster
                                                             : TDriverInput::Document;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -26,6 +27,46 @@ struct TCandidate {
     ppd_option_t *Option;
     int DefaultChoice;
 };
+
+// Whether the description gave `page` the paper asked for: a paper it
+// lacks leaves the one it had marked. Descriptions round their sizes
+// (595 x 842, 595.44 x 841.68 for A4); papers differ by far more.
+bool isPaper(const TDevicePage &page, TPaper paper)
+{
+    constexpr double kRounding = 2; // points
+    const QSizeF wanted = PaperPoints(paper);
+    return std::abs(page.Paper.width() - wanted.width()) <= kRounding
+        && std::abs(page.Paper.height() - wanted.height()) <= kRounding;
+}
+
+// "600", "600x300": dots per inch across, then down.
+QSize resolutionPair(const QByteArray &across, const QByteArray &down)
+{
+    const int x = across.toInt();
+    const int y = down.isEmpty() ? x : down.toInt();
+    return x > 0 && y > 0 ? QSize(x, y) : QSize();
+}
+
+// The resolution a choice really sets: its PostScript code's HWResolution
+// (whatever its name says: Kyocera's "Fast 1200 dpi" is 600 x 600), or for
+// foomatic the ghostscript argument its setting adds (-r600x600).
+QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_choice_t *choice)
+{
+    static const QRegularExpression hw(QStringLiteral("/HWResolution\\s*\\[\\s*(\\d+)\\s+(\\d+)\\s*\\]"));
+    static const QRegularExpression gs(QStringLiteral("(?:^|\\s)-r(\\d+)(?:x(\\d+))?(?:\\s|$)"));
+    if (choice->code) {
+        const QRegularExpressionMatch m = hw.match(QString::fromLatin1(choice->code));
+        if (m.hasMatch())
+            return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
+    }
+    const QByteArray spec = QByteArray(option->keyword) + '=' + choice->choice;
+    if (ppd_attr_t *setting = Cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData())) {
+        const QRegularExpressionMatch m = gs.match(QString::fromLatin1(setting->value).simplified());
+        if (m.hasMatch())
+            return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -95,11 +136,14 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
 {
     // "source destination cost program": a PWG or Apple raster printer
     // gets a raster of the whole sheet whatever the printable area.
+    bool makesCupsRaster = false;
     for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
          filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
         const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
         if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
             m_wholeSheet = true;
+        // CUPS's own filter making the raster the printer takes.
+        makesCupsRaster = makesCupsRaster || fields.value(1) == "application/vnd.cups-raster";
     }
     // The driver's input is the source of the description's last filter
     // ("source cost program", or cupsFilter2's "source destination cost
@@ -123,6 +167,7 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
         m_input = TDriverInput::PwgRaster;
     else if (last == "image/urf")
         m_input = TDriverInput::AppleRaster;
+    m_sheetRasterised = m_input == TDriverInput::Document && !m_wholeSheet && !makesCupsRaster;
 }
 
 TLandscapeTurn TPrinterDescription::Turn() const
@@ -170,7 +215,11 @@ void TPrinterDescription::keepHeaders(TDeviceModes &modes, const TJobOptions &po
 TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
 {
     cups_page_header2_t header;
-    if (!Header(options, &header))
+    const bool interpreted = Header(options, &header);
+    // Marked either way; the header does not describe a sheet rasterised whole.
+    if (m_sheetRasterised)
+        return SheetPage();
+    if (!interpreted)
         return {};
     TDevicePage page = DevicePageFromHeader(header, m_ppd->landscape);
     if (m_wholeSheet) {
@@ -178,6 +227,56 @@ TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
         page.RasterDots = QSize(int(std::lround(page.Paper.width() * page.DpiX / 72)),
                                 int(std::lround(page.Paper.height() * page.DpiY / 72)));
     }
+    return page;
+}
+
+QSize TPrinterDescription::MarkedResolution() const
+{
+    // Where several marked choices set it, the one sent last wins.
+    QSize found;
+    float order = 0;
+    auto consider = [&](const ppd_option_t &option) {
+        for (int c = 0; c < option.num_choices; ++c) {
+            if (!option.choices[c].marked)
+                continue;
+            const QSize set = choiceResolution(m_ppd, &option, &option.choices[c]);
+            if (!set.isEmpty() && (found.isEmpty() || option.order >= order)) {
+                found = set;
+                order = option.order;
+            }
+        }
+    };
+    for (int g = 0; g < m_ppd->num_groups; ++g) {
+        const ppd_group_t &group = m_ppd->groups[g];
+        for (int o = 0; o < group.num_options; ++o)
+            consider(group.options[o]);
+        for (int s = 0; s < group.num_subgroups; ++s) {
+            for (int o = 0; o < group.subgroups[s].num_options; ++o)
+                consider(group.subgroups[s].options[o]);
+        }
+    }
+    return found;
+}
+
+TDevicePage TPrinterDescription::SheetPage() const
+{
+    const ppd_size_t *size = Cups().ppdPageSize(m_ppd, nullptr);
+    const QSize dpi = MarkedResolution();
+    if (!size || size->width <= 0 || size->length <= 0 || dpi.isEmpty())
+        return {};
+    TDevicePage page;
+    page.DpiX = dpi.width();
+    page.DpiY = dpi.height();
+    const double width = size->width, height = size->length;
+    page.Paper = QSizeF(width, height);
+    page.Printable = QRectF(QPointF(size->left, height - size->top), QPointF(size->right, height - size->bottom));
+    // Ghostscript's page is a whole number of dots, and its device space
+    // starts at the sheet's bottom-left corner, PostScript's origin: rows
+    // count up from there, so the top row may begin a fraction of a dot
+    // off the top edge.
+    page.RasterDots = QSize(int(std::lround(width * page.DpiX / 72)), int(std::lround(height * page.DpiY / 72)));
+    page.GridStart = QPointF(0, height - page.RasterDots.height() * 72.0 / page.DpiY);
+    page.Turn = Turn();
     return page;
 }
 
@@ -205,7 +304,8 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             for (int c = 0; c < option->num_choices; ++c) {
                 if (qstrcmp(option->choices[c].choice, option->defchoice) == 0)
                     defaultChoice = c;
-                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"));
+                moves = moves || (option->choices[c].code && std::strstr(option->choices[c].code, "HWResolution"))
+                    || (m_sheetRasterised && !choiceResolution(m_ppd, option, &option->choices[c]).isEmpty());
             }
             if (moves)
                 candidates << TCandidate{option, defaultChoice};
@@ -288,6 +388,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
         if (f.Mode.Landscape.IsKnown())
             modes.Modes << f.Mode;
     }
+    modes.PaperMissing = !modes.Modes.isEmpty() && !isPaper(modes.Modes.first().Portrait, TPaper::Letter);
     keepHeaders(modes, portrait, landscape);
     return modes;
 }
@@ -306,6 +407,7 @@ TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper pape
         if (moved.Portrait.IsKnown() && moved.Landscape.IsKnown())
             onPaper.Modes << moved;
     }
+    onPaper.PaperMissing = !onPaper.Modes.isEmpty() && !isPaper(onPaper.Modes.first().Portrait, paper);
     keepHeaders(onPaper, portrait, landscape);
     return onPaper;
 }

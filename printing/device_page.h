@@ -43,6 +43,8 @@ struct TDeviceMode {
 // offers and the page each gives, computed as CUPS's raster filters do.
 struct TDeviceModes {
     bool Described = false; // false for a queue without a description
+    // The description has no such paper: CUPS would print on another.
+    bool PaperMissing = false;
     TDriverInput Input = TDriverInput::Document;
     QList<TDeviceMode> Modes; // the queue's own defaults first, then by resolution
 
@@ -82,12 +84,21 @@ public:
 private:
     explicit TPrinterDescription(ppd_file_s *ppd);
     TLandscapeTurn Turn() const;
+    // The page of a sheet rasterised whole, from the marked choices.
+    TDevicePage SheetPage() const;
+    // The resolution the marked choices set; empty where none does.
+    QSize MarkedResolution() const;
     // Fills in each mode's page headers, for a raster driver.
     void keepHeaders(TDeviceModes &modes, const TJobOptions &portrait, const TJobOptions &landscape) const;
     ppd_file_s *m_ppd;
     // The driver takes PWG raster: the filters render the whole sheet.
     bool m_wholeSheet = false;
     TDriverInput m_input = TDriverInput::Document;
+    // No CUPS raster driver: a PostScript printer's own interpreter, or
+    // ghostscript under foomatic-rip, rasterises the whole sheet, at the
+    // resolution the description's choices set in its PostScript code or
+    // ghostscript's arguments. The raster header means nothing there.
+    bool m_sheetRasterised = false;
 };
 
 // The queue's description read over `http` and what it offers for a job on

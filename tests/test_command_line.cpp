@@ -161,10 +161,10 @@ private slots:
 
     void speaksTheUsersLanguage()
     {
-        const TRun result = run({"--print", "--lpi", "120"}, "de_DE.UTF-8");
+        const TRun result = run({"--print", "--lpi", "120.5"}, "de_DE.UTF-8");
         QCOMPARE(result.Status, 2);
-        QCOMPARE(result.Err, QString("--lpi ist 100, 150 oder 200, nicht „120“.\n„diffraction-grating --help“ liefert "
-                                     "weitere Informationen.\n"));
+        QCOMPARE(result.Err, QString("--lpi ist eine ganze Zahl von Linien pro Zoll wie 100, 150 oder 200, nicht „120.5“.\n"
+                                     "„diffraction-grating --help“ liefert weitere Informationen.\n"));
     }
 
     void listsThePrinters()

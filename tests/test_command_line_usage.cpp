@@ -102,7 +102,9 @@ private slots:
         QTest::addRow("dpi with a sign") << QStringList{"--print", "--dpi", "+600"} << dpi.arg("+600");
         QTest::addRow("a resolution the field cannot hold") << QStringList{"--print", "--dpi", "123456"}
                                                             << dpi.arg("123456");
-        QTest::addRow("no such lpi") << QStringList{"--print", "--lpi", "120"} << "--lpi is 100, 150 or 200, not \"120\".";
+        QTest::addRow("lpi not a whole number") << QStringList{"--print", "--lpi", "120.5"}
+                                                << "--lpi is a whole number of lines per inch, such as 100, 150 or 200, "
+                                                   "not \"120.5\".";
         QTest::addRow("no such paper") << QStringList{"--print", "--paper", "legal"}
                                        << "--paper is letter or a4, not \"legal\".";
         QTest::addRow("empty printer") << QStringList{"--print", "--printer", ""}

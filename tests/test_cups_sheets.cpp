@@ -140,7 +140,7 @@ private slots:
         QTest::addColumn<QByteArray>("media");
         QTest::addColumn<QString>("pageSize");
         QTest::addColumn<int>("lines");
-        QTest::addRow("A4") << TPaper::A4 << QByteArray("iso_a4_210x297mm") << "595 x 842 pts (A4)" << 827;
+        QTest::addRow("A4") << TPaper::A4 << QByteArray("iso_a4_210x297mm") << "595.276 x 841.89 pts (A4)" << 827;
         QTest::addRow("Letter") << TPaper::Letter << QByteArray("na_letter_8.5x11in") << "612 x 792 pts (letter)" << 851;
     }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 constexpr TColor kBlue = 0x00FF0000; // $00BBGGRR
@@ -53,9 +55,10 @@ class TestGlowLabel : public QObject
     Q_OBJECT
 
 private slots:
-    // The glow is the text moved by (±g, ±g) in the glow colour, wherever the
-    // text itself does not cover it.
-    void glowSitsOnTheFourDiagonals_data()
+    // The glow is the text grown by g pixels every way (g times the
+    // device's pixel ratio in its own pixels) in the glow colour, wherever
+    // the text itself does not cover it: a halo, the same at every scale.
+    void glowSurroundsTheCaption_data()
     {
         QTest::addColumn<int>("size");
         QTest::addColumn<qreal>("scale");
@@ -65,7 +68,7 @@ private slots:
         QTest::addRow("2 on a HiDPI screen") << 2 << 2.0;
     }
 
-    void glowSitsOnTheFourDiagonals()
+    void glowSurroundsTheCaption()
     {
         QFETCH(int, size);
         QFETCH(qreal, scale);
@@ -80,21 +83,95 @@ private slots:
         auto isText = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < text.width() && y < text.height() && text.pixel(x, y) != kWhite;
         };
+        // The nearest of the caption's pixels, in the device's pixels.
+        auto distance = [&](int x, int y) {
+            double nearest = 1e9;
+            for (int dy = -g - 1; dy <= g + 1; ++dy)
+                for (int dx = -g - 1; dx <= g + 1; ++dx)
+                    if (isText(x + dx, y + dy))
+                        nearest = std::min(nearest, std::hypot(dx, dy));
+            return nearest;
+        };
         int glowPixels = 0;
         for (int y = 0; y < glow.height(); ++y) {
             for (int x = 0; x < glow.width(); ++x) {
-                QRgb expected = kWhite;
-                if (isText(x, y))
-                    expected = text.pixel(x, y);
-                else if (isText(x - g, y - g) || isText(x + g, y + g) || isText(x + g, y - g) || isText(x - g, y + g))
-                    expected = qRgb(0, 0, 255);
-                glowPixels += expected == qRgb(0, 0, 255);
-                if (glow.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QString("pixel %1,%2 is %3, expected %4")
-                                         .arg(x).arg(y).arg(glow.pixel(x, y), 0, 16).arg(expected, 0, 16)));
+                const QRgb shown = glow.pixel(x, y);
+                const QString where = QString("pixel %1,%2 is %3").arg(x).arg(y).arg(shown, 0, 16);
+                if (isText(x, y)) {
+                    QVERIFY2(shown == text.pixel(x, y), qPrintable(where + ", not the caption's"));
+                    continue;
+                }
+                const double d = distance(x, y);
+                if (d > g + 0.5) {
+                    QVERIFY2(shown == kWhite, qPrintable(where + ", beyond the halo"));
+                    continue;
+                }
+                // The glow colour over the background, fainter further out.
+                QVERIFY2(qBlue(shown) == 255 && qRed(shown) == qGreen(shown) && qRed(shown) < 255,
+                         qPrintable(where + ", not the glow"));
+                const int expectedRed = 255 - int(std::lround(255 * (1 - d / (g + 1))));
+                QVERIFY2(std::abs(qRed(shown) - expectedRed) <= 2, qPrintable(where + QString(", %1 from the caption").arg(d)));
+                ++glowPixels;
             }
         }
         QVERIFY(glowPixels > 100);
+    }
+
+    // On the screen, at whatever scale it has (QT_SCALE_FACTOR): the halo
+    // reaches as far left, right, up and down of the caption, GlowSize
+    // pixels of the window, and is no copy of it shifted one way.
+    void haloIsEvenOnTheScreen()
+    {
+        TGlowLabel label;
+        setUpLabel(label, "Tamsorin Systems");
+        label.SetGlowSize(2);
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        const QImage plain = label.grab().toImage();
+        label.SetGlowOn(true);
+        const QImage glow = label.grab().toImage();
+        const qreal ratio = glow.devicePixelRatio();
+        const QByteArray wanted = qgetenv("EXPECTED_PIXEL_RATIO");
+        if (!wanted.isEmpty())
+            QCOMPARE(ratio, wanted.toDouble());
+        auto bounds = [](const QImage &image, auto keep) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (keep(image.pixel(x, y)))
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect text = bounds(plain, [](QRgb c) { return c != kWhite; });
+        const QRect halo = bounds(glow, [](QRgb c) { return c != kWhite; });
+        const int reach = int(2 * ratio);
+        QVERIFY(!text.isEmpty());
+        // Centred: the caption in the middle, so that no side is cut by the label.
+        label.setAlignment(Qt::AlignHCenter);
+        const QImage centredGlow = label.grab().toImage();
+        const QRect centred = bounds(centredGlow, [](QRgb c) { return c != kWhite; });
+        label.SetGlowOn(false);
+        const QRect centredText = bounds(label.grab().toImage(), [](QRgb c) { return c != kWhite; });
+        QCOMPARE(centred, centredText.adjusted(-reach, -reach, reach, reach));
+        // Straight left, right, above and below every dot of the caption,
+        // as far as the halo reaches: glow or caption, never background.
+        const QImage centredPlain = label.grab().toImage();
+        for (int y = 0; y < centredPlain.height(); ++y) {
+            for (int x = 0; x < centredPlain.width(); ++x) {
+                if (centredPlain.pixel(x, y) == kWhite)
+                    continue;
+                for (const QPoint step : {QPoint(reach, 0), QPoint(-reach, 0), QPoint(0, reach), QPoint(0, -reach)}) {
+                    const QPoint there = QPoint(x, y) + step;
+                    if (centredGlow.rect().contains(there) && centredGlow.pixel(there) == kWhite)
+                        QFAIL(qPrintable(QString("no glow at %1,%2").arg(there.x()).arg(there.y())));
+                }
+            }
+        }
+        // Left-aligned, the label's own edge cuts it there and nowhere else.
+        QCOMPARE(halo, text.adjusted(-reach, -reach, reach, reach) & glow.rect());
+        // Its rim is all glow colour, no second copy of the caption.
+        const QRect blueBox = bounds(glow, [](QRgb c) { return c != kWhite && qBlue(c) == 255 && qRed(c) == qGreen(c); });
+        QCOMPARE(blueBox, halo);
     }
 
     void noGlowToSee_data()

@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleHints>
 #include <QThread>
 #include <QTest>
@@ -267,6 +268,20 @@ private slots:
         }
         QVERIFY2(best >= 7, qPrintable(QString("text contrast %1:1 on %2").arg(best).arg(background.name())));
         QVERIFY(ContrastRatio(ColorToQColor(edit->ColorWarning()), background) >= 3);
+
+        // The pictures on Close and Cancel stand out from their buttons,
+        // where the desktop shows pictures on dialog buttons.
+        QPushButton button;
+        for (const auto which : {QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton}) {
+            const QImage glyph = button.style()->standardIcon(which, nullptr, &button).pixmap(16).toImage();
+            QVERIFY(!glyph.isNull());
+            double ink = 1;
+            for (int y = 0; y < glyph.height(); ++y)
+                for (int x = 0; x < glyph.width(); ++x)
+                    if (qAlpha(glyph.pixel(x, y)) > 200)
+                        ink = std::max(ink, ContrastRatio(QColor(glyph.pixel(x, y)), dark.color(QPalette::Button)));
+            QVERIFY2(ink >= 4.5, qPrintable(QString("picture %1: %2:1").arg(int(which)).arg(ink)));
+        }
     }
 
     void tabOrder_data()

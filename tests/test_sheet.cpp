@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
 Q_DECLARE_METATYPE(TPaper)
@@ -176,8 +178,13 @@ private slots:
         QString error;
         const TDotRaster page = RasterisePdf(file, dpi, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QSize sheetSize = printed.Layout.fullRectPixels(dpi).size();
-        QVERIFY(qAbs(page.Width() - sheetSize.width()) <= 1 && qAbs(page.Height() - sheetSize.height()) <= 1);
+        // The page is the paper exactly, not Qt's whole points.
+        QSizeF paperDots = PaperPoints(paper) * dpi / 72;
+        if (orientation == TOrientation::Landscape)
+            paperDots.transpose();
+        // poppler makes a part dot a whole one.
+        const QSize sheetDots(int(std::ceil(paperDots.width() - 1e-6)), int(std::ceil(paperDots.height() - 1e-6)));
+        QCOMPARE(QSize(page.Width(), page.Height()), sheetDots);
         const QRect printable = printed.Layout.paintRectPixels(dpi);
         const QString mismatch = CheckTestSheet(page, printed.Sheet, printable.left(), printable.top());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -252,11 +259,10 @@ private slots:
         QString error;
         const TDotRaster page = RasterisePdf(printer.FileName, dpi, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // A4 in whole points, 595 x 842 as printer descriptions have it, is
-        // 4958.3 x 7016.7 dots at 600 DPI.
-        const QSize a4 = orientation == TOrientation::Portrait ? QSize(4958, 7017) : QSize(7017, 4958);
-        QVERIFY2(qAbs(page.Width() - a4.width()) <= 1 && qAbs(page.Height() - a4.height()) <= 1,
-                 qPrintable(QString("%1 x %2").arg(page.Width()).arg(page.Height())));
+        // A4 exactly, 595.276 x 841.89 pt, is 4960.6 x 7015.7 dots at 600
+        // DPI; Qt alone writes 595 x 842, 4958 x 7017.
+        const QSize a4 = orientation == TOrientation::Portrait ? QSize(4961, 7016) : QSize(7016, 4961);
+        QCOMPARE(QSize(page.Width(), page.Height()), a4);
         const QString mismatch = CheckRuling(page, {plan, 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 #include "printing/cups_printer_service.h"
 #include "printing/preview_printer.h"
@@ -11,6 +12,7 @@
 #include <QScopeGuard>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,23 @@ private slots:
         // Each test starts as the program does the first time.
         openProgramSettings()->clear();
         m_printer = TSelectedPrinter();
+    }
+
+    // With no printing service the setup note says so, whole: every line
+    // of it inside the dialog and above the row below it.
+    void setupNoteShowsWhole()
+    {
+        TPrinterSetupDialog setup(m_service.PrinterInfo());
+        TSelectedPrinter printer;
+        setup.Open(printer);
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        auto *note = setup.findChild<QLabel *>("ServiceStateLabel");
+        QTRY_VERIFY(note->isVisible() && note->text().contains("(CUPS)") && !note->text().endsWith("…"));
+        QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(setup.rect().contains(note->geometry()));
+        QVERIFY(note->geometry().bottom() < setup.findChild<QLineEdit *>("ResolutionLabel")->geometry().top());
+        QVERIFY(note->geometry().top() > setup.findChild<QComboBox *>("PrinterCombo")->geometry().bottom());
+        setup.reject();
     }
 
     void chosenFromTheKeyboard()

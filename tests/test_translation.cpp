@@ -13,6 +13,7 @@
 #include "modal_box.h"
 
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,6 +40,23 @@ private slots:
     {
         // Each test starts as the program does the first time.
         openProgramSettings()->clear();
+    }
+
+    // With no printing service the setup note says so, whole: every line
+    // of it inside the dialog and above the row below it.
+    void setupNoteShowsWhole()
+    {
+        TPrinterSetupDialog setup(m_printers);
+        TSelectedPrinter printer;
+        setup.Open(printer);
+        QVERIFY(QTest::qWaitForWindowExposed(&setup));
+        auto *note = setup.findChild<QLabel *>("ServiceStateLabel");
+        QTRY_VERIFY(note->isVisible() && note->text().contains("(CUPS)") && !note->text().endsWith("…"));
+        QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(setup.rect().contains(note->geometry()));
+        QVERIFY(note->geometry().bottom() < setup.findChild<QLineEdit *>("ResolutionLabel")->geometry().top());
+        QVERIFY(note->geometry().top() > setup.findChild<QComboBox *>("PrinterCombo")->geometry().bottom());
+        setup.reject();
     }
 
     void windowSpeaksGerman()

@@ -21,7 +21,17 @@
 #   driverless                 made by "lpadmin -m everywhere" from an IPP
 #                              Everywhere printer (ippeveprinter, 300 and
 #                              600 DPI) on a free local port
-#   private-cupsd.sh start DIR raster   those and more CUPS-raster drivers:
+#   private-cupsd.sh start DIR sheets   adds printers that rasterise the
+#                              whole sheet themselves, storing what they
+#                              would receive:
+#   ps-kyocera, ps-ricoh       PostScript: Kyocera FS-1800 and Ricoh Aficio
+#                              1060 (the PostScript, after any PJL)
+#   foo-ljet4                  foomatic-rip with ghostscript's ljet4 driver
+#                              for an HP LaserJet 4, ghostscript's bitmap
+#                              (pbmraw) in place of the PCL
+#   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
+#   letter-only                the same without A4 paper
+#   private-cupsd.sh start DIR raster   the drivers above and more CUPS-raster ones:
 #   br-l2340                   brlaser, Brother HL-L2340D (600, 1200 DPI)
 #   sp-ml1640                  splix, Samsung ML-1640 (600, 1200 x 600 DPI)
 #   ep-escpr                   Epson ESC/P-R, Artisan 730, monochrome
@@ -165,6 +175,7 @@ CONF
     ppd raster-2400 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 2400 600 1200 2400
     ppd raster-300 '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-raster 0 gstoraster"' 300 300
     [ "$extra" = drivers ] && drivers
+    [ "$extra" = sheets ] && sheets
     [ "$extra" = raster ] && { drivers; raster_drivers; }
     echo "private cupsd running: CUPS_SERVER=$CUPS_SERVER"
 }
@@ -208,6 +219,24 @@ drivers() {
     end_pid "$dir/ippeveprinter.pid"
     end_pid "$dir/dbus.pid"
     rm -f "$dir/bin/backend/ipp"
+}
+
+sheets() {
+    lpadmin -p ps-kyocera -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
+    lpadmin -p ps-ricoh -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Ricoh/PS/Ricoh-Aficio_1060_PS.ppd 2>/dev/null
+    # ghostscript as foomatic-rip runs it for the printer, at the
+    # resolution and on the paper its options give, writing a bitmap.
+    lpadmin -p foo-ljet4 -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/HP-LaserJet_4-ljet4.ppd 2>/dev/null
+    sed -E 's/-sDEVICE=ljet4/-sDEVICE=pbmraw/' "$dir/etc/ppd/foo-ljet4.ppd" > "$dir/foo-ljet4.ppd"
+    lpadmin -p foo-ljet4 -P "$dir/foo-ljet4.ppd" 2>/dev/null
+    # Ours, for what no packaged PostScript description offers: 2400 DPI.
+    ppd ps-2400 '' 600 600 1200 2400
+    # A printer with US Letter only.
+    grep -v 'A4' "$dir/ps-2400.ppd" > "$dir/letter-only.ppd"
+    lpadmin -p letter-only -E -v "capture:$dir/out" -P "$dir/letter-only.ppd" -o printer-error-policy=abort-job 2>/dev/null
 }
 
 raster_drivers() {

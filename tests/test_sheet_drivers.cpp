@@ -1,0 +1,271 @@
+#include "cups_queue.h"
+#include "grating/grating_summary.h"
+#include "grating/print_command.h"
+#include "printing/cups_printer_info.h"
+#include "printing/cups_printer_service.h"
+#include "printing/device_page.h"
+#include "raster_check.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(TLpiChoice)
+Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(TPaper)
+
+namespace {
+
+constexpr double kHair = 1e-6;
+
+// A binary PBM (P4) as ghostscript writes it: one bit a dot, set where dark.
+TDotRaster readPbm(const QByteArray &data, QString *error)
+{
+    int at = 0;
+    auto token = [&]() -> QByteArray {
+        for (;;) {
+            while (at < data.size() && std::isspace(uchar(data[at])))
+                ++at;
+            if (at < data.size() && data[at] == '#') {
+                while (at < data.size() && data[at] != '\n')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        const int from = at;
+        while (at < data.size() && !std::isspace(uchar(data[at])))
+            ++at;
+        return data.mid(from, at - from);
+    };
+    if (token() != "P4") {
+        *error = QStringLiteral("not a PBM bitmap");
+        return {};
+    }
+    const int width = token().toInt(), height = token().toInt();
+    ++at; // the one white space before the bits
+    const int rowBytes = (width + 7) / 8;
+    if (width <= 0 || height <= 0 || data.size() - at < qsizetype(rowBytes) * height) {
+        *error = QStringLiteral("a PBM bitmap cut short");
+        return {};
+    }
+    TDotRaster dots(width, height);
+    for (int y = 0; y < height; ++y) {
+        const uchar *row = reinterpret_cast<const uchar *>(data.constData()) + at + qsizetype(y) * rowBytes;
+        for (int b = 0; b < rowBytes; ++b) {
+            if (!row[b])
+                continue;
+            for (int bit = 0; bit < 8 && b * 8 + bit < width; ++bit) {
+                if (row[b] & (0x80 >> bit))
+                    dots.SetDark(b * 8 + bit, y);
+            }
+        }
+    }
+    return dots;
+}
+
+// What reached the printer, without the job language's header (PJL) that
+// foomatic-rip puts before the PostScript or the bitmap.
+QByteArray payload(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.readAll();
+    if (data.startsWith('\033')) {
+        const qsizetype ps = data.indexOf("%!"), pbm = data.indexOf("\nP4\n");
+        const qsizetype from = ps >= 0 && (pbm < 0 || ps < pbm) ? ps : pbm >= 0 ? pbm + 1 : -1;
+        data = from >= 0 ? data.mid(from) : QByteArray();
+    }
+    return data;
+}
+
+} // namespace
+
+// Printers that rasterise the whole sheet themselves: PostScript printers
+// (modelled by ghostscript at the resolution their job's PostScript sets),
+// a foomatic/ghostscript driver (ghostscript's own bitmap, as foomatic-rip
+// runs it), and a raster driver whose A4 is not whole points. Every row
+// prints exactly, one dot a line, on the description's own paper, or the
+// question comes first, with the printer's true resolutions.
+class TestSheetDrivers : public QObject
+{
+    Q_OBJECT
+
+    TCupsQueue m_cups;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+    }
+
+    void exactOrAsked_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<TPaper>("paper");
+        QTest::addColumn<int>("deviceDpi"); // what the printer must print at; 0: Print asks first
+        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        const auto A4 = TPaper::A4, Letter = TPaper::Letter;
+        // Its default "Fast 1200 dpi" is 600 x 600 in its code; its code
+        // stops cupsRasterInterpretPPD at "userdict".
+        QTest::addRow("kyocera 600 A4 portrait") << "ps-kyocera" << TLpiChoice::Lpi100 << 600 << P << A4 << 600;
+        QTest::addRow("kyocera 300 Letter landscape") << "ps-kyocera" << TLpiChoice::Lpi150 << 300 << L << Letter << 300;
+        // A4's 842 pt is no whole number of dots: landscape lines run
+        // across the sheet's rows, counted from its bottom edge.
+        QTest::addRow("kyocera 1200 A4 landscape") << "ps-kyocera" << TLpiChoice::Lpi200 << 1200 << L << A4 << 1200;
+        QTest::addRow("kyocera 2400 asks") << "ps-kyocera" << TLpiChoice::Lpi200 << 2400 << P << A4 << 0;
+        // Landscape turned the other way (Minus90); "def" stops the library.
+        QTest::addRow("ricoh 600 A4 landscape") << "ps-ricoh" << TLpiChoice::Lpi100 << 600 << L << A4 << 600;
+        QTest::addRow("ricoh 300 asks") << "ps-ricoh" << TLpiChoice::Lpi100 << 300 << P << Letter << 0;
+        // Resolution choices without HWResolution: ghostscript's -r.
+        QTest::addRow("foomatic 600 Letter portrait") << "foo-ljet4" << TLpiChoice::Lpi200 << 600 << P << Letter << 600;
+        QTest::addRow("foomatic 300 A4 landscape") << "foo-ljet4" << TLpiChoice::Lpi100 << 300 << L << A4 << 300;
+        // Past 16384 dots across, ghostscript's single-precision matrix.
+        QTest::addRow("2400 Letter landscape") << "ps-2400" << TLpiChoice::Lpi200 << 2400 << L << Letter << 2400;
+    }
+
+    void exactOrAsked()
+    {
+        QFETCH(QString, queue);
+        QFETCH(TLpiChoice, lpi);
+        QFETCH(int, dpi);
+        QFETCH(TOrientation, orientation);
+        QFETCH(TPaper, paper);
+        QFETCH(int, deviceDpi);
+
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(queue);
+        QVERIFY(info.Exists);
+        const TDeviceModes &modes = info.DeviceOn(paper);
+        QVERIFY2(!modes.Modes.isEmpty(), "no device page computed for the queue");
+        // No resolution the library only defaults to.
+        QVERIFY(!info.Resolution.Supported.contains(QSize(100, 100)));
+        const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, info.Resolution, orientation);
+        if (deviceDpi == 0) {
+            QVERIFY2(question.Applies, "printed without asking");
+            QVERIFY(question.PrinterDpi > 0 && question.PrinterDpi != 100);
+            return;
+        }
+        QVERIFY2(!question.Applies, qPrintable(question.Effect));
+        const TDeviceMode *mode = modes.Find(dpi, orientation);
+        QVERIFY(mode);
+        const TDevicePage computed = orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
+
+        TSelectedPrinter printer;
+        printer.Queue = queue;
+        printer.Orientation = orientation;
+        printer.Paper = paper;
+        TCupsPrinterService service(printer);
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        PrintGrating(service, lpi, dpi, 1);
+        QVERIFY(m_cups.WaitUntilIdle());
+        const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
+        QCOMPARE(documents.size(), 1);
+
+        // The sheet as dots, and where its grid lies: rows from the top of
+        // a raster a whole number of dots high, the paper's bottom edge on
+        // its last row's end (PostScript's origin), or the printable box
+        // for a CUPS raster of the box alone.
+        TDotRaster sheet;
+        double dpiX = deviceDpi, dpiY = deviceDpi;
+        double left, top, right, bottom; // the printable box in dots of that grid
+        const QRectF &box = computed.Printable;
+        QString error;
+        if (documents.first().endsWith(QLatin1String(".ras"))) {
+            const TDeviceRaster device = ReadCupsRaster(documents.first(), &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            const cups_page_header2_t &h = device.Header;
+            // The description's own paper, exactly.
+            QCOMPARE(QSizeF(h.cupsPageSize[0], h.cupsPageSize[1]), computed.Paper);
+            dpiX = h.HWResolution[0], dpiY = h.HWResolution[1];
+            const float *b = h.cupsImagingBBox;
+            const double paperH = h.cupsPageSize[1];
+            left = 0, top = 0;
+            right = (b[2] - b[0]) * dpiX / 72, bottom = (b[3] - b[1]) * dpiY / 72;
+            QCOMPARE(QRectF(QPointF(b[0], paperH - b[3]), QPointF(b[2], paperH - b[1])), box);
+            sheet = device.Dots;
+        } else {
+            QByteArray bitmap = payload(documents.first());
+            if (bitmap.startsWith("%!")) {
+                // The printer's interpreter, modelled by ghostscript at the
+                // resolution the job's PostScript sets.
+                QTemporaryDir dir;
+                QFile ps(dir.filePath(QStringLiteral("job.ps")));
+                QVERIFY(ps.open(QIODevice::WriteOnly) && ps.write(bitmap) == bitmap.size());
+                ps.close();
+                QProcess gs;
+                gs.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                                QStringLiteral("-dNOPAUSE"), QStringLiteral("-sDEVICE=pbmraw"),
+                                                QStringLiteral("-sOutputFile=-"), ps.fileName()});
+                QVERIFY(gs.waitForFinished(240000));
+                QVERIFY2(gs.exitCode() == 0, gs.readAllStandardError().constData());
+                bitmap = gs.readAllStandardOutput();
+            }
+            sheet = readPbm(bitmap, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            // The whole sheet, at the resolution asked for: its size in dots
+            // says both.
+            const QSize paperDots(int(std::lround(computed.Paper.width() * dpiX / 72)),
+                                  int(std::lround(computed.Paper.height() * dpiY / 72)));
+            QCOMPARE(QSize(sheet.Width(), sheet.Height()), paperDots);
+            const double rise = sheet.Height() - computed.Paper.height() * dpiY / 72;
+            left = box.left() * dpiX / 72, right = box.right() * dpiX / 72;
+            top = box.top() * dpiY / 72 + rise, bottom = box.bottom() * dpiY / 72 + rise;
+        }
+        QCOMPARE(QSize(int(dpiX), int(dpiY)), QSize(deviceDpi, deviceDpi));
+
+        // Line 0 on the first whole dot inside the printable box, on the
+        // page as drawn; every line one dot, the exact step.
+        auto ceilDot = [](double edge) { return int(std::ceil(edge - kHair)); };
+        auto floorDot = [](double edge) { return int(std::floor(edge + kHair)); };
+        TDotRaster page = sheet;
+        QPoint origin(ceilDot(left), ceilDot(top));
+        if (orientation == TOrientation::Landscape && computed.Turn == TLandscapeTurn::Plus90) {
+            page = sheet.TurnedBackToLandscape();
+            origin = QPoint(sheet.Height() - floorDot(bottom), ceilDot(left));
+        } else if (orientation == TOrientation::Landscape) {
+            page = sheet.TurnedBackFromMinus90();
+            origin = QPoint(ceilDot(top), sheet.Width() - floorDot(right));
+        }
+        TExpectedRuling expected{MakeRulingPlan(lpi, dpi, orientation, paper), origin.x(), origin.y()};
+        const QString mismatch = CheckRuling(page, expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A paper the printer does not have is refused before anything is
+    // sent: CUPS would print on the one it has, under a sheet naming A4.
+    void paperItLacksIsRefused()
+    {
+        TSelectedPrinter printer;
+        printer.Queue = QStringLiteral("letter-only");
+        printer.Paper = TPaper::A4;
+        TCupsPrinterService service(printer);
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        QString refusal;
+        try {
+            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+        } catch (const EPrintError &e) {
+            refusal = QString::fromStdString(e.what());
+        }
+        QCOMPARE(refusal, QStringLiteral("The printer \"letter-only\" has no A4 paper: nothing was printed. Choose US "
+                                         "Letter in printer setup, or another printer."));
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before);
+        // Its Letter prints.
+        printer.Paper = TPaper::Letter;
+        TCupsPrinterService letter(printer);
+        PrintGrating(letter, TLpiChoice::Lpi100, 600, 1);
+        QVERIFY(m_cups.WaitUntilIdle());
+        QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before + 1);
+    }
+};
+
+QTEST_MAIN(TestSheetDrivers)
+#include "test_sheet_drivers.moc"
