@@ -64,6 +64,7 @@ QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
     in >> modes.Described >> modes.PaperMissing >> input >> count;
     modes.Input = input == qint32(TDriverInput::CupsRaster) ? TDriverInput::CupsRaster
         : input == qint32(TDriverInput::PwgRaster)          ? TDriverInput::PwgRaster
+        : input == qint32(TDriverInput::AppleRaster)        ? TDriverInput::AppleRaster
                                                             : TDriverInput::Document;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TDeviceMode mode;

@@ -278,9 +278,11 @@ private slots:
         // A raster of the printable box only; A4 595.44 x 841.68 pt.
         QTest::addRow("hpcups 600 A4 landscape") << "hp-lj4000" << A4 << L << 600 << l100 << G << QSize(600, 600);
         QTest::addRow("hpcups 300 Letter") << "hp-lj5200" << Letter << P << 300 << l150 << G << QSize(300, 300);
-        // 8-bit K; the finest mode of the tests.
+        // 8-bit K; the finest mode of the table (2880 x 2880 was checked the
+        // same way once, at 26 s a run; too slow for every run).
         QTest::addRow("gutenprint 600 A4") << "gp-lj4000" << A4 << P << 600 << l200 << G << QSize(600, 600);
-        QTest::addRow("gutenprint 2880") << "gp-r1800" << Letter << P << 2880 << l200 << G << QSize(2880, 2880);
+        QTest::addRow("gutenprint 1440 landscape") << "gp-r1800" << Letter << L << 1440 << l200 << G
+                                                  << QSize(1440, 1440);
         // PWG raster, whole sheet, A4 595.28 x 841.89 pt.
         QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
         QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);
