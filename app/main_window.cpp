@@ -7,6 +7,7 @@
 #include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
 #include "grating/sheet.h"
 #include "printing/preview_printer.h"
 #include "grating/print_command.h"
@@ -553,8 +554,14 @@ void TForm1::PreviewBtnClick()
     // Shown with what is known of the printer; the next one knows more.
     m_printService.Refresh();
     auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
-    dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
-                                                                           : tr("Preview Grating"));
+    const bool testSheet = m_printService.Sheet() == TSheetKind::TestSheet;
+    dialog->setWindowTitle(testSheet ? tr("Preview Test Sheet") : tr("Preview Grating"));
+    dialog->setPrintText(testSheet ? tr("&Print Test Sheet") : tr("&Print Grating"));
+    // Print from the preview: it closes, and the window prints what it showed.
+    connect(dialog, &TPreviewDialog::printRequested, this, [this, dialog] {
+        dialog->accept();
+        ReportingFailures(this, &TForm1::PrintBtnClick)();
+    });
     dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -574,7 +581,9 @@ TLpiChoice TForm1::CheckedLpi() const
 
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
-    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
+    // What the printer's printable area holds, not the whole paper.
+    const QSize printable = dpi > 0 ? PrintableDots(m_printService.PageLayout(dpi), dpi) : QSize();
+    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper(), printable);
     const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);

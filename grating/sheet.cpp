@@ -171,7 +171,17 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
         const int lpi = static_cast<int>(strip.Lpi);
         const QString words = strip.Blank()
             ? TSheetWords::tr("%1 LPI: left blank\ntoo fine for %2 DPI").arg(lpi).arg(dpi)
-            : TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi))
+            : int64_t(strip.Plan.Step) * lpi == dpi
+            ? TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi))
+                + QLatin1Char('\n') + redPointerWords(printedPeriodMicrons(strip.Plan.Step, dpi))
+            // The step the dots allow gives another grating: headed with
+            // the one printed, so that no strip claims what it is not.
+            : TSheetWords::tr("%1 LPI asked, %2 printed: every %3 dots\n%4")
+                    .arg(lpi)
+                    .arg(dpi % strip.Plan.Step == 0 ? QLocale().toString(dpi / strip.Plan.Step)
+                                                    : QLocale().toString(double(dpi) / strip.Plan.Step, 'f', 1))
+                    .arg(strip.Plan.Step)
+                    .arg(PeriodWords(strip.Plan, dpi))
                 + QLatin1Char('\n') + redPointerWords(printedPeriodMicrons(strip.Plan.Step, dpi));
         label(QRect(strip.Left, labelTop, std::max(width, 0), 3 * line), Qt::AlignLeft | Qt::AlignTop, words);
     }

@@ -47,6 +47,11 @@ void TCupsConnection::CancelJobAfresh(cups_dest_s *dest, int job)
     }
 }
 
+namespace {
+// The session whose exchange runs on this thread, for Answered().
+thread_local TCupsSession::TState *t_session = nullptr;
+} // namespace
+
 struct TCupsSession::TState {
     std::mutex Lock;
     std::condition_variable Changed;
@@ -57,8 +62,17 @@ struct TCupsSession::TState {
     // Set by the thread for the exchange it finished.
     bool Finished = false;
     bool Connected = false;
-    // The command's one time limit, spent by its exchanges.
+    // When the service last answered the exchange under way.
+    std::chrono::steady_clock::time_point LastAnswer;
+    // The longest the caller went without an answer.
     std::chrono::steady_clock::duration Waited{};
+
+    void Answered()
+    {
+        std::lock_guard<std::mutex> hold(Lock);
+        LastAnswer = std::chrono::steady_clock::now();
+        Changed.notify_all();
+    }
 
     void Work()
     {
@@ -75,8 +89,11 @@ struct TCupsSession::TState {
             }
             if (!http)
                 http = connect();
-            if (http)
+            if (http) {
+                t_session = this;
                 exchange(http, Abandoned);
+                t_session = nullptr;
+            }
             std::lock_guard<std::mutex> hold(Lock);
             Finished = true;
             Connected = http != nullptr;
@@ -88,6 +105,12 @@ struct TCupsSession::TState {
             Cups().httpClose(http);
     }
 };
+
+void TCupsConnection::Answered()
+{
+    if (t_session)
+        t_session->Answered();
+}
 
 TCupsSession::TCupsSession()
     : m_state(std::make_shared<TState>())
@@ -142,12 +165,20 @@ TCupsConnection::TResult TCupsSession::Wait()
     if (m_refused)
         return m_refusal;
     std::unique_lock<std::mutex> hold(m_state->Lock);
-    const auto start = std::chrono::steady_clock::now();
-    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs()) - m_state->Waited;
-    const bool finished = m_state->Changed.wait_for(hold, limit, [this] {
-        return m_state->Finished || m_state->Interrupted;
-    }) && m_state->Finished;
-    m_state->Waited += std::chrono::steady_clock::now() - start;
+    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs());
+    m_state->LastAnswer = std::chrono::steady_clock::now();
+    // The limit runs from the service's last answer: each answer moves it on.
+    for (;;) {
+        if (m_state->Finished || m_state->Interrupted)
+            break;
+        const auto deadline = m_state->LastAnswer + limit;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        m_state->Changed.wait_until(hold, deadline);
+    }
+    const bool finished = m_state->Finished;
+    m_state->Waited = std::max<std::chrono::steady_clock::duration>(
+        m_state->Waited, std::chrono::steady_clock::now() - m_state->LastAnswer);
     if (!finished) {
         m_state->Abandoned = true;
         return TCupsConnection::TResult::TimedOut;

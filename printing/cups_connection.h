@@ -23,8 +23,12 @@ public:
     static constexpr int kDefaultRequestTimeoutMs = 15000;
     // Tests shorten the limits; the program keeps the defaults.
     static void SetTimeouts(int connectMs, int requestMs);
-    // The longest one command (or one question) waits for the service.
+    // The longest a caller waits for the service without an answer.
     static int WaitLimitMs();
+    // Called by an exchange each time the service has answered one of its
+    // requests: its caller's wait starts afresh. A slow service that keeps
+    // answering is waited for; only one that stops answering is given up.
+    static void Answered();
 
     enum class TResult { Done, Unreachable, TimedOut };
     using TExchange = std::function<void(http_t *http, const std::atomic<bool> &abandoned)>;
@@ -37,8 +41,9 @@ public:
 };
 
 // Several exchanges over one connection on one thread, as a print command
-// makes them: its question about the printer and every copy. The command
-// has one time limit for all of them together. After a time-out, or once
+// makes them: its question about the printer and every copy. Each wait
+// has the time limit since the service last answered (Answered()), not
+// the command as a whole. After a time-out, or once
 // Interrupt() is called, the session is spent: its thread is left to
 // finish alone and every further exchange answers TimedOut at once.
 class TCupsSession
@@ -56,11 +61,13 @@ public:
     TCupsConnection::TResult Wait();
     // From any thread: the exchange under way is given up at once.
     void Interrupt();
-    // How long the session's exchanges have waited so far, in milliseconds.
+    // How long the wait that was given up went without an answer, in
+    // milliseconds; the longest wait so far when none was.
     int WaitedMs() const;
 
-private:
     struct TState;
+
+private:
     std::shared_ptr<TState> m_state;
     // Set when Start could not hand the exchange over.
     bool m_refused = false;

@@ -149,6 +149,7 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
             return;
         }
         info->Answered = true;
+        TCupsConnection::Answered();
         info->Exists = true;
         info->Queue = QString::fromLocal8Bit(dest->name);
         info->Destination = std::make_shared<TCupsDestination>();
@@ -161,12 +162,14 @@ void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueIn
         info->Paused = info->Stopped && reasons && QByteArray(reasons).split(',').contains("paused");
         info->Accepting = !accepting || qstrcmp(accepting, "false") != 0;
         if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
+            TCupsConnection::Answered();
             info->Destination->Info = dinfo;
             for (TPaper paper : kPapers) {
                 cups_size_t size{};
                 if (Cups().cupsGetDestMediaByName(http, dest, dinfo, PaperSize(paper).CupsMedia,
                                                   CUPS_MEDIA_FLAGS_DEFAULT, &size))
                     info->PaperMargins.insert(paper, QMargins(size.left, size.top, size.right, size.bottom));
+                TCupsConnection::Answered();
             }
             if (ipp_attribute_t *def = Cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
                 info->Resolution.Default = QSize(squareDpi(def, 0), squareDpi(def, 0));

@@ -10,8 +10,14 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +53,76 @@ int lastJob()
         last = std::max(last, jobs[i].id);
     cupsFreeJobs(count, jobs);
     return last;
+}
+
+// Does `act` the moment the scheduler has logged its `count`-th answer to
+// `operation` from now on: it watches the access log as it grows, so the
+// scheduler is caught between one request and the next.
+class TWhenAnswered
+{
+public:
+    TWhenAnswered(const QString &accessLog, const QByteArray &operation, int count, std::function<void()> act)
+    {
+        QFile log(accessLog);
+        const qint64 start = log.open(QIODevice::ReadOnly) ? log.size() : 0;
+        m_thread = std::thread([=] {
+            const int watch = inotify_init1(IN_NONBLOCK);
+            inotify_add_watch(watch, QFile::encodeName(accessLog).constData(), IN_MODIFY);
+            QFile file(accessLog);
+            file.open(QIODevice::ReadOnly);
+            file.seek(start);
+            QByteArray pending;
+            int seen = 0;
+            while (!m_stop && seen < count) {
+                pollfd waiting{watch, POLLIN, 0};
+                ::poll(&waiting, 1, 20);
+                char events[4096];
+                while (::read(watch, events, sizeof events) > 0) {
+                }
+                pending += file.readAll();
+                const int end = int(pending.lastIndexOf('\n'));
+                if (end < 0)
+                    continue;
+                seen += int(pending.left(end).count(operation));
+                pending.remove(0, end + 1);
+            }
+            ::close(watch);
+            if (seen >= count) {
+                act();
+                m_done = true;
+            }
+        });
+    }
+    ~TWhenAnswered() { Finish(); }
+    // Stops watching; true when it had acted.
+    bool Finish()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_done;
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+// What the command said of its copies: how many went ("N of the M
+// copies"), and whether it named one that may still print.
+struct TSaid {
+    int Went = -1;
+    bool MayStillPrint = false;
+};
+
+TSaid saidOf(const QString &err, int copies)
+{
+    TSaid said;
+    const auto went = QRegularExpression(QString("(\\d+) of the %1 copies").arg(copies)).match(err);
+    said.Went = went.hasMatch() ? went.captured(1).toInt() : -1;
+    said.MayStillPrint = err.contains("may still print");
+    return said;
 }
 
 } // namespace
@@ -173,6 +249,121 @@ private slots:
         QCOMPARE(kept.Count, went);
         QCOMPARE(kept.Completed, went);
         QCOMPARE(int(m_cups.Documents().size()) - documents, went);
+    }
+
+    // The scheduler stops right after a Create-Job and resumes only once
+    // the command has given up: the copy it was sending is either
+    // withdrawn or named as one that may still print, and nothing is left
+    // in the queue waiting for a document that will never come.
+    void stalledAfterACreateJob()
+    {
+        const qint64 scheduler = schedulerPid();
+        QVERIFY(scheduler > 0);
+        const int before = lastJob();
+        const int documents = int(m_cups.Documents().size());
+        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Create-Job", 6,
+                            [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
+        QElapsedTimer clock;
+        clock.start();
+        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "10"});
+        const qint64 waited = clock.elapsed();
+        const bool stalled = stall.Finish();
+        ::kill(pid_t(scheduler), SIGCONT);
+        QVERIFY(stalled);
+        QVERIFY(m_cups.WaitUntilIdle());
+
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.contains("did not answer within 20 seconds"), qPrintable(result.Err));
+        QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
+        const TSaid said = saidOf(result.Err, 10);
+        QVERIFY2(said.Went >= 5, qPrintable(result.Err));
+        const int printed = int(m_cups.Documents().size()) - documents;
+        QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
+                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
+        QCOMPARE(keptJobs(before).Pending, 0);
+    }
+
+    // A slow scheduler that answers, stopped and running in turns: the
+    // time limit is for a wait without an answer, not for the whole run.
+    void slowButAnswering()
+    {
+        const qint64 scheduler = schedulerPid();
+        QVERIFY(scheduler > 0);
+        const int before = lastJob();
+        const int documents = int(m_cups.Documents().size());
+        constexpr int copies = 40;
+        std::atomic<bool> over{false};
+        std::thread turns([&] {
+            while (!over) {
+                ::kill(pid_t(scheduler), SIGSTOP);
+                for (int i = 0; i < 15 && !over; ++i)
+                    QThread::msleep(100);
+                ::kill(pid_t(scheduler), SIGCONT);
+                QThread::msleep(5);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", QString::number(copies)});
+        const qint64 took = clock.elapsed();
+        over = true;
+        turns.join();
+        ::kill(pid_t(scheduler), SIGCONT);
+        QVERIFY(m_cups.WaitUntilIdle());
+
+        QCOMPARE(result.Err, QString());
+        QCOMPARE(result.Status, 0);
+        // Longer than one time limit, or the run proves nothing.
+        QVERIFY2(took > 20000, qPrintable(QString::number(took)));
+        QCOMPARE(keptJobs(before).Completed, copies);
+        QCOMPARE(int(m_cups.Documents().size()) - documents, copies);
+    }
+
+    // The scheduler killed during a run: the service cannot be reached, and
+    // the count said is what the scheduler, started again, prints.
+    void killedMidRun()
+    {
+        const qint64 scheduler = schedulerPid();
+        QVERIFY(scheduler > 0);
+        const int before = lastJob();
+        const int documents = int(m_cups.Documents().size());
+        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
+                           [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
+        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
+        QVERIFY(kill.Finish());
+        QVERIFY(m_cups.Script("restart"));
+        QVERIFY(m_cups.WaitUntilIdle());
+
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.Err));
+        const TSaid said = saidOf(result.Err, 20);
+        QVERIFY2(said.Went >= 4, qPrintable(result.Err));
+        const int printed = int(m_cups.Documents().size()) - documents;
+        QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
+                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
+        QCOMPARE(keptJobs(before).Pending, 0);
+    }
+
+    // The queue deleted during a run: only the copies that reached the
+    // printer are said to have gone.
+    void queueDeletedMidRun()
+    {
+        QVERIFY(m_cups.AddQueue("doomed"));
+        const int documents = int(m_cups.Documents().size());
+        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
+                             [] { TCupsQueue::Admin("lpadmin", {"-x", "doomed"}); });
+        const TCommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
+        QVERIFY(remove.Finish());
+        QVERIFY(m_cups.WaitUntilIdle());
+
+        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.Err.count('\n'), 1);
+        QVERIFY2(result.Err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.Err));
+        const TSaid said = saidOf(result.Err, 20);
+        QVERIFY2(said.Went >= 0, qPrintable(result.Err));
+        QCOMPARE(int(m_cups.Documents().size()) - documents, said.Went);
     }
 };
 

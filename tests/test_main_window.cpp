@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
 #include <QStyle>
@@ -553,7 +554,8 @@ private slots:
         dialog->reject();
         // Closed, it is gone.
         QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
-        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in\n"
+        // The last of the paper's 2201 would begin on its edge: 2200 print.
+        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2200 lines over 10.99 in\n"
                                  "Grating period: 127 µm, 7.87 lines/mm"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
@@ -837,6 +839,93 @@ private slots:
         QCOMPARE(dialog->findChild<QLabel *>("ZoomWordsLabel")->text(),
                  QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
         dialog->close();
+    }
+
+    // The preview's keys: Ctrl+= zooms in as Ctrl++ does, Home and End go to
+    // the top and the bottom of the sheet; its Print button prints what it
+    // shows and closes it.
+    void previewKeysAndPrint()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        TPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_form->findChild<TPreviewDialog *>()) && dialog->isVisible());
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        TPagePreview *sheet = dialog->Preview();
+        const qreal fit = sheet->Zoom();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(sheet->Zoom(), 2 * fit);
+        QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(sheet->Zoom(), 4 * fit);
+        QScrollBar *down = dialog->View()->verticalScrollBar();
+        QVERIFY(down->maximum() > 0);
+        QTest::keyClick(dialog, Qt::Key_End);
+        QCOMPARE(down->value(), down->maximum());
+        QTest::keyClick(dialog, Qt::Key_Home);
+        QCOMPARE(down->value(), down->minimum());
+
+        auto *print = dialog->findChild<QPushButton *>("PreviewPrintBtn");
+        QCOMPARE(print->text(), QString("&Print Grating"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        waitForRun();
+        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
+        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+    }
+
+    // Actual Dots is one of the screen's own pixels a dot, at any scale
+    // (this test runs again with QT_SCALE_FACTOR=2), and says so.
+    void previewActualDotsAtTheScreensScale()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        TPreviewPrinter preview(m_recorder);
+        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
+        TPreviewDialog dialog(preview.Page(), "words", m_form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const qreal ratio = dialog.devicePixelRatioF();
+        const QByteArray wanted = qgetenv("EXPECTED_PIXEL_RATIO");
+        if (!wanted.isEmpty())
+            QCOMPARE(ratio, wanted.toDouble());
+        QTest::mouseClick(dialog.findChild<QPushButton *>("ActualDotsBtn"), Qt::LeftButton);
+        QCOMPARE(dialog.Preview()->Zoom() * ratio, 1.0);
+        QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
+        // A line a dot wide is one device pixel of ink, its neighbours paper.
+        const QImage shown = dialog.Preview()->grab().toImage();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        dialog.ZoomBy(2);
+        QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 200%: each printer dot is 2 screen pixels wide."));
+    }
+
+    // Where the whole sheet shows the lines too faint to see, the words say so.
+    void previewSaysWhenTheLinesAreTooFineToShow_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("tooFine");
+        QTest::addRow("600 DPI, a sixth inked") << 600 << false;
+        QTest::addRow("9600 DPI, a 96th inked") << 9600 << true;
+    }
+
+    void previewSaysWhenTheLinesAreTooFineToShow()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, tooFine);
+        TPreviewPrinter preview(m_recorder);
+        PrintGrating(preview, TLpiChoice::Lpi100, dpi, 1);
+        TPreviewDialog dialog(preview.Page(), "words", m_form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString words = dialog.findChild<QLabel *>("ZoomWordsLabel")->text();
+        QCOMPARE(words.contains("too fine to show at this zoom"), tooFine);
+        QVERIFY2(words.contains("Zoom in to see them"), qPrintable(words));
+        for (int i = 0; i < 20 && dialog.Preview()->Zoom() * dialog.devicePixelRatioF() < 1; ++i)
+            dialog.ZoomBy(2);
+        QVERIFY(!dialog.findChild<QLabel *>("ZoomWordsLabel")->text().contains("too fine"));
     }
 
     void previewOfARefusedPlanOpensNothing()

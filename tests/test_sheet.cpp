@@ -94,8 +94,15 @@ private slots:
         // LPI fall on whole dots.
         QTest::addRow("1000 dpi") << 1000 << QList<int>{100, 150, 200, 250, 500} << QList<int>{10, 6, 5, 4, 2}
             << QStringList{"100 LPI: every 10 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
-                           "150 LPI: every 6 dots\n152.4 µm, 6.56 lines/mm\nred pointer at 3 m: first order 12.8 mm",
+                           "150 LPI asked, 166.7 printed: every 6 dots\n152.4 µm, 6.56 lines/mm\nred pointer at 3 m: first "
+                           "order 12.8 mm",
                            "200 LPI: every 5 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm"};
+        // 150 and 200 LPI are both every 2 dots: each says what it is.
+        QTest::addRow("400 dpi: two strips of 200") << 400 << QList<int>{100, 150, 200} << QList<int>{4, 2, 2}
+            << QStringList{"100 LPI: every 4 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
+                           "150 LPI asked, 200 printed: every 2 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first "
+                           "order 15.4 mm",
+                           "200 LPI: every 2 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm"};
         QTest::addRow("150 dpi rules none") << 150 << QList<int>{100, 150, 200} << QList<int>{1, 1, 0}
             << QStringList{"100 LPI: left blank\ntoo fine for 150 DPI", "150 LPI: left blank\ntoo fine for 150 DPI",
                            "200 LPI: left blank\ntoo fine for 150 DPI"};

@@ -4,6 +4,7 @@
 # touches the machine's own CUPS.
 #   private-cupsd.sh start DIR   start it, with the capture queues below
 #   private-cupsd.sh stop DIR    stop it
+#   private-cupsd.sh restart DIR start it again over what it left
 # Queues: "grating" is raw (the backend stores the document submitted);
 # the others run CUPS's own filters for a small printer description of
 # ours and store what a driver would receive:
@@ -300,8 +301,23 @@ ppd() {
     lpadmin -p "$queue" -E -v "capture:$dir/out" -P "$dir/$queue.ppd" -o printer-error-policy=abort-job 2>/dev/null
 }
 
+# The scheduler again over the folder it left (killed, say): its queues,
+# its jobs and its logs as they were.
+restart() {
+    [ -f "$dir/.private-cupsd" ] || { echo "$dir is not a private cupsd folder" >&2; exit 1; }
+    dir=$(cd "$dir" && pwd)
+    export CUPS_SERVER="$dir/cups.sock"
+    stop
+    setsid /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+        </dev/null >>"$dir/log/cupsd.out" 2>&1 &
+    echo $! > "$dir/cupsd.pid"
+    for _ in $(seq 100); do running && return 0; sleep 0.1; done
+    echo "private cupsd did not start again" >&2; exit 1
+}
+
 case "$cmd" in
 start) start ;;
 stop) stop ;;
-*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+restart) restart ;;
+*) echo "usage: $0 start|stop|restart DIR" >&2; exit 2 ;;
 esac
