@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleHints>
@@ -175,6 +176,42 @@ private slots:
         QCOMPARE(part<QWidget>("ExitBtn")->geometry(), QRect(299, 2, 23, 22));
         QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowSize").toInt(), 2);
         QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowColor").toUInt(), 16618609u);
+    }
+
+    // The icon at every size of the icon theme, 48 included: a shape (the
+    // ruled sheet and its spectrum) with a transparent margin all round,
+    // not colour filling the square.
+    void iconHasAShapeAndAMargin_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d", size) << size;
+    }
+
+    void iconHasAShapeAndAMargin()
+    {
+        QFETCH(int, size);
+        QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(size, size)));
+        const QImage icon = m_form->windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(icon.size(), QSize(size, size));
+        int clear = 0, white = 0, black = 0;
+        QSet<int> hues;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+                if (edge)
+                    QVERIFY2(c.alpha() == 0, qPrintable(QString("%1,%2 on the margin").arg(x).arg(y)));
+                clear += c.alpha() == 0;
+                white += c == Qt::white;
+                black += c == Qt::black;
+                if (c.alpha() > 100 && c.hsvSaturation() > 150)
+                    hues << c.hsvHue() / 30;
+            }
+        }
+        QVERIFY2(clear > size * size / 5, qPrintable(QString::number(clear)));
+        QVERIFY(white > 0 && black > 0); // the sheet and its lines
+        QVERIFY2(hues.size() >= 4, qPrintable(QString::number(hues.size()))); // the spectrum
     }
 
     // A screen reader finds a name on every control a person can use, in

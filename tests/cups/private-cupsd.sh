@@ -32,6 +32,9 @@
 #                              (pbmraw) in place of the PCL
 #   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
 #   letter-only                the same without A4 paper
+#   school                     the Kyocera on a second scheduler (a school's
+#                              print server on a free loopback port),
+#                              reached over ipp://; it stores in DIR/school/out
 #   private-cupsd.sh start DIR raster   the drivers above and more CUPS-raster ones:
 #   br-l2340                   brlaser, Brother HL-L2340D (600, 1200 DPI)
 #   sp-ml1640                  splix, Samsung ML-1640 (600, 1200 x 600 DPI)
@@ -64,6 +67,8 @@ end_pid() {
 }
 
 stop() {
+    # The school's print server, where the tests started one inside.
+    [ -f "$dir/school/.private-cupsd" ] && "$here/private-cupsd.sh" stop "$dir/school"
     end_pid "$dir/ippeveprinter.pid"
     end_pid "$dir/dbus.pid"
     if [ -f "$dir/cupsd.pid" ]; then
@@ -112,8 +117,10 @@ start() {
         user=$(id -un) group=$(id -gn) sysgroup=$(id -gn)
     fi
 
+    # LISTEN_PORT: a print server others reach over IPP on the loopback.
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
+${LISTEN_PORT:+Listen 127.0.0.1:$LISTEN_PORT}
 LogLevel info
 # Microseconds, so the benchmark can tell when each document was accepted.
 LogTimeFormat usecs
@@ -238,6 +245,19 @@ sheets() {
     # A printer with US Letter only.
     grep -v 'A4' "$dir/ps-2400.ppd" > "$dir/letter-only.ppd"
     lpadmin -p letter-only -E -v "capture:$dir/out" -P "$dir/letter-only.ppd" -o printer-error-policy=abort-job 2>/dev/null
+
+    # A school's print server: a scheduler of its own on a free loopback
+    # port, whose Kyocera stores what it receives in DIR/school/out; the
+    # queue "school" here reaches it over IPP with the same description.
+    local port
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    LISTEN_PORT=$port "$here/private-cupsd.sh" start "$dir/school" >/dev/null
+    CUPS_SERVER="$dir/school/cups.sock" lpadmin -p kyocera -E -v "capture:$dir/school/out" \
+        -o printer-error-policy=abort-job -o printer-is-shared=true \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
+    ln -sf /usr/lib/cups/backend/ipp "$dir/bin/backend/ipp"
+    lpadmin -p school -E -v "ipp://127.0.0.1:$port/printers/kyocera" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
 }
 
 raster_drivers() {
