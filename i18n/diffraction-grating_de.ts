@@ -1431,5 +1431,10 @@ zu fein für %2 DPI</translation>
         <source>its colour mode is none PWG raster names</source>
         <translation>PWG-Raster kennt seinen Farbmodus nicht</translation>
     </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>The driver of the printer &quot;%1&quot; reads a raster this program cannot write (%2): through CUPS&apos;s filters its lines could come out wider, moved or grey. Nothing was printed; choose another printer, or print to a PDF file.</source>
+        <translation>Der Treiber des Druckers „%1“ liest ein Raster, das dieses Programm nicht schreiben kann (%2): Durch die Filter von CUPS könnten seine Linien breiter, verschoben oder grau herauskommen. Es wurde nichts gedruckt; wählen Sie einen anderen Drucker oder drucken Sie in eine PDF-Datei.</translation>
+    </message>
 </context>
 </TS>
