@@ -5,6 +5,7 @@
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "app/printer_scale.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
 #include "grating/page_layout.h"
@@ -583,7 +584,16 @@ void TForm1::PreviewBtnClick()
         dialog->accept();
         ReportingFailures(this, &TForm1::PrintBtnClick)();
     });
-    dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
+    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
+    // A printer's own scale, measured on its test sheet; a file has none.
+    if (!m_selectedPrinter.PrintsToFile()) {
+        const QString printer = printerName();
+        laser->setMeasuredScale(measuredScale(printer));
+        connect(laser, &LaserCheckPanel::scaleMeasured, this, [this, printer](double scale) {
+            rememberMeasuredScale(printer, scale);
+            UpdateGratingSummary();
+        });
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -608,7 +618,8 @@ QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
     const QSize printable =
         dpi > 0 ? PrintableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
     QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper, printable);
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi);
+    const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(printerName());
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi, scale);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, orientation);
