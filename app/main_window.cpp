@@ -5,6 +5,7 @@
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "app/printer_scale.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
 #include "grating/page_layout.h"
@@ -600,7 +601,16 @@ void TForm1::PreviewBtnClick()
         dialog->accept();
         ReportingFailures(this, &TForm1::PrintBtnClick)();
     });
-    dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
+    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
+    // A printer's own scale, measured on its test sheet; a file has none.
+    if (!m_selectedPrinter.PrintsToFile()) {
+        const QString printer = m_printService.PrinterName();
+        laser->setMeasuredScale(measuredScale(printer));
+        connect(laser, &LaserCheckPanel::scaleMeasured, this, [this, printer](double scale) {
+            rememberMeasuredScale(printer, scale);
+            UpdateGratingSummary();
+        });
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -622,7 +632,8 @@ QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
     // What the printer's printable area holds, not the whole paper.
     const QSize printable = dpi > 0 ? PrintableDots(m_printService.PageLayout(dpi), dpi) : QSize();
     QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper(), printable);
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
+    const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(m_printService.PrinterName());
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi, scale);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());

@@ -83,16 +83,24 @@
         <translation>%1 µm, %2 Linien/mm</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
         <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
     </message>
     <message>
         <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
         <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>100 mm &amp;ruler measured:</source>
+        <translation>&amp;Ist-Länge des 100-mm-Lineals:</translation>
+    </message>
+    <message>
+        <source>What the test sheet&apos;s 100 mm ruler measures on this printer&apos;s print: the period and the laser figures then use this printer&apos;s own scale. The dots printed stay the same.</source>
+        <translation>Was das 100-mm-Lineal des Testbogens im Druck dieses Druckers misst: Gitterperiode und Laserwerte verwenden dann den eigenen Maßstab dieses Druckers. Die gedruckten Punkte bleiben dieselben.</translation>
     </message>
 </context>
 <context>
@@ -136,6 +144,10 @@
     <message>
         <source>Order %1: %2 mm</source>
         <translation>Ordnung %1: %2 mm</translation>
+    </message>
+    <message>
+        <source>measured scale %1</source>
+        <translation>gemessener Maßstab %1</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1329,10 @@ zu fein für %2 DPI</translation>
         <source>%1 µm, %2 lines/mm</source>
         <translation>%1 µm, %2 Linien/mm</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>TSheetChoices</name>
@@ -1440,6 +1456,11 @@ zu fein für %2 DPI</translation>
         <location filename="../printing/raster_document.cpp" />
         <source>its colour mode is none PWG raster names</source>
         <translation>PWG-Raster kennt seinen Farbmodus nicht</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>The driver of the printer &quot;%1&quot; reads a raster this program cannot write (%2): through CUPS&apos;s filters its lines could come out wider, moved or grey. Nothing was printed; choose another printer, or print to a PDF file.</source>
+        <translation>Der Treiber des Druckers „%1“ liest ein Raster, das dieses Programm nicht schreiben kann (%2): Durch die Filter von CUPS könnten seine Linien breiter, verschoben oder grau herauskommen. Es wurde nichts gedruckt; wählen Sie einen anderen Drucker oder drucken Sie in eine PDF-Datei.</translation>
     </message>
 </context>
 </TS>
