@@ -46,6 +46,7 @@
 #   br-minus90                 brlaser's, landscape turned Minus90
 #   driverless-urf             a driverless printer taking Apple raster
 #                              (image/urf) only, 8-bit grey, 600 DPI
+#   raster-lab                 ours, a CUPS-raster driver of CIE Lab pages
 #   Each real driver's own description is kept as DIR/QUEUE.driver.ppd.
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
@@ -274,6 +275,10 @@ raster_drivers() {
     sed -i 's/^\*LandscapeOrientation:.*/*LandscapeOrientation: Minus90/' "$dir/br-minus90.ppd"
     lpadmin -p br-minus90 -P "$dir/br-minus90.ppd" 2>/dev/null
     everywhere driverless-urf image/urf
+    # A raster driver of ours whose pages are CIE Lab, which has no black
+    # the program writes.
+    CODE="/cupsColorSpace 16/cupsBitsPerColor 8" \
+        ppd raster-lab '*cupsFilter: "application/vnd.cups-raster 0 -"' 600 600
 }
 
 # everywhere QUEUE FORMAT: a queue made by "lpadmin -m everywhere" from an
@@ -304,10 +309,11 @@ ppd() {
     local queue=$1 filter=$2 default=$3; shift 3
     local choices="" r
     for r in "$@"; do
-        choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]>>setpagedevice\""$'\n'
+        choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]${CODE:-}>>setpagedevice\""$'\n'
     done
     # LANDSCAPE and AREA, when set, turn landscape pages the other way and
-    # move the printable area of Letter paper.
+    # move the printable area of Letter paper; CODE is added to every
+    # resolution's page device code.
     awk -v filter="$filter" -v default="$default" -v choices="${choices%$'\n'}" \
         -v landscape="${LANDSCAPE:-}" -v area="${AREA:-}" \
         '{ gsub(/@DEFAULT@/, default)
