@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -46,8 +47,10 @@ constexpr QSize kClientSize(324, 113);
 constexpr int kKeyGestureMs = 1000;
 
 // Below the copies, where nothing else is: the run's progress and where
-// the last one went, in up to three lines of whole words.
-constexpr QRect kStatusBounds(222, 70, 98, 42);
+// the last one went, in up to two lines of whole words, and under them
+// a bar of the copies sent while a run goes on.
+constexpr QRect kStatusBounds(222, 70, 98, 32);
+constexpr QRect kProgressBounds(226, 104, 94, 6);
 // Right of the Preview button: shown only while a run can be stopped.
 constexpr QRect kStopBounds(76, 2, 23, 22);
 
@@ -131,6 +134,12 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     m_status->setGeometry(kStatusBounds);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_status->setWordWrap(true);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("RunProgressBar"));
+    m_progress->setGeometry(kProgressBounds);
+    m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(tr("Copies sent"));
+    m_progress->hide();
 
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
@@ -436,11 +445,12 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
                   .arg(printer)
             : done < copies ? tr("%n of the %1 copies went to \"%2\".", nullptr, done).arg(copies).arg(printer)
                             : tr("%n copies went to \"%1\".", nullptr, done).arg(printer);
-        SetStatus(stopped ? tr("stopped: %1 of %2").arg(done).arg(copies)
-                          : tr("%1 → %2").arg(done).arg(printer),
-                  said);
+        announce(stopped ? tr("Stopped: %1 of %2 copies sent").arg(done).arg(copies)
+                 : done < copies ? tr("%1 of %2 copies sent to %3").arg(done).arg(copies).arg(printer)
+                                 : tr("%n copies sent to %1", nullptr, done).arg(printer),
+                 said);
     } else if (copies <= 0 && failure.isEmpty()) {
-        SetStatus(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
+        announce(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
     } else {
         SetStatus(QString(), QString());
     }
@@ -452,6 +462,24 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
     }
     if (!failure.isEmpty())
         TApplication::ReportFailure(failure);
+}
+
+void TForm1::announce(const QString &shown, const QString &said)
+{
+    // A screen reader speaks a notification as it comes into view (Qt has
+    // no call to announce words): the status shows again with the result.
+    m_status->hide();
+    SetStatus(shown, said);
+    m_status->show();
+}
+
+void TForm1::showProgress(int done, int copies)
+{
+    m_progress->setVisible(copies > 0);
+    m_progress->setRange(0, std::max(copies, 1));
+    // Its value is sent to a screen reader as it changes.
+    m_progress->setValue(std::clamp(done, 0, std::max(copies, 1)));
+    m_progress->setAccessibleDescription(tr("%1 of %2 copies sent").arg(done).arg(copies));
 }
 
 void TForm1::SetStatus(const QString &shown, const QString &said)
@@ -479,14 +507,23 @@ void TForm1::ShowRunState()
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();
-    if (!running)
+    if (!running) {
+        m_progress->hide();
         return;
+    }
     const int done = m_run->Done();
     const int copies = m_run->Copies();
+    showProgress(done, copies);
+    // In whole words: what happens now.
     if (m_runPrinter.isEmpty())
-        SetStatus(tr("asking…"), tr("Asking the printing service about the printer…"));
+        SetStatus(tr("Asking the printer…"), tr("Asking the printing service about the printer…"));
+    else if (m_run->StopAsked())
+        SetStatus(tr("Stopping after this copy…"),
+                  tr("Stopping after the copy being sent: %n of the %1 copies sent to \"%2\".", nullptr, done)
+                      .arg(copies)
+                      .arg(m_runPrinter));
     else
-        SetStatus(tr("%1 of %2").arg(done).arg(copies),
+        SetStatus(tr("Printing copy %1 of %2…").arg(std::min(done + 1, copies)).arg(copies),
                   tr("Printing to \"%1\": %n of the %2 copies sent.", nullptr, done).arg(m_runPrinter).arg(copies));
 }
 
@@ -518,9 +555,10 @@ void TForm1::AskToStop(bool thenQuit)
             return;
         if (thenQuit)
             m_quitAfterRun = true;
-        if (m_run->IsRunning())
+        if (m_run->IsRunning()) {
             m_run->Stop();
-        else if (thenQuit)
+            ShowRunState();
+        } else if (thenQuit)
             ExitBtnClick();
     });
     m_stopQuestion = box;

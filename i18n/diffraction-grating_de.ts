@@ -805,24 +805,8 @@
         <translation><numerusform>%n Kopie ging an „%1“.</numerusform><numerusform>%n Kopien gingen an „%1“.</numerusform></translation>
     </message>
     <message>
-        <source>stopped: %1 of %2</source>
-        <translation>beendet: %1 von %2</translation>
-    </message>
-    <message>
-        <source>%1 → %2</source>
-        <translation>%1 → %2</translation>
-    </message>
-    <message>
-        <source>asking…</source>
-        <translation>frage…</translation>
-    </message>
-    <message>
         <source>Asking the printing service about the printer…</source>
         <translation>Der Druckdienst wird nach dem Drucker gefragt…</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
     </message>
     <message numerus="yes">
         <source>Printing to &quot;%1&quot;: %n of the %2 copies sent.</source>
@@ -911,6 +895,48 @@ Druckt auf „%2“.</translation>
     <message>
         <source>&amp;Print Test Sheet</source>
         <translation>Testblatt &amp;drucken</translation>
+    </message>
+    <message>
+        <source>Copies sent</source>
+        <translation>Gesendete Kopien</translation>
+    </message>
+    <message>
+        <source>%1 of %2 copies sent</source>
+        <translation>%1 von %2 Kopien gesendet</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 of %2 copies sent</source>
+        <translation>Beendet: %1 von %2 Kopien gesendet</translation>
+    </message>
+    <message>
+        <source>%1 of %2 copies sent to %3</source>
+        <translation>%1 von %2 Kopien an %3 gesendet</translation>
+    </message>
+    <message>
+        <source>Asking the printer…</source>
+        <translation>Drucker wird gefragt …</translation>
+    </message>
+    <message>
+        <source>Stopping after this copy…</source>
+        <translation>Endet nach dieser Kopie …</translation>
+    </message>
+    <message>
+        <source>Printing copy %1 of %2…</source>
+        <translation>Kopie %1 von %2 wird gedruckt …</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies sent to %1</source>
+        <translation>
+            <numerusform>%n Kopie an %1 gesendet</numerusform>
+            <numerusform>%n Kopien an %1 gesendet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopping after the copy being sent: %n of the %1 copies sent to &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
+            <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
