@@ -526,6 +526,10 @@
 <context>
     <name>TCupsPrinterService</name>
     <message>
+        <source>Printing was stopped.</source>
+        <translation>Das Drucken wurde angehalten.</translation>
+    </message>
+    <message>
         <location filename="../grating/cups_printer_service.cpp" line="46" />
         <source>The print job could not be started: Qt's PDF writer refused it.</source>
         <translation>Der Druckauftrag konnte nicht begonnen werden: Der PDF-Erzeuger von Qt hat ihn abgelehnt.</translation>
@@ -803,6 +807,10 @@
     <message numerus="yes">
         <source>%n copies went to &quot;%1&quot;.</source>
         <translation><numerusform>%n Kopie ging an „%1“.</numerusform><numerusform>%n Kopien gingen an „%1“.</numerusform></translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Wird angehalten…</translation>
     </message>
     <message>
         <source>Asking the printing service about the printer…</source>

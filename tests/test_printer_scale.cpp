@@ -26,17 +26,22 @@ class TestPrinterScale : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterCatalog m_printers;
-    TRecordingPrinter m_recorder;
+    RecordingPrinter m_recorder;
+    std::unique_ptr<PrinterCatalog> m_printers;
     std::unique_ptr<TForm1> m_form;
 
     // A window as the program starts one, with 200 LPI chosen.
     bool start()
     {
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        // What the printer says of itself, asked afresh as the program does.
+        m_form.reset();
+        m_printers = m_recorder.catalog();
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder.targets());
         m_form->ShowCentred();
         m_form->activateWindow();
         if (!QTest::qWaitForWindowActive(m_form.get()))
+            return false;
+        if (!QTest::qWaitFor([&] { return m_printers->known(QString()).Exists; }))
             return false;
         QTest::mouseClick(m_form->findChild<QRadioButton *>("LPI200Rad"), Qt::LeftButton);
         return true;
@@ -100,7 +105,7 @@ private slots:
         QVERIFY2(stored.contains("recorder=0.996"), stored.constData());
 
         // Started again: the window and the laser check say and use it.
-        m_recorder.Documents.clear();
+        m_recorder.clear();
         QVERIFY(start());
         QCOMPARE(dpiTooltip().section('\n', 1), QString("Grating period: 126.5 µm, 7.91 lines/mm, measured scale 0.996"));
         panel = openPreview();
@@ -113,18 +118,19 @@ private slots:
         // The dots printed are the printer's own: still every 3 dots.
         QTest::mouseClick(m_form->findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 30000);
-        QCOMPARE(int(m_recorder.Documents.size()), 1);
-        const auto &lines = m_recorder.Documents[0].Lines;
+        const auto documents = m_recorder.documents();
+        QCOMPARE(int(documents.size()), 1);
+        const auto &lines = documents[0].lines;
         QVERIFY(lines.size() > 2);
-        QCOMPARE(lines[1].X0 - lines[0].X0, 3);
-        QCOMPARE(lines.back().X0, 3 * int(lines.size() - 1));
+        QCOMPARE(lines[1].x0 - lines[0].x0, 3);
+        QCOMPARE(lines.back().x0, 3 * int(lines.size() - 1));
         m_form.reset();
 
         // Another printer has a scale of its own: none measured.
-        m_recorder.Name = "another";
+        m_recorder.setName("another");
         QVERIFY(start());
         QCOMPARE(dpiTooltip().section('\n', 1), QString("Grating period: 127 µm, 7.87 lines/mm"));
-        m_recorder.Name = "recorder";
+        m_recorder.setName("recorder");
     }
 };
 
