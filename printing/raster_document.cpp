@@ -264,10 +264,18 @@ bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
     if (!CupsRaster().cupsRasterInitPWGHeader(pwg, media, type, int(described.HWResolution[0]),
                                               int(described.HWResolution[1]), "one-sided", nullptr))
         return false;
-    // What the description chose besides, as the filters pass it on.
+    // What the description chose besides, as the filters pass it on; and
+    // as they do, no printable or image box (the whole sheet is the page)
+    // and white as the alternate primary.
     std::memcpy(pwg->MediaType, described.MediaType, sizeof pwg->MediaType);
     pwg->MediaPosition = described.MediaPosition;
     pwg->NumCopies = 1;
+    std::fill(std::begin(pwg->ImagingBoundingBox), std::end(pwg->ImagingBoundingBox), 0u);
+    std::fill(std::begin(pwg->Margins), std::end(pwg->Margins), 0u);
+    std::fill(std::begin(pwg->cupsImagingBBox), std::end(pwg->cupsImagingBBox), 0.0f);
+    for (int box = 3; box <= 6; ++box) // ImageBoxLeft, Top, Right, Bottom
+        pwg->cupsInteger[box] = 0;
+    pwg->cupsInteger[7] = 0xffffff; // AlternatePrimary
     return true;
 }
 

@@ -206,13 +206,13 @@ private slots:
 #define GRATING_COMPARE(field)                                                                                      \
     if (std::memcmp(&a.field, &b.field, sizeof a.field) != 0)                                                       \
         differing << QStringLiteral(#field);
-        // PWG raster leaves the printable box out, and the filters leave
-        // PWG's image box unset: the rest must agree there too.
-        if (!pwg) {
-            GRATING_COMPARE(ImagingBoundingBox) GRATING_COMPARE(Margins) GRATING_COMPARE(cupsImagingBBox)
-            GRATING_COMPARE(cupsInteger) GRATING_COMPARE(cupsPageSizeName) GRATING_COMPARE(cupsPageSize)
-            GRATING_COMPARE(MediaPosition) GRATING_COMPARE(NumCopies)
-        }
+        // PWG raster names its paper the PWG way, where the filters keep
+        // the description's name.
+        if (!pwg)
+            GRATING_COMPARE(cupsPageSizeName)
+        GRATING_COMPARE(ImagingBoundingBox) GRATING_COMPARE(Margins) GRATING_COMPARE(cupsImagingBBox)
+        GRATING_COMPARE(cupsInteger) GRATING_COMPARE(cupsPageSize) GRATING_COMPARE(MediaPosition)
+        GRATING_COMPARE(NumCopies)
         GRATING_COMPARE(MediaClass) GRATING_COMPARE(MediaColor) GRATING_COMPARE(MediaType) GRATING_COMPARE(OutputType)
         GRATING_COMPARE(AdvanceDistance) GRATING_COMPARE(AdvanceMedia) GRATING_COMPARE(Collate)
         GRATING_COMPARE(CutMedia) GRATING_COMPARE(Duplex) GRATING_COMPARE(HWResolution) GRATING_COMPARE(InsertSheet)
