@@ -20,9 +20,11 @@ struct RasterWords {
 };
 
 constexpr double kPointsPerInch = 72;
-// The grey band the sheet is painted into at a time: a page at 2400 DPI
-// would be half a gigabyte of greys at once.
-constexpr qsizetype kBandBytes = 8 << 20;
+// The rows of greys the sheet is painted into at a time. A page at 2400
+// DPI would be half a gigabyte of greys at once; and Qt fills a shape
+// taller than about 96 rows on several threads, whose hand-overs cost more
+// than the fill of a one-dot line (seconds a page on a busy machine).
+constexpr unsigned kBandRows = 64;
 
 // What black and no ink are in a colour space, channel by channel: 1 is
 // the channel's full value, 0 none.
@@ -175,7 +177,7 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     mask.height = h.cupsHeight;
     mask.words = (mask.width + 63) / 64;
     mask.bits.assign(size_t(mask.words) * mask.height, 0);
-    const int band = int(std::clamp<qsizetype>(kBandBytes / std::max(1u, mask.width), 1, std::max(1u, mask.height)));
+    const int band = int(std::min(kBandRows, std::max(1u, mask.height)));
     QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
         grey.fill(255);
