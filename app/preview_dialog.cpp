@@ -28,7 +28,7 @@ constexpr QSize kFrameRoom(16, 64);
 
 } // namespace
 
-TPagePreview::TPagePreview(const TPreviewPage &page, QWidget *parent)
+TPagePreview::TPagePreview(const PreviewPage &page, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
 {
@@ -48,7 +48,7 @@ void TPagePreview::SetZoom(qreal zoom)
 
 QSize TPagePreview::sizeHint() const
 {
-    return (QSizeF(m_page.Paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
+    return (QSizeF(m_page.paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
 }
 
 void TPagePreview::paintEvent(QPaintEvent *)
@@ -56,11 +56,11 @@ void TPagePreview::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Lines far narrower than a pixel show as the grey they make to the eye.
     painter.setRenderHint(QPainter::Antialiasing, m_zoom < 1);
-    painter.translate(-QPointF(m_page.Paper.topLeft()) * m_zoom);
-    m_page.Render(painter, m_zoom);
+    painter.translate(-QPointF(m_page.paper.topLeft()) * m_zoom);
+    m_page.render(painter, m_zoom);
 }
 
-TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent)
+TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent)
     : QDialog(parent)
     , m_page(std::move(page))
     , m_zoomWords(new QLabel(this))
@@ -155,7 +155,7 @@ qreal TPreviewDialog::FitZoom() const
 {
     // The view without scroll bars: the whole sheet needs none.
     const QSize room = m_scroll->maximumViewportSize();
-    const QSizeF paper = m_page.Paper.size();
+    const QSizeF paper = m_page.paper.size();
     if (paper.isEmpty() || room.isEmpty())
         return m_preview->Zoom();
     return std::min(room.width() / paper.width(), room.height() / paper.height());
@@ -194,14 +194,14 @@ void TPreviewDialog::ZoomBy(qreal factor)
     // The lines start at the printable corner: keep it where it shows, or
     // bring it to the middle of the view.
     QWidget *viewport = m_scroll->viewport();
-    const QPointF corner = -QPointF(m_page.Paper.topLeft()) * m_preview->Zoom();
+    const QPointF corner = -QPointF(m_page.paper.topLeft()) * m_preview->Zoom();
     QPoint anchor = m_preview->mapTo(viewport, corner.toPoint());
     if (!viewport->rect().contains(anchor))
         anchor = viewport->rect().center();
     ZoomBy(factor, anchor);
 }
 
-LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings, const QString &note)
+LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings)
 {
     if (!m_laserCheck) {
         // To the right of the sheet, which keeps the height it has.
@@ -220,7 +220,7 @@ LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &grati
             wanted = wanted.boundedTo(shown->availableGeometry().size() - kFrameRoom);
         resize(wanted.expandedTo(minimumSizeHint()));
     }
-    m_laserCheck->setGratings(gratings, note);
+    m_laserCheck->setGratings(gratings);
     return m_laserCheck;
 }
 
@@ -242,7 +242,7 @@ qreal TPreviewDialog::DevicePixelsPerDot() const
 qreal TPreviewDialog::RuledDarkness() const
 {
     // The middle of the ruled part, drawn as the view draws it.
-    const QRect ruled = m_page.Ruled();
+    const QRect ruled = m_page.ruled();
     if (ruled.isEmpty())
         return 1;
     const qreal zoom = m_preview->Zoom();
@@ -251,7 +251,7 @@ qreal TPreviewDialog::RuledDarkness() const
     QPainter painter(&patch);
     painter.setRenderHint(QPainter::Antialiasing, zoom < 1);
     painter.translate(-QPointF(ruled.center()) * zoom);
-    m_page.Render(painter, zoom);
+    m_page.render(painter, zoom);
     painter.end();
     int darkest = 255;
     for (int y = 0; y < patch.height(); ++y)

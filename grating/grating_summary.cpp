@@ -1,6 +1,6 @@
 #include "grating_summary.h"
 
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,8 @@
 #include "sheet.h"
 
 #include "grating/laser_figures.h"
-#include "grating/printer_service.h"
+#include "grating/page_layout.h"
+#include "grating/print_error.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -14,6 +15,10 @@ namespace {
 
 struct TSheetWords {
     Q_DECLARE_TR_FUNCTIONS(TSheet)
+};
+
+struct TPrintWords {
+    Q_DECLARE_TR_FUNCTIONS(TPrintCommand)
 };
 
 // The test sheet's measures, in micrometres so that they scale with any
@@ -188,53 +193,43 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
     return sheet;
 }
 
-void DrawSheet(TPrinterService &printer, const TSheet &sheet)
+QPageLayout sheetPage(const PrintRequest &request, const TDevicePage &device)
 {
-    for (const TSheetStrip &strip : sheet.Strips) {
-        if (sheet.Kind == TSheetKind::TestSheet && strip.Blank())
-            continue;
-        const TRulingPlan &plan = strip.Plan;
-        const int top = clampToInt(strip.Top);
-        const int bottom = clampToInt(int64_t(strip.Top) + plan.LineLength);
-        for (int32_t j = 0; j <= plan.LastLine; ++j) {
-            const int x = clampToInt(strip.Left + LineX(plan, j));
-            printer.MoveTo(x, top);
-            printer.LineTo(x, bottom);
-        }
-    }
-    for (const TSheetRuler &ruler : sheet.Rulers) {
-        const QPoint o = ruler.Origin;
-        // The baseline runs through the last tick's dot: a line ends short
-        // of its end point.
-        const int length = ruler.Ticks.empty() ? 0 : ruler.Ticks.back() + 1;
-        printer.MoveTo(o.x(), o.y());
-        if (ruler.Vertical)
-            printer.LineTo(o.x(), o.y() + length);
-        else
-            printer.LineTo(o.x() + length, o.y());
-        for (size_t k = 0; k < ruler.Ticks.size(); ++k) {
-            const int at = ruler.Ticks[k], reach = ruler.TickLengths[k];
-            if (ruler.Vertical) {
-                printer.MoveTo(o.x(), o.y() + at);
-                printer.LineTo(o.x() + reach, o.y() + at);
-            } else {
-                printer.MoveTo(o.x() + at, o.y());
-                printer.LineTo(o.x() + at, o.y() + reach);
-            }
-        }
-    }
-    for (const TSheetLabel &label : sheet.Labels)
-        printer.DrawLabel(label.Box, label.TextHeight, label.Align, label.Text);
+    // A PDF file's page is a sheet of its own, its dots counted from the
+    // corner of the page as it is drawn.
+    return request.printsToFile() ? SheetPageLayout(request.paper, request.orientation)
+                                  : GratingPageLayout(device, request.orientation);
 }
 
-QString PeriodWords(const TRulingPlan &plan, int32_t dpi)
+TSheet makeSheet(const PrintRequest &request, const TDevicePage &device)
+{
+    const int dpi = request.dpi;
+    const QPageLayout page = sheetPage(request, device);
+    TSheet sheet;
+    if (request.sheet == TSheetKind::Grating) {
+        const TRulingPlan plan = MakeRulingPlan(request.lpi, dpi, request.orientation, request.paper);
+        CheckRulingPlan(plan, request.lpi, dpi);
+        sheet = GratingSheet(plan, dpi);
+    } else {
+        if (dpi <= 0)
+            throw EPrintError(TPrintWords::tr("A printer resolution of %1 DPI cannot print a test sheet. Enter the "
+                                              "resolution of your printer, for example 600 DPI.")
+                                  .arg(dpi));
+        sheet = TestSheet(dpi, request.orientation, request.paper, page.paintRectPixels(dpi).size());
+    }
+    sheet.Page = page;
+    return sheet;
+}
+
+QString PeriodWords(const TRulingPlan &plan, int32_t dpi, double scale)
 {
     if (plan.Step < 2 || dpi <= 0)
         return {};
-    // One period is one step: Step / dpi inches.
-    const double microns = double(plan.Step) * kMicronsPerInch / dpi;
+    // One period is one step: Step / dpi inches, as long as the printer makes an inch.
+    const double microns = printedPeriodMicrons(plan.Step, dpi, scale);
     const double perMillimetre = 1000 / microns;
     const bool whole = std::abs(microns - std::round(microns)) < 0.05;
-    return TSheetWords::tr("%1 µm, %2 lines/mm")
+    const QString words = TSheetWords::tr("%1 µm, %2 lines/mm")
         .arg(QLocale().toString(microns, 'f', whole ? 0 : 1), QLocale().toString(perMillimetre, 'f', 2));
+    return scale == 1 ? words : TSheetWords::tr("%1, %2").arg(words, measuredScaleWords(scale));
 }

@@ -1,10 +1,10 @@
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
 #include "grating/page_layout.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
-#include "printing/device_page.h"
+#include "print_now.h"
+#include "printing/printer_description.h"
 #include "raster_check.h"
 #include "sheet_check.h"
 
@@ -190,11 +190,10 @@ private slots:
         printer.Orientation = orientation;
         printer.Paper = paper;
         printer.Sheet = kind;
-        TCupsPrinterService service(printer);
         // The school's print server stores what reaches it in a folder of its own.
         const QString folder = m_cups.Dir() + (queue == QLatin1String("school") ? "/school/out" : "/out");
         const int before = int(capturedIn(folder).size());
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         QTRY_VERIFY_WITH_TIMEOUT(capturedIn(folder).size() > before, 60000);
         const QStringList documents = capturedIn(folder).mid(before);
@@ -304,11 +303,10 @@ private slots:
         TSelectedPrinter printer;
         printer.Queue = QStringLiteral("letter-only");
         printer.Paper = TPaper::A4;
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         QString refusal;
         try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+            printNow(printer, TLpiChoice::Lpi100, 600, 2);
         } catch (const EPrintError &e) {
             refusal = QString::fromStdString(e.what());
         }
@@ -318,8 +316,7 @@ private slots:
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before);
         // Its Letter prints.
         printer.Paper = TPaper::Letter;
-        TCupsPrinterService letter(printer);
-        PrintGrating(letter, TLpiChoice::Lpi100, 600, 1);
+        printNow(printer, TLpiChoice::Lpi100, 600, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before + 1);
     }
