@@ -676,17 +676,26 @@ private slots:
         QCOMPARE(progress->maximum(), 20);
         QTRY_VERIFY(progress->value() >= 3);
 
-        QString whileStopping;
-        TMessageBoxAnswerer boxes([&](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (status->text().startsWith("Stopping"))
-                whileStopping = status->text();
-        });
-        watch.start(5);
+        // Every status shown, as it is set: the words change with its tooltip.
+        QStringList shown;
+        struct TStatusWatch : QObject {
+            QLabel *Status;
+            QStringList *Shown;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::ToolTipChange)
+                    *Shown << Status->text();
+                return false;
+            }
+        } watch;
+        watch.Status = status;
+        watch.Shown = &shown;
+        status->installEventFilter(&watch);
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
         QTest::mouseClick(stop, Qt::LeftButton);
         waitForRun();
-        watch.stop();
+        status->removeEventFilter(&watch);
+        const QString whileStopping = shown.filter("Stopping").value(0);
         QCOMPARE(whileStopping, QString("Stopping after this copy…"));
         QVERIFY(!progress->isVisible());
         QCOMPARE(boxes.Texts().size(), 1);
@@ -1365,10 +1374,11 @@ private slots:
             QTest::mouseClick(box->findChild<QPushButton *>("OpenManualBtn"), Qt::LeftButton);
         });
         QTest::keyClick(m_form.get(), Qt::Key_F1);
-        QVERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
-                     && text.contains("man diffraction-grating"),
-                 qPrintable(text));
-        QVERIFY2(opened == QUrl("man:diffraction-grating(1)")
+        // The box is window-modal: the key returns at once, the answer comes later.
+        QTRY_VERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
+                         && text.contains("man diffraction-grating"),
+                     qPrintable(text));
+        QTRY_VERIFY2(opened == QUrl("man:diffraction-grating(1)")
                      || (opened.isLocalFile() && opened.toLocalFile().endsWith("README.md")),
                  qPrintable(opened.toString()));
     }
