@@ -1381,10 +1381,11 @@ private slots:
             QTest::mouseClick(box->findChild<QPushButton *>("OpenManualBtn"), Qt::LeftButton);
         });
         QTest::keyClick(m_form.get(), Qt::Key_F1);
-        QVERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
-                     && text.contains("man diffraction-grating"),
-                 qPrintable(text));
-        QVERIFY2(opened == QUrl("man:diffraction-grating(1)")
+        // The box is window-modal: the key returns at once, the answer comes later.
+        QTRY_VERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
+                         && text.contains("man diffraction-grating"),
+                     qPrintable(text));
+        QTRY_VERIFY2(opened == QUrl("man:diffraction-grating(1)")
                      || (opened.isLocalFile() && opened.toLocalFile().endsWith("README.md")),
                  qPrintable(opened.toString()));
     }
