@@ -786,14 +786,21 @@ private slots:
             // Hovering asks the printer again; the tooltip then knows.
             QTRY_VERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
         QStringList buttons;
+        QString whole;
         TMessageBoxAnswerer boxes([&](const QStringList &names) {
             buttons = names;
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                whole = box->text() + ' ' + box->informativeText();
             return answer == "qt_msgbox_cancel" ? QString() : answer;
         });
         clickPrint();
         QCOMPARE(boxes.Texts().size(), answer.isEmpty() ? 0 : 1);
         if (!answer.isEmpty()) {
             QVERIFY2(boxes.Text().contains("prints at 300 DPI, not at the 600 DPI entered"), qPrintable(boxes.Text()));
+            // One sentence pair: the printer said once, then the lines and advice that holds.
+            QVERIFY2(whole.count("prints at 300 DPI") == 1, qPrintable(whole));
+            if (whole.contains(" wide, 100 lines per inch."))
+                QVERIFY2(!whole.contains("to print exactly 100 lines per inch"), qPrintable(whole));
             // Only a resolution that prints the grating exactly is offered.
             QCOMPARE(buttons.contains("UsePrinterResolutionBtn"), lpi == 100);
         }
