@@ -112,7 +112,7 @@ void TApplication::ReportCurrentFailure()
     ReportFailure(message);
 }
 
-void TApplication::ReportFailure(const QString &message)
+void TApplication::ReportFailure(const QString &message, const QString &title)
 {
-    QMessageBox::critical(activeWindow(), QString(), message);
+    QMessageBox::critical(activeWindow(), title.isEmpty() ? tr("Error") : title, message);
 }

@@ -25,8 +25,9 @@ public:
     // Shows the failure being handled (call it inside a catch block) the
     // way every escaped failure is shown.
     static void ReportCurrentFailure();
-    // Shows a failure's message the same way.
-    static void ReportFailure(const QString &message);
+    // Shows a failure's message the same way, in a box titled `title`
+    // (what failed); without one, a general title.
+    static void ReportFailure(const QString &message, const QString &title = QString());
 };
 
 // Qt's own libraries are built without exception support, so a failure must

@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
@@ -217,6 +218,8 @@ void TForm1::PrintSetUpBtnClick()
             UpdatePaperCaption();
             if (result == QDialog::Accepted) {
                 rememberPrinterChoices(m_selectedPrinter);
+                // Setup asked about a file that exists, or it was new.
+                m_replaceConfirmed = m_selectedPrinter.FileName;
                 // The printer's own resolution, where the user chose it there.
                 if (const int dpi = PrinterSetupDialog1->chosenDpi())
                     ui->IntegerEdit1->SetValue(dpi);
@@ -426,7 +429,51 @@ void TForm1::PrintBtnClick()
         return;
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
+    if (m_replaceQuestion)
+        return;
     const PrintRequest request = m_selectedPrinter.request(CheckedLpi(), TypedDpi(), ui->CopySpin->Value());
+    // A file chosen in an earlier run of the program (or made since) is
+    // replaced only once the person has said so in this one.
+    if (!request.fileName.isEmpty() && request.fileName != m_replaceConfirmed
+        && QFileInfo(request.fileName).exists()) {
+        askToReplace(request);
+        return;
+    }
+    startRun(request);
+}
+
+void TForm1::askToReplace(const PrintRequest &request)
+{
+    const QFileInfo info(request.fileName);
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
+                                tr("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("ReplaceQuestion"));
+    box->setInformativeText(tr("A file with this name is already in \"%1\". Printing replaces what it holds.")
+                                .arg(QDir::toNativeSeparators(info.absolutePath())));
+    QPushButton *replace = box->addButton(tr("&Replace"), QMessageBox::AcceptRole);
+    replace->setObjectName(QStringLiteral("ReplaceBtn"));
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_replaceQuestion = box;
+    connect(box, &QMessageBox::finished, this, [this, box, replace, request] {
+        if (box->clickedButton() != replace) {
+            announce(tr("Nothing printed: the file was kept"),
+                     tr("Nothing printed: \"%1\" was kept as it is.").arg(QFileInfo(request.fileName).fileName()));
+            return;
+        }
+        startRun(request);
+    });
+    box->open();
+}
+
+void TForm1::startRun(const PrintRequest &request)
+{
+    // What this run writes is the program's own to write again.
+    if (!request.fileName.isEmpty())
+        m_replaceConfirmed = request.fileName;
     m_runPrinter.clear();
     delete m_job;
     m_job = new PrintJob(request, m_makeTarget, this);
@@ -479,7 +526,7 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
         return;
     }
     if (!failure.isEmpty())
-        TApplication::ReportFailure(failure);
+        TApplication::ReportFailure(failure, tr("Printing Failed"));
 }
 
 void TForm1::announce(const QString &shown, const QString &said)

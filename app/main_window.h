@@ -77,6 +77,9 @@ private:
     void UpdatePaperCaption();
     // A job's question, in a window-modal box; the answer goes to the job.
     void askQuestion(const PrintQuestion &question);
+    // Asks before a run replaces a PDF file that exists; Cancel prints nothing.
+    void askToReplace(const PrintRequest &request);
+    void startRun(const PrintRequest &request);
     void RunProgress(int done, int copies);
     void RunFinished(int done, int copies, const QString &failure);
     // Asks whether to stop after the copy being sent; `thenQuit` ends the program once stopped.
@@ -107,6 +110,8 @@ private:
     QElapsedTimer m_sincePrintKey; // the Print shortcut's last press
     bool m_quitAfterRun = false;
     QPointer<QMessageBox> m_stopQuestion;
+    QPointer<QMessageBox> m_replaceQuestion;
+    QString m_replaceConfirmed; // a PDF file the person has let this run of the program replace
     QLabel *m_status = nullptr;
     class QProgressBar *m_progress = nullptr;
     QToolButton *m_stopBtn = nullptr;

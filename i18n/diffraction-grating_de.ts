@@ -172,6 +172,10 @@
         <source>An unexpected error occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
 </context>
 <context>
     <name>TCommandLine</name>
@@ -945,6 +949,34 @@ Druckt auf „%2“.</translation>
             <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
             <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Printing Failed</source>
+        <translation>Drucken fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Replace File</source>
+        <translation>Datei ersetzen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already exists. Do you want to replace it?</source>
+        <translation>„%1“ ist bereits vorhanden. Möchten Sie die Datei ersetzen?</translation>
+    </message>
+    <message>
+        <source>A file with this name is already in &quot;%1&quot;. Printing replaces what it holds.</source>
+        <translation>Im Ordner „%1“ gibt es bereits eine Datei dieses Namens. Beim Drucken wird ihr Inhalt ersetzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Ersetzen</translation>
+    </message>
+    <message>
+        <source>Nothing printed: the file was kept</source>
+        <translation>Nichts gedruckt: Die Datei bleibt erhalten</translation>
+    </message>
+    <message>
+        <source>Nothing printed: &quot;%1&quot; was kept as it is.</source>
+        <translation>Nichts gedruckt: „%1“ bleibt, wie es ist.</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,7 @@ void TMessageBoxAnswerer::Check()
     if (!box || !box->isVisible())
         return;
     m_texts << box->text();
+    m_titles << box->windowTitle();
     QStringList names;
     for (QAbstractButton *button : box->buttons())
         names << button->objectName();

@@ -21,11 +21,13 @@ public:
     explicit TMessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer = {});
     QStringList Texts() const { return m_texts; }
     QString Text() const { return m_texts.value(0); }
+    QStringList Titles() const { return m_titles; }
 
 private:
     void Check();
 
     std::function<QString(const QStringList &)> m_answer;
     QStringList m_texts;
+    QStringList m_titles;
     QTimer m_poll;
 };

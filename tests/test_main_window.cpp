@@ -551,9 +551,10 @@ private slots:
         QTest::addColumn<QString>("dpi");
         QTest::addColumn<bool>("printerFails");
         QTest::addColumn<QString>("message");
-        QTest::addRow("printer fails") << "600" << true << "The printer stopped responding.";
-        QTest::addRow("lone minus reads 100 DPI") << "-" << false << "100 DPI";
-        QTest::addRow("empty field says so") << "" << false << "The printer resolution is empty.";
+        QTest::addColumn<QString>("title");
+        QTest::addRow("printer fails") << "600" << true << "The printer stopped responding." << "Printing Failed";
+        QTest::addRow("lone minus reads 100 DPI") << "-" << false << "100 DPI" << "Printing Failed";
+        QTest::addRow("empty field says so") << "" << false << "The printer resolution is empty." << "Error";
     }
 
     void failureShowsAnErrorBoxAndTheWindowCarriesOn()
@@ -561,12 +562,14 @@ private slots:
         QFETCH(QString, dpi);
         QFETCH(bool, printerFails);
         QFETCH(QString, message);
+        QFETCH(QString, title);
         retype(dpiEdit(), dpi);
         m_recorder->failAtSend = printerFails ? 1 : 0;
         TMessageBoxAnswerer boxes;
         clickPrint();
         const QString shown = boxes.Text();
         QVERIFY2(shown.contains(message), qPrintable(shown));
+        QCOMPARE(boxes.Titles().value(0), title);
         QVERIFY(m_form->isVisible());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
@@ -1184,6 +1187,90 @@ private slots:
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("kept"));
+        }
+    }
+
+    // A PDF file chosen in an earlier run of the program, which exists now,
+    // is replaced only once the person says so in this run; Cancel (the
+    // default) prints nothing and leaves the file as it was.
+    void rememberedFileIsReplacedOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<QString>("answer"); // empty: no question
+        QTest::addRow("after a restart, Enter cancels") << true << "Cancel";
+        QTest::addRow("after a restart, replace") << true << "Replace";
+        QTest::addRow("confirmed in setup in this run") << false << "";
+    }
+
+    void rememberedFileIsReplacedOnlyWhenAsked()
+    {
+        QFETCH(bool, restart);
+        QFETCH(QString, answer);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("notes.pdf");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        // Chosen in setup, which asks about the file that exists.
+        QDialog *dialog = openSetup();
+        auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
+        QTRY_VERIFY(combo->findData(QString()) >= 0 && combo->count() > 0);
+        QTRY_VERIFY(!dialog->findChild<QLineEdit *>("ResolutionLabel")->text().contains("…"));
+        combo->setCurrentIndex(combo->findData(QString()));
+        retype(dialog->findChild<QLineEdit *>("FileEdit"), folder.filePath("notes"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY((question = dialog->findChild<QMessageBox *>("ReplaceQuestion")) && question->isVisible());
+        chooseButton(question, "Replace");
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(m_printer.FileName, file);
+
+        if (restart) {
+            m_form.reset();
+            m_printer = TSelectedPrinter();
+            m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
+            m_form->ShowCentred();
+            m_form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+            QCOMPARE(m_printer.FileName, file);
+        }
+        m_recorder->clear();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+        if (!answer.isEmpty()) {
+            question = nullptr;
+            QTRY_VERIFY((question = m_form->findChild<QMessageBox *>("ReplaceQuestion")) && question->isVisible());
+            QCOMPARE(question->windowModality(), Qt::WindowModal);
+            QCOMPARE(question->text(), QString("\"notes.pdf\" already exists. Do you want to replace it?"));
+            QCOMPARE(question->defaultButton()->text().remove('&'), QString("Cancel"));
+            QVERIFY(!m_form->IsPrinting());
+            const QPointer<QMessageBox> asked = question;
+            if (answer == "Cancel")
+                QTest::keyClick(question, Qt::Key_Return);
+            else
+                chooseButton(question, answer);
+            QTRY_VERIFY(!asked || !asked->isVisible());
+        }
+        waitForRun();
+        const bool printed = answer != "Cancel";
+        QCOMPARE(m_recorder->documents().size(), size_t(printed ? 1 : 0));
+        const QString status = part<QLabel>("StatusLabel")->text();
+        if (!printed) {
+            QCOMPARE(status, QString("Nothing printed: the file was kept"));
+            QCOMPARE(part<QLabel>("StatusLabel")->accessibleName(), QString("Nothing printed: \"notes.pdf\" was kept as it is."));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("kept"));
+        }
+        // Asked once: the next Print replaces what this run wrote or was let replace.
+        if (printed) {
+            m_recorder->clear();
+            clickPrint();
+            QVERIFY(!m_form->findChild<QMessageBox *>("ReplaceQuestion"));
+            QVERIFY2(m_recorder->documents().size() == 1, qPrintable(part<QLabel>("StatusLabel")->text()));
         }
     }
 
