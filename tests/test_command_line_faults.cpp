@@ -226,11 +226,11 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        const int created = answered("Create-Job");
+        const int created = answered("Print-Job");
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"}, [&](QProcess &program) {
             QElapsedTimer clock;
             clock.start();
-            while (answered("Create-Job") < created + 3 && clock.elapsed() < 30000)
+            while (answered("Print-Job") < created + 3 && clock.elapsed() < 30000)
                 QThread::msleep(2);
             ::kill(pid_t(scheduler), SIGSTOP);
             ::kill(pid_t(program.processId()), signal);
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(int(m_cups.Documents().size()) - documents, went);
     }
 
-    // The scheduler stops right after a Create-Job and resumes only once
+    // The scheduler stops right after it has taken a job and resumes only once
     // the command has given up: the copy it was sending is either
     // withdrawn or named as one that may still print, and nothing is left
     // in the queue waiting for a document that will never come.
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Create-Job", 6,
+        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Print-Job", 6,
                             [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
         QElapsedTimer clock;
         clock.start();
@@ -270,7 +270,8 @@ private slots:
         const bool stalled = stall.Finish();
         ::kill(pid_t(scheduler), SIGCONT);
         QVERIFY(stalled);
-        QVERIFY(m_cups.WaitUntilIdle());
+        // A job left waiting for its document would keep the queue busy.
+        QVERIFY(m_cups.WaitUntilIdle(30000));
 
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
@@ -328,12 +329,12 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
+        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Print-Job", 5,
                            [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
         QVERIFY(kill.Finish());
         QVERIFY(m_cups.Script("restart"));
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.WaitUntilIdle(30000));
 
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
@@ -352,7 +353,7 @@ private slots:
     {
         QVERIFY(m_cups.AddQueue("doomed"));
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
+        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Print-Job", 5,
                              [] { TCupsQueue::Admin("lpadmin", {"-x", "doomed"}); });
         const TCommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
         QVERIFY(remove.Finish());
