@@ -107,6 +107,18 @@
             <numerusform>%n of the %1 copies were finished before this; the others were not started.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</source>
+        <translation><numerusform>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</numerusform><numerusform>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</source>
+        <translation><numerusform>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</numerusform><numerusform>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</source>
+        <translation><numerusform>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</numerusform><numerusform>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TCommandLine</name>
