@@ -1,10 +1,9 @@
 #include "application.h"
 
+#include "app/startup.h"
+
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -31,31 +30,6 @@ protected:
     }
 };
 
-void nameProgram()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("diffraction-grating"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tamsorin Systems"));
-}
-
-// Qt's own translations and the program's, for the system's language.
-void installTranslators(QCoreApplication &app)
-{
-    const QLocale locale;
-    auto *qt = new QTranslator(&app);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    // English plural forms beneath, for any language without its own.
-    auto *english = new QTranslator(&app);
-    if (english->load(QStringLiteral(":/i18n/diffraction-grating_en.qm")))
-        QCoreApplication::installTranslator(english);
-    auto *own = new QTranslator(&app);
-    if (locale.language() != QLocale::English
-        && own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(own);
-}
-
 void describeCommandLine(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
@@ -71,7 +45,7 @@ bool TApplication::AnswerWithoutDisplay(int argc, char **argv, int *exitCode)
 {
     QCoreApplication terminal(argc, argv);
     nameProgram();
-    installTranslators(terminal);
+    loadTranslations(terminal);
     QCommandLineParser parser;
     describeCommandLine(parser);
     // Anything else, Qt's own window options included, is for the window's
@@ -99,7 +73,7 @@ TApplication::TApplication(int &argc, char **argv)
 
 void TApplication::LoadTranslations()
 {
-    installTranslators(*this);
+    loadTranslations(*this);
     setApplicationDisplayName(tr("Diffraction Grating Printer"));
 }
 

@@ -1,5 +1,7 @@
 #include "button_pictures.h"
 
+#include "app/application_icon.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QPainter>
@@ -55,14 +57,10 @@ QIcon SpeedButtonIcon(TButtonPicture picture)
 
 QIcon ApplicationIcon()
 {
-    const QPixmap art(QStringLiteral(":/grating/diffraction-grating.xpm"));
     QIcon icon;
-    // The bands are two pixels wide, so halving keeps every colour.
-    icon.addPixmap(art.scaled(art.size() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    for (int factor : {1, 2, 4, 8}) {
-        QPixmap size = art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        icon.addPixmap(size);
-    }
+    // Every size the icon theme has, each drawn for itself.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(DrawApplicationIcon(size)));
     return icon;
 }
 

@@ -10,8 +10,7 @@ enum class TButtonPicture { PrinterSetup, Print, Preview, Exit };
 // scaled 2 or 3 times instead of being smoothed into a blur.
 QIcon SpeedButtonIcon(TButtonPicture picture);
 
-// The window's icon: bands of spectral colours, at every size drawn dot
-// for dot from the 32-pixel picture.
+// The window's icon at every size of the icon theme (see application_icon.h).
 QIcon ApplicationIcon();
 
 // Makes the dialog buttons' standard pictures (the cross on Close and

@@ -1,19 +1,19 @@
 #include "command_line.h"
 
+#include "app/startup.h"
+
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "printing/cups_messages.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
+#include "printing/print_job.h"
+#include "printing/print_target.h"
 #include "printing/queue_listing.h"
 #include "printing/selected_printer.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <atomic>
 #include <cmath>
@@ -435,22 +435,6 @@ void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &m
         g_qtHandler(type, context, message);
 }
 
-void loadTranslations(QCoreApplication &app)
-{
-    const QLocale locale;
-    auto *qt = new QTranslator(&app);
-    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
-    // English plural forms beneath, for any language without its own.
-    auto *english = new QTranslator(&app);
-    if (english->load(QStringLiteral(":/i18n/diffraction-grating_en.qm")))
-        QCoreApplication::installTranslator(english);
-    auto *own = new QTranslator(&app);
-    if (locale.language() != QLocale::English
-        && own->load(locale, QStringLiteral("diffraction-grating"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(own);
-}
-
 int listPrinters()
 {
     const TQueueListing listing = ListQueuesWithResolutions();
@@ -503,45 +487,50 @@ void takeSignals()
 // The question the window asks once the printer has said what it is,
 // answered "no" unless --anyway says yes; a paused printer is told, not
 // asked about.
-struct TAnswer : TPrintControl {
-    TCupsPrinterService &Service;
+struct TAnswer {
     TLpiChoice Lpi;
-    TOrientation Orientation;
     bool Anyway;
     QString Refusal;
-    int Done = 0;
-    TAnswer(TCupsPrinterService &service, TLpiChoice lpi, TOrientation orientation, bool anyway)
-        : Service(service), Lpi(lpi), Orientation(orientation), Anyway(anyway) {}
-    bool Confirm(int32_t &dpi) override
+    std::atomic<int> Done{0};
+    TAnswer(TLpiChoice lpi, bool anyway)
+        : Lpi(lpi), Anyway(anyway) {}
+    PrintAnswer Ask(const PrintQuestion &question)
     {
         if (g_signal)
-            return false;
-        const TResolutionMismatch mismatch = CheckPrinterResolution(Lpi, dpi, Service.Resolution(), Orientation);
-        if (mismatch.Applies && !Anyway) {
-            const QString advice = mismatch.Suggested
-                ? TCommandWords::tr("--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all "
-                                    "the same.")
-                      .arg(mismatch.Suggested)
-                      .arg(int(Lpi))
-                      .arg(dpi)
-                : TCommandWords::tr("None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 "
-                                    "DPI all the same.")
-                      .arg(int(Lpi))
-                      .arg(dpi);
-            Refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
-                          .arg(Service.PrinterName())
-                          .arg(mismatch.PrinterDpi)
-                          .arg(dpi)
-                + QLatin1Char(' ') + mismatch.Lines + QLatin1Char(' ') + advice;
-            return false;
+            return {};
+        const int dpi = question.dpi;
+        if (question.kind == PrintQuestion::Kind::Waiting) {
+            writeLine(stderr, TCommandWords::tr("Warning: %1").arg(question.reason));
+            return {true, dpi};
         }
-        const QString waiting = Service.WaitReason();
-        if (!waiting.isEmpty())
-            writeLine(stderr, TCommandWords::tr("Warning: %1").arg(waiting));
-        return true;
+        if (Anyway)
+            return {true, dpi};
+        const TResolutionMismatch &mismatch = question.mismatch;
+        const QString advice = mismatch.Suggested
+            ? TCommandWords::tr("--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all "
+                                "the same.")
+                  .arg(mismatch.Suggested)
+                  .arg(int(Lpi))
+                  .arg(dpi)
+            : TCommandWords::tr("None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 "
+                                "DPI all the same.")
+                  .arg(int(Lpi))
+                  .arg(dpi);
+        Refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+                      .arg(question.printer)
+                      .arg(mismatch.PrinterDpi)
+                      .arg(dpi)
+            + QLatin1Char(' ') + mismatch.Lines + QLatin1Char(' ') + advice;
+        return {};
     }
-    bool StopRequested() override { return g_signal != 0; }
-    void CopyDone(int32_t done) override { Done = done; }
+    PrintSteering steering()
+    {
+        PrintSteering steering;
+        steering.ask = [this](const PrintQuestion &question) { return Ask(question); };
+        steering.stopRequested = [] { return g_signal != 0; };
+        steering.copyDone = [this](int done) { Done = done; };
+        return steering;
+    }
 };
 
 } // namespace
@@ -616,9 +605,8 @@ int RunCommandLine(int argc, char **argv)
     } else {
         app = new QCoreApplication(qtArgc, qtArgv);
     }
-    QCoreApplication::setApplicationName(QLatin1String(kProgram));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.9"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Tamsorin Systems"));
+    // The same start as the window's.
+    nameProgram();
     loadTranslations(*app);
     SetFailureWords(TFailureWords::CommandLine);
 
@@ -755,15 +743,14 @@ int RunCommandLine(int argc, char **argv)
         selected.Queue = fallback.Queue;
     }
 
-    TCupsPrinterService service(selected);
-    TAnswer answer(service, choice, selected.Orientation, read.Has(TOption::Anyway));
+    const PrintRequest request = selected.request(choice, resolution, count);
+    TAnswer answer(choice, read.Has(TOption::Anyway));
     QString failure;
     try {
-        PrintGrating(service, choice, resolution, count, &answer);
+        runPrintJob(request, *makePrintTarget(request), answer.steering());
     } catch (const std::exception &e) {
         failure = QString::fromStdString(e.what());
     }
-    service.EndCommand();
     if (!failure.isEmpty())
         return failed(failure);
     if (!answer.Refusal.isEmpty())

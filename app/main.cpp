@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
-#include "printing/cups_printer_service.h"
+#include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 
 int main(int argc, char *argv[])
@@ -14,10 +14,10 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     app.LoadTranslations();
     app.ProcessCommandLine();
-    // One selected printer for the whole run, shared by setup and printing.
+    // The printer as chosen in setup, and what the printers say of themselves.
     TSelectedPrinter printer;
-    TCupsPrinterService printService(printer);
-    TForm1 Form1(printer, printService, printService.PrinterInfo());
+    PrinterCatalog printers;
+    TForm1 Form1(printer, printers);
     Form1.ShowCentred();
     return app.exec();
 }

@@ -7,11 +7,11 @@
 #include "app/printer_setup_dialog.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
+#include "grating/page_layout.h"
+#include "grating/preview_page.h"
+#include "grating/print_error.h"
 #include "grating/sheet.h"
-#include "printing/preview_printer.h"
-#include "grating/print_command.h"
-#include "grating/printer_service.h"
-#include "printing/print_run.h"
+#include "printing/print_document.h"
 #include "printing/printer_catalog.h"
 #include "printing/selected_printer.h"
 #include "ui_main_window.h"
@@ -51,14 +51,13 @@ constexpr QRect kStopBounds(76, 2, 23, 22);
 
 } // namespace
 
-TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TPrinterCatalog &printers,
+TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget,
                QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_selectedPrinter(selectedPrinter)
-    , m_printService(printService)
     , m_printers(printers)
-    , m_run(new TPrintRun(printService, this))
+    , m_makeTarget(std::move(makeTarget))
 {
     initResources();
     InstallAccessibility();
@@ -133,9 +132,6 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService,
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
         action->setAutoRepeat(false);
-    connect(m_run, &TPrintRun::Confirming, this, &TForm1::RunConfirming);
-    connect(m_run, &TPrintRun::Progress, this, &TForm1::RunProgress);
-    connect(m_run, &TPrintRun::Finished, this, &TForm1::RunFinished);
     ShowRunState();
 
     // The grating resolution is one exclusive group: exactly one choice,
@@ -171,7 +167,7 @@ TForm1::~TForm1() = default;
 
 bool TForm1::IsPrinting() const
 {
-    return m_run->IsRunning();
+    return m_job && m_job->isRunning();
 }
 
 void TForm1::AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)())
@@ -193,7 +189,7 @@ void TForm1::ShowCentred()
     show();
     // Once the window is up: learn about the printer (loading libcups) in
     // the background, for the tooltips and the preview.
-    QTimer::singleShot(0, this, [this] { m_printService.Refresh(); });
+    QTimer::singleShot(0, this, [this] { refreshPrinter(); });
 }
 
 void TForm1::KeepTabStopOnChoice()
@@ -214,7 +210,7 @@ void TForm1::PrintSetUpBtnClick()
                 // The printer's own resolution, where the user chose it there.
                 if (const int dpi = PrinterSetupDialog1->chosenDpi())
                     ui->IntegerEdit1->SetValue(dpi);
-                m_printService.Refresh();
+                refreshPrinter();
             }
             updatePageWords();
             UpdateGratingSummary();
@@ -230,7 +226,7 @@ void TForm1::PrintSetUpBtnClick()
 
 void TForm1::updatePageWords()
 {
-    const bool testSheet = m_printService.Sheet() == TSheetKind::TestSheet;
+    const bool testSheet = m_selectedPrinter.Sheet == TSheetKind::TestSheet;
     setWindowTitle(testSheet ? tr("Create Grating Test Sheet") : tr("Create Diffraction Grating"));
     const QString print = testSheet ? tr("Print Test Sheet") : tr("Print Grating");
     const QString preview = testSheet ? tr("Preview Test Sheet") : tr("Preview Grating");
@@ -306,7 +302,7 @@ void TForm1::openManual()
 
 void TForm1::UpdatePaperCaption()
 {
-    const QString caption = m_printService.Paper() == TPaper::A4 ? tr("A4 Size (210 x 297 mm)") : m_letterCaption;
+    const QString caption = m_selectedPrinter.Paper == TPaper::A4 ? tr("A4 Size (210 x 297 mm)") : m_letterCaption;
     if (ui->Label3->text() == caption)
         return;
     ui->Label3->setText(caption);
@@ -322,56 +318,77 @@ int TForm1::TypedDpi() const
     return ui->IntegerEdit1->Value();
 }
 
-bool TForm1::ConfirmResolution(TLpiChoice lpi, int &dpi)
+TCupsQueueInfo TForm1::knownPrinter() const
 {
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
-    if (!mismatch.Applies)
-        return true;
-    QMessageBox box(QMessageBox::Warning, tr("Printer Resolution"),
-                    tr("The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
-                        .arg(m_printService.PrinterName())
-                        .arg(mismatch.PrinterDpi)
-                        .arg(dpi),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("ResolutionQuestion"));
-    // The heading has said what the printer is: the lines and the advice follow.
-    box.setInformativeText(mismatch.Lines + QLatin1Char(' ') + mismatch.Advice);
-    QPushButton *useTheirs = nullptr;
-    if (mismatch.Suggested) {
-        useTheirs = box.addButton(tr("&Use %1 DPI").arg(mismatch.Suggested), QMessageBox::AcceptRole);
-        useTheirs->setObjectName(QStringLiteral("UsePrinterResolutionBtn"));
-    }
-    QPushButton *anyway = box.addButton(tr("&Print at %1 DPI Anyway").arg(dpi), QMessageBox::DestructiveRole);
-    anyway->setObjectName(QStringLiteral("PrintAnywayBtn"));
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(useTheirs ? useTheirs : cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == anyway)
-        return true;
-    if (useTheirs && box.clickedButton() == useTheirs) {
-        ui->IntegerEdit1->SetValue(mismatch.Suggested);
-        dpi = mismatch.Suggested;
-        return true;
-    }
-    return false;
+    if (m_selectedPrinter.PrintsToFile())
+        return {};
+    const TCupsQueueInfo info = m_printers.known(m_selectedPrinter.Queue);
+    return info.Exists ? info : TCupsQueueInfo();
 }
 
-bool TForm1::ConfirmWaiting()
+QString TForm1::printerName() const
 {
-    const QString reason = m_printService.WaitReason();
-    if (reason.isEmpty())
-        return true;
-    QMessageBox box(QMessageBox::Question, tr("Printer Paused"), reason, QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("WaitingQuestion"));
-    box.setInformativeText(tr("Send the %n job(s) anyway?", nullptr, std::max(1, m_run->Copies())));
-    QPushButton *send = box.addButton(tr("&Send Anyway"), QMessageBox::AcceptRole);
-    send->setObjectName(QStringLiteral("SendAnywayBtn"));
-    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == send;
+    if (m_selectedPrinter.PrintsToFile())
+        return QFileInfo(m_selectedPrinter.FileName).fileName();
+    return m_selectedPrinter.Queue.isEmpty() ? knownPrinter().Queue : m_selectedPrinter.Queue;
+}
+
+void TForm1::refreshPrinter()
+{
+    if (!m_selectedPrinter.PrintsToFile())
+        m_printers.describeQueue(m_selectedPrinter.Queue);
+}
+
+void TForm1::askQuestion(const PrintQuestion &question)
+{
+    // Window-modal and answered when it closes: the window's event loop
+    // stays the only one, and the job waits for the answer.
+    auto *box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton *yes = nullptr;
+    QPushButton *useTheirs = nullptr;
+    const TResolutionMismatch &mismatch = question.mismatch;
+    if (question.kind == PrintQuestion::Kind::Resolution) {
+        box->setIcon(QMessageBox::Warning);
+        box->setWindowTitle(tr("Printer Resolution"));
+        box->setText(tr("The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+                         .arg(question.printer)
+                         .arg(mismatch.PrinterDpi)
+                         .arg(question.dpi));
+        box->setObjectName(QStringLiteral("ResolutionQuestion"));
+        // The heading has said what the printer is: the lines and the advice follow.
+        box->setInformativeText(mismatch.Lines + QLatin1Char(' ') + mismatch.Advice);
+        if (mismatch.Suggested) {
+            useTheirs = box->addButton(tr("&Use %1 DPI").arg(mismatch.Suggested), QMessageBox::AcceptRole);
+            useTheirs->setObjectName(QStringLiteral("UsePrinterResolutionBtn"));
+        }
+        yes = box->addButton(tr("&Print at %1 DPI Anyway").arg(question.dpi), QMessageBox::DestructiveRole);
+        yes->setObjectName(QStringLiteral("PrintAnywayBtn"));
+    } else {
+        box->setIcon(QMessageBox::Question);
+        box->setWindowTitle(tr("Printer Paused"));
+        box->setText(question.reason);
+        box->setObjectName(QStringLiteral("WaitingQuestion"));
+        box->setInformativeText(tr("Send the %n job(s) anyway?", nullptr, std::max(1, question.copies)));
+        yes = box->addButton(tr("&Send Anyway"), QMessageBox::AcceptRole);
+        yes->setObjectName(QStringLiteral("SendAnywayBtn"));
+    }
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(useTheirs ? useTheirs : cancel);
+    box->setEscapeButton(cancel);
+    QPointer<PrintJob> job = m_job;
+    connect(box, &QMessageBox::finished, this, [this, box, yes, useTheirs, job, question] {
+        PrintAnswer answer;
+        if (box->clickedButton() == yes) {
+            answer = {true, question.dpi};
+        } else if (useTheirs && box->clickedButton() == useTheirs) {
+            ui->IntegerEdit1->SetValue(question.mismatch.Suggested);
+            answer = {true, question.mismatch.Suggested};
+        }
+        if (job)
+            job->answer(answer);
+    });
+    box->open();
 }
 
 void TForm1::PrintKeyPressed()
@@ -390,28 +407,26 @@ void TForm1::PrintBtnClick()
 {
     // One gesture, one run: a click during a run, or so soon after it that
     // it was part of the same double click, starts nothing.
-    if (m_run->IsRunning()
+    if (IsPrinting()
         || (m_sinceRun.isValid() && m_sinceRun.elapsed() < QApplication::doubleClickInterval()))
         return;
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
-    const int dpi = TypedDpi();
-    m_runLpi = CheckedLpi();
-    const int copies = ui->CopySpin->Value();
+    const PrintRequest request = m_selectedPrinter.request(CheckedLpi(), TypedDpi(), ui->CopySpin->Value());
     m_runPrinter.clear();
-    m_run->Start(m_runLpi, dpi, copies);
+    delete m_job;
+    m_job = new PrintJob(request, m_makeTarget, this);
+    connect(m_job, &PrintJob::described, this, [this](const QString &printer, const TCupsQueueInfo &info) {
+        // What the job's own question learned is what the window knows now.
+        m_printers.remember(m_job->request().queue, info);
+        m_runPrinter = printer;
+        ShowRunState();
+    });
+    connect(m_job, &PrintJob::questionAsked, this, &TForm1::askQuestion);
+    connect(m_job, &PrintJob::progress, this, &TForm1::RunProgress);
+    connect(m_job, &PrintJob::finished, this, &TForm1::RunFinished);
+    m_job->start();
     ShowRunState();
-}
-
-void TForm1::RunConfirming(int dpi)
-{
-    // The printer has just been asked about itself, on the command's own
-    // connection: these questions use what it said.
-    m_runPrinter = m_printService.PrinterName();
-    ShowRunState();
-    int chosen = dpi;
-    const bool print = ConfirmResolution(m_runLpi, chosen) && ConfirmWaiting();
-    m_run->Answer(print, chosen);
 }
 
 void TForm1::RunProgress(int, int)
@@ -422,12 +437,12 @@ void TForm1::RunProgress(int, int)
 void TForm1::RunFinished(int done, int copies, const QString &failure)
 {
     m_sinceRun.start();
-    const bool stopped = m_run->StopAsked() && done < copies && failure.isEmpty();
+    const bool stopped = m_job->stopAsked() && done < copies && failure.isEmpty();
     if (m_stopQuestion)
         m_stopQuestion->reject();
     ShowRunState();
     if (copies > 0 && (done > 0 || stopped)) {
-        const QString printer = m_runPrinter.isEmpty() ? m_printService.PrinterName() : m_runPrinter;
+        const QString printer = m_runPrinter.isEmpty() ? printerName() : m_runPrinter;
         const QString said = stopped
             ? tr("Stopped: %n of the %1 copies went to \"%2\"; the others were not sent.", nullptr, done)
                   .arg(copies)
@@ -465,7 +480,7 @@ void TForm1::SetStatus(const QString &shown, const QString &said)
 
 void TForm1::ShowRunState()
 {
-    const bool running = m_run->IsRunning();
+    const bool running = IsPrinting();
     // What a run reads stays as it is until the run is over.
     for (QAction *action : {m_setupAction, m_previewAction, m_printAction})
         action->setEnabled(!running);
@@ -479,9 +494,11 @@ void TForm1::ShowRunState()
         unsetCursor();
     if (!running)
         return;
-    const int done = m_run->Done();
-    const int copies = m_run->Copies();
-    if (m_runPrinter.isEmpty())
+    const int done = m_job->done();
+    const int copies = m_job->request().copies;
+    if (m_job->stopAsked())
+        SetStatus(tr("Stopping…"), tr("Stopping…"));
+    else if (m_runPrinter.isEmpty())
         SetStatus(tr("asking…"), tr("Asking the printing service about the printer…"));
     else
         SetStatus(tr("%1 of %2").arg(done).arg(copies),
@@ -490,7 +507,7 @@ void TForm1::ShowRunState()
 
 void TForm1::StopBtnClick()
 {
-    if (m_run->IsRunning())
+    if (IsPrinting())
         AskToStop(false);
 }
 
@@ -502,8 +519,8 @@ void TForm1::AskToStop(bool thenQuit)
                                 tr("Stop printing after the copy being sent?"), QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("StopQuestion"));
     box->setInformativeText(tr("%n of the %1 copies have been sent; the copies not yet sent will not be printed.",
-                               nullptr, m_run->Done())
-                                .arg(m_run->Copies()));
+                               nullptr, m_job->done())
+                                .arg(m_job->request().copies));
     QPushButton *stop = box->addButton(thenQuit ? tr("&Stop and Exit") : tr("&Stop Printing"), QMessageBox::AcceptRole);
     stop->setObjectName(QStringLiteral("StopPrintingBtn"));
     QPushButton *keep = box->addButton(tr("&Keep Printing"), QMessageBox::RejectRole);
@@ -516,10 +533,15 @@ void TForm1::AskToStop(bool thenQuit)
             return;
         if (thenQuit)
             m_quitAfterRun = true;
-        if (m_run->IsRunning())
-            m_run->Stop();
-        else if (thenQuit)
+        if (IsPrinting()) {
+            // Gone at once on Exit, while the copy being sent is settled.
+            if (thenQuit)
+                hide();
+            m_job->stop();
+            ShowRunState();
+        } else if (thenQuit) {
             ExitBtnClick();
+        }
     });
     m_stopQuestion = box;
     box->open();
@@ -527,14 +549,14 @@ void TForm1::AskToStop(bool thenQuit)
 
 void TForm1::UpdatePrintTip()
 {
-    const QString printer = m_printService.PrinterName();
+    const QString printer = printerName();
     ui->PrintBtn->setToolTip(printer.isEmpty() ? tr("%1\nPrints to the default printer.").arg(m_printTip)
                                                : tr("%1\nPrints to \"%2\".").arg(m_printTip, printer));
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_run->IsRunning() && !m_quitAfterRun) {
+    if (IsPrinting() && !m_quitAfterRun) {
         event->ignore();
         AskToStop(true);
         return;
@@ -548,14 +570,20 @@ void TForm1::PreviewBtnClick()
     // printed, so a refusal comes as the same error box.
     const int dpi = TypedDpi();
     const TLpiChoice lpi = CheckedLpi();
-    TPreviewPrinter preview(m_printService);
-    PrintGrating(preview, lpi, dpi, 1);
+    const PrintRequest request = m_selectedPrinter.request(lpi, dpi, 1);
+    const PreviewPage page(makeSheet(request, devicePageFor(knownPrinter(), request)));
     // Shown with what is known of the printer; the next one knows more.
-    m_printService.Refresh();
-    auto *dialog = new TPreviewDialog(preview.Page(), SheetSummary(lpi, dpi), this);
-    dialog->setWindowTitle(m_printService.Sheet() == TSheetKind::TestSheet ? tr("Preview Test Sheet")
-                                                                           : tr("Preview Grating"));
-    dialog->showLaserCheck(laserGratings(m_printService.Sheet(), lpi, dpi));
+    refreshPrinter();
+    auto *dialog = new TPreviewDialog(page, SheetSummary(lpi, dpi), this);
+    const bool testSheet = m_selectedPrinter.Sheet == TSheetKind::TestSheet;
+    dialog->setWindowTitle(testSheet ? tr("Preview Test Sheet") : tr("Preview Grating"));
+    dialog->setPrintText(testSheet ? tr("&Print Test Sheet") : tr("&Print Grating"));
+    // Print from the preview: it closes, and the window prints what it showed.
+    connect(dialog, &TPreviewDialog::printRequested, this, [this, dialog] {
+        dialog->accept();
+        ReportingFailures(this, &TForm1::PrintBtnClick)();
+    });
+    dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -574,11 +602,16 @@ TLpiChoice TForm1::CheckedLpi() const
 
 QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 {
-    QString summary = DescribeGrating(lpi, dpi, m_printService.Orientation(), m_printService.Paper());
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, m_printService.Orientation()), dpi);
+    const TOrientation orientation = m_selectedPrinter.Orientation;
+    // What the printer's printable area holds, not the whole paper.
+    const PrintRequest request = m_selectedPrinter.request(lpi, dpi, 1);
+    const QSize printable =
+        dpi > 0 ? PrintableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
+    QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper, printable);
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
+    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, orientation);
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
     return summary;
@@ -586,7 +619,7 @@ QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
 
 QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
 {
-    if (m_printService.Sheet() == TSheetKind::Grating)
+    if (m_selectedPrinter.Sheet == TSheetKind::Grating)
         return GratingSummary(lpi, dpi);
     QString summary = tr("Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a "
                          "100 mm ruler across the top and a 4 in ruler down the left.")
@@ -597,7 +630,8 @@ QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
     if (!finer.isEmpty())
         summary += QLatin1Char(' ') + tr("Below them, the finer gratings this resolution rules on whole dots: %1 LPI.")
                                           .arg(finer.join(QStringLiteral(", ")));
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, m_printService.Resolution(), m_printService.Orientation());
+    const TResolutionMismatch mismatch =
+        CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, m_selectedPrinter.Orientation);
     if (mismatch.Applies)
         summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
     return summary;
@@ -607,7 +641,7 @@ void TForm1::UpdateGratingSummary()
 {
     const QString summary = ui->IntegerEdit1->text().isEmpty()
         ? tr("Type the resolution of your printer in dots per inch (DPI).")
-        : m_printService.Sheet() == TSheetKind::TestSheet ? SheetSummary(CheckedLpi(), ui->IntegerEdit1->Value())
+        : m_selectedPrinter.Sheet == TSheetKind::TestSheet ? SheetSummary(CheckedLpi(), ui->IntegerEdit1->Value())
                                                           : GratingSummary(CheckedLpi(), ui->IntegerEdit1->Value());
     ui->IntegerEdit1->setToolTip(summary);
     // Heard after the name, as the tooltip is seen: what the number typed gives.
@@ -626,7 +660,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (watched == ui->PrintBtn)
             UpdatePrintTip();
         if (watched == ui->IntegerEdit1 || watched == ui->PrintBtn)
-            m_printService.Refresh();
+            refreshPrinter();
     }
     if (watched == ui->Label2 && event->type() == QEvent::Shortcut) {
         if (QAbstractButton *choice = ui->GratingGroup->checkedButton())
@@ -638,7 +672,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::ExitBtnClick()
 {
-    if (m_run->IsRunning()) {
+    if (IsPrinting()) {
         AskToStop(true);
         return;
     }

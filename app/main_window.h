@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grating/ruling_plan.h"
+#include "printing/print_job.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -12,10 +13,9 @@ class QAction;
 class QLabel;
 class QMessageBox;
 class QToolButton;
-class TPrinterCatalog;
-class TPrintRun;
-class TPrinterService;
+class PrinterCatalog;
 class TPrinterSetupDialog;
+struct TCupsQueueInfo;
 struct TSelectedPrinter;
 
 namespace Ui {
@@ -29,10 +29,11 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    // The window prints through `printService`, sets up `selectedPrinter`
-    // and lists the printers `printers` knows; all belong to the
-    // application and outlive the window.
-    TForm1(TSelectedPrinter &selectedPrinter, TPrinterService &printService, TPrinterCatalog &printers,
+    // The window sets up `selectedPrinter` and learns about printers from
+    // `printers`, both the application's, which outlive the window. Each
+    // Print makes a request of them and the fields, and a job that sends
+    // it where `makeTarget` says (by default CUPS or a PDF file).
+    TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget = {},
            QWidget *parent = nullptr);
     ~TForm1() override;
 
@@ -59,9 +60,14 @@ private:
     void KeepTabStopOnChoice();
     // The printer resolution as typed; an empty field is refused in words.
     int TypedDpi() const;
-    // Where the printer says it prints at another resolution, asks once
-    // whether to go on; false when the user would rather not print.
-    bool ConfirmResolution(TLpiChoice lpi, int &dpi);
+    // What is known of the selected printer, never asking it; empty for a
+    // PDF file or a printer not described yet.
+    TCupsQueueInfo knownPrinter() const;
+    // The selected printer as the user knows it; empty for a default
+    // printer not known yet.
+    QString printerName() const;
+    // Asks about the selected printer in the background, for next time.
+    void refreshPrinter();
     // The printer-resolution field's tooltip tells the grating it gives.
     void UpdateGratingSummary();
     QString GratingSummary(TLpiChoice lpi, int dpi) const;
@@ -69,9 +75,8 @@ private:
     QString SheetSummary(TLpiChoice lpi, int dpi) const;
     // The paper caption names the paper the selected printer has.
     void UpdatePaperCaption();
-    // Where a job would wait (a paused printer), asks whether to send it.
-    bool ConfirmWaiting();
-    void RunConfirming(int dpi);
+    // A job's question, in a window-modal box; the answer goes to the job.
+    void askQuestion(const PrintQuestion &question);
     void RunProgress(int done, int copies);
     void RunFinished(int done, int copies, const QString &failure);
     // Asks whether to stop after the copy being sent; `thenQuit` ends the program once stopped.
@@ -90,10 +95,9 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     TPrinterSetupDialog *PrinterSetupDialog1 = nullptr; // made on first use
     TSelectedPrinter &m_selectedPrinter;
-    TPrinterService &m_printService;
-    TPrinterCatalog &m_printers;
-    TPrintRun *m_run = nullptr;
-    TLpiChoice m_runLpi = TLpiChoice::Lpi100;
+    PrinterCatalog &m_printers;
+    PrintJob::TargetMaker m_makeTarget;
+    PrintJob *m_job = nullptr; // the run under way, or the last one
     QString m_runPrinter;
     QElapsedTimer m_sinceRun; // a click this soon after a run belongs to it
     QElapsedTimer m_sincePrintKey; // the Print shortcut's last press

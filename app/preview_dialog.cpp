@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -27,7 +28,7 @@ constexpr QSize kFrameRoom(16, 64);
 
 } // namespace
 
-TPagePreview::TPagePreview(const TPreviewPage &page, QWidget *parent)
+TPagePreview::TPagePreview(const PreviewPage &page, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
 {
@@ -47,7 +48,7 @@ void TPagePreview::SetZoom(qreal zoom)
 
 QSize TPagePreview::sizeHint() const
 {
-    return (QSizeF(m_page.Paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
+    return (QSizeF(m_page.paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
 }
 
 void TPagePreview::paintEvent(QPaintEvent *)
@@ -55,11 +56,11 @@ void TPagePreview::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Lines far narrower than a pixel show as the grey they make to the eye.
     painter.setRenderHint(QPainter::Antialiasing, m_zoom < 1);
-    painter.translate(-QPointF(m_page.Paper.topLeft()) * m_zoom);
-    m_page.Render(painter, m_zoom);
+    painter.translate(-QPointF(m_page.paper.topLeft()) * m_zoom);
+    m_page.render(painter, m_zoom);
 }
 
-TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent)
+TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent)
     : QDialog(parent)
     , m_page(std::move(page))
     , m_zoomWords(new QLabel(this))
@@ -79,6 +80,11 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     m_scroll->setAccessibleName(tr("Sheet"));
     m_scroll->setAccessibleDescription(tr("The sheet as it will print; the arrow keys scroll it"));
 
+    m_print = new QPushButton(tr("&Print"), this);
+    m_print->setObjectName(QStringLiteral("PreviewPrintBtn"));
+    m_print->setToolTip(tr("Print the sheet shown (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
+    connect(m_print, &QPushButton::clicked, this, &TPreviewDialog::printRequested);
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QPushButton::animateClick);
     auto *fit = new QPushButton(tr("&Fit Page"), this);
     auto *dots = new QPushButton(tr("&Actual Dots"), this);
     auto *zoomIn = new QPushButton(tr("Zoom &In"), this);
@@ -86,13 +92,18 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
     zoomIn->setObjectName(QStringLiteral("ZoomInBtn"));
     fit->setToolTip(tr("Show the whole sheet"));
     dots->setToolTip(tr("One screen pixel for each printer dot"));
+    dots->setObjectName(QStringLiteral("ActualDotsBtn"));
     // Beside the underlined letters, which a button's own shortcut would replace.
-    connect(new QShortcut(QKeySequence::ZoomIn, this), &QShortcut::activated, zoomIn, &QPushButton::animateClick);
+    // Ctrl and "+", and Ctrl and the key that holds "+" unshifted on most
+    // keyboards: one shortcut, so that neither is ambiguous with the other.
+    auto *zoomInKeys = new QShortcut(this);
+    zoomInKeys->setKeys(QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    connect(zoomInKeys, &QShortcut::activated, zoomIn, &QPushButton::animateClick);
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, zoomOut, &QPushButton::animateClick);
     zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
     zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
     connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
-    connect(dots, &QPushButton::clicked, this, [this] { ZoomBy(1 / m_preview->Zoom()); });
+    connect(dots, &QPushButton::clicked, this, &TPreviewDialog::ZoomToActualDots);
     connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
     connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
 
@@ -105,6 +116,8 @@ TPreviewDialog::TPreviewDialog(TPreviewPage page, const QString &summary, QWidge
         zoomRow->addWidget(b);
     }
     zoomRow->addStretch();
+    m_print->setAutoDefault(false);
+    zoomRow->addWidget(m_print);
     zoomRow->addWidget(buttons);
 
     m_zoomWords->setObjectName(QStringLiteral("ZoomWordsLabel"));
@@ -142,7 +155,7 @@ qreal TPreviewDialog::FitZoom() const
 {
     // The view without scroll bars: the whole sheet needs none.
     const QSize room = m_scroll->maximumViewportSize();
-    const QSizeF paper = m_page.Paper.size();
+    const QSizeF paper = m_page.paper.size();
     if (paper.isEmpty() || room.isEmpty())
         return m_preview->Zoom();
     return std::min(room.width() / paper.width(), room.height() / paper.height());
@@ -181,7 +194,7 @@ void TPreviewDialog::ZoomBy(qreal factor)
     // The lines start at the printable corner: keep it where it shows, or
     // bring it to the middle of the view.
     QWidget *viewport = m_scroll->viewport();
-    const QPointF corner = -QPointF(m_page.Paper.topLeft()) * m_preview->Zoom();
+    const QPointF corner = -QPointF(m_page.paper.topLeft()) * m_preview->Zoom();
     QPoint anchor = m_preview->mapTo(viewport, corner.toPoint());
     if (!viewport->rect().contains(anchor))
         anchor = viewport->rect().center();
@@ -211,18 +224,77 @@ LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &grati
     return m_laserCheck;
 }
 
+void TPreviewDialog::setPrintText(const QString &text)
+{
+    m_print->setText(text);
+}
+
+void TPreviewDialog::ZoomToActualDots()
+{
+    ZoomBy(1 / DevicePixelsPerDot());
+}
+
+qreal TPreviewDialog::DevicePixelsPerDot() const
+{
+    return m_preview->Zoom() * m_preview->devicePixelRatioF();
+}
+
+qreal TPreviewDialog::RuledDarkness() const
+{
+    // The middle of the ruled part, drawn as the view draws it.
+    const QRect ruled = m_page.ruled();
+    if (ruled.isEmpty())
+        return 1;
+    const qreal zoom = m_preview->Zoom();
+    QImage patch(8, 8, QImage::Format_RGB32);
+    patch.fill(Qt::white);
+    QPainter painter(&patch);
+    painter.setRenderHint(QPainter::Antialiasing, zoom < 1);
+    painter.translate(-QPointF(ruled.center()) * zoom);
+    m_page.render(painter, zoom);
+    painter.end();
+    int darkest = 255;
+    for (int y = 0; y < patch.height(); ++y)
+        for (int x = 0; x < patch.width(); ++x)
+            darkest = std::min(darkest, qGray(patch.pixel(x, y)));
+    return 1 - darkest / 255.0;
+}
+
 void TPreviewDialog::UpdateZoomWords()
 {
-    const qreal zoom = m_preview->Zoom();
+    // In the screen's own pixels, so that 100 % is a pixel a dot on a
+    // screen of any scale.
+    const qreal zoom = DevicePixelsPerDot();
     const QString percent = QLocale().toString(zoom * 100, 'f', zoom < 0.1 ? 1 : 0);
-    m_zoomWords->setText(zoom < 1 ? tr("Zoom %1%: the lines are finer than the screen's pixels and show as the grey "
+    // Too faint to see at all: a sheet that looks blank says where the lines are.
+    const qreal darkness = zoom < 1 ? RuledDarkness() : 1;
+    m_zoomWords->setText(zoom < 1 && darkness < 0.05
+                  ? tr("Zoom %1%: the lines are too fine to show at this zoom; together they make a grey of %2% "
+                       "that looks like blank paper. Zoom in to see them one by one.")
+                        .arg(percent)
+                        .arg(QLocale().toString(darkness * 100, 'f', 0))
+                  : zoom < 1 ? tr("Zoom %1%: the lines are finer than the screen's pixels and show as the grey "
                                        "they make together. Zoom in to see them one by one.")
                                         .arg(percent)
-                  : zoom == qRound(zoom)
+                  : qFuzzyCompare(zoom, qreal(qRound(zoom)))
                   ? tr("Zoom %1%: each printer dot is %n screen pixels wide.", nullptr, qRound(zoom)).arg(percent)
                   : tr("Zoom %1%: each printer dot is %2 screen pixels wide.")
                         .arg(percent)
                         .arg(QLocale().toString(zoom, 'f', 1)));
+}
+
+void TPreviewDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End, where the control with the focus has no use for them
+    // (a list keeps its own): to the top and the bottom of the sheet.
+    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        const bool home = event->key() == Qt::Key_Home;
+        for (QScrollBar *bar : {m_scroll->verticalScrollBar(), m_scroll->horizontalScrollBar()})
+            bar->setValue(home ? bar->minimum() : bar->maximum());
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/laser_check_panel.h"
-#include "printing/preview_printer.h"
+#include "grating/preview_page.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -15,7 +15,7 @@ class TPagePreview : public QWidget
     Q_OBJECT
 
 public:
-    explicit TPagePreview(const TPreviewPage &page, QWidget *parent = nullptr);
+    explicit TPagePreview(const PreviewPage &page, QWidget *parent = nullptr);
 
     // Screen pixels per printer dot.
     qreal Zoom() const { return m_zoom; }
@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const TPreviewPage &m_page;
+    const PreviewPage &m_page;
     qreal m_zoom = 1;
 };
 
@@ -35,7 +35,7 @@ class TPreviewDialog : public QDialog
     Q_OBJECT
 
 public:
-    TPreviewDialog(TPreviewPage page, const QString &summary, QWidget *parent = nullptr);
+    TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent = nullptr);
 
     TPagePreview *Preview() const { return m_preview; }
     QScrollArea *View() const { return m_scroll; }
@@ -46,18 +46,33 @@ public:
     void ZoomBy(qreal factor, QPoint anchor);
     // Zooms around the printable corner, where the lines start.
     void ZoomBy(qreal factor);
+    // One screen pixel (of the device, at any scale) for each printer dot.
+    void ZoomToActualDots();
+    // The Print button's words, which name the page it prints.
+    void setPrintText(const QString &text);
+
     // Beside the sheet, what a laser should show through its gratings.
     LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings, const QString &note = QString());
 
+signals:
+    // The Print button: print what is shown, as the window's Print does.
+    void printRequested();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void UpdateZoomWords();
+    // Device pixels for each printer dot at the zoom shown.
+    qreal DevicePixelsPerDot() const;
+    // How dark the ruled part of the sheet shows at the zoom shown, 0 to 1.
+    qreal RuledDarkness() const;
 
-    TPreviewPage m_page;
+    PreviewPage m_page;
     QLabel *m_zoomWords;
+    class QPushButton *m_print;
     bool m_fitted = false;
     QScrollArea *m_scroll;
     TPagePreview *m_preview;

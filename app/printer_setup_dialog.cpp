@@ -30,7 +30,7 @@ constexpr int kFieldMargins = 24;
 
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *parent)
+TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *parent)
     : QDialog(parent)
     , m_info(printers)
     , m_printers(new QComboBox(this))
@@ -128,8 +128,8 @@ TPrinterSetupDialog::TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *par
     connect(m_portrait, &QRadioButton::toggled, this, &TPrinterSetupDialog::UpdateResolution);
     connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
     connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
-    connect(&m_info, &TPrinterCatalog::QueuesListed, this, &TPrinterSetupDialog::QueuesListed);
-    connect(&m_info, &TPrinterCatalog::QueueDescribed, this, &TPrinterSetupDialog::QueueDescribed);
+    connect(&m_info, &PrinterCatalog::queuesListed, this, &TPrinterSetupDialog::QueuesListed);
+    connect(&m_info, &PrinterCatalog::queueDescribed, this, &TPrinterSetupDialog::QueueDescribed);
 }
 
 void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
@@ -167,7 +167,7 @@ void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
     m_listing = true;
     m_serviceState->setText(tr("Asking the printing service (CUPS) for its printers…"));
     m_serviceState->setVisible(true);
-    m_info.ListQueues();
+    m_info.listQueues();
     m_file->setText(printer.FileName);
     (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
     m_sheetChoices->LoadFrom(printer);
@@ -304,13 +304,16 @@ void TPrinterSetupDialog::UpdateResolution()
         return;
     }
     m_resolution->setText(tr("asking the printer…"));
-    m_info.DescribeQueue(queue);
+    m_info.describeQueue(queue);
 }
 
 void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueInfo &info)
 {
-    // An answer about a printer no longer chosen is of no use here.
-    if (queue != m_printers->currentData().toString())
+    // An answer about a printer no longer chosen is of no use here, nor
+    // one the window asked about the default printer (its empty name is
+    // also the PDF entry's) while the list is still to come.
+    const QString current = m_printers->currentData().toString();
+    if (m_listing || current == kPdfEntry || queue != current)
         return;
     if (!info.Answered) {
         m_resolution->setText(tr("not known: the printing service did not answer"));

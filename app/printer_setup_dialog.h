@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TPrinterCatalog;
+class PrinterCatalog;
 class TSheetChoices;
 struct TCupsQueueInfo;
 struct TCupsQueueList;
@@ -24,7 +24,7 @@ class TPrinterSetupDialog : public QDialog
     Q_OBJECT
 
 public:
-    TPrinterSetupDialog(TPrinterCatalog &printers, QWidget *parent = nullptr);
+    TPrinterSetupDialog(PrinterCatalog &printers, QWidget *parent = nullptr);
 
     // Shows the dialog for `printer`; on OK the choice becomes the printer's.
     bool Execute(TSelectedPrinter &printer);
@@ -56,7 +56,7 @@ private:
     void fitContents();
     void offerDpi(const TCupsQueueInfo *info);
 
-    TPrinterCatalog &m_info;
+    PrinterCatalog &m_info;
     QString m_wanted; // the queue to select once the list comes; empty: the default
     bool m_wantsFile = false;
     bool m_listing = false;

@@ -1,6 +1,6 @@
 #include "grating_summary.h"
 
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -33,9 +33,12 @@ QString inexactRate(double achieved, int asked)
 
 } // namespace
 
-QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
+QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper, QSize printable)
 {
-    const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
+    TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
+    // Only the lines that have a whole dot inside the printable area print.
+    if (printable.width() > 0 && plan.Step > 0)
+        plan.LastLine = std::min(plan.LastLine, (printable.width() - 1) / plan.Step);
     try {
         CheckRulingPlan(plan, lpi, dpi);
     } catch (const EPrintError &e) {

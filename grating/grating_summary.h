@@ -3,12 +3,16 @@
 #include "grating/printer_resolution.h"
 #include "grating/ruling_plan.h"
 
+#include <QSize>
 #include <QString>
 
 // The grating a resolution actually gives, in words: the spacing in dots,
 // the lines per inch achieved and the width the lines cover; for a plan
 // that cannot be printed, the reason Print gives.
-QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper = TPaper::Letter);
+// Counted over `printable` (the printable area in dots from line 0, the
+// page as drawn) where given: lines beyond it do not print.
+QString DescribeGrating(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper = TPaper::Letter,
+                        QSize printable = QSize());
 
 // A printer that says it prints at other resolutions than the one typed
 // puts its own dots under the lines: they come out wider, uneven or run

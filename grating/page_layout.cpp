@@ -3,6 +3,7 @@
 #include <QPageSize>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,4 +46,11 @@ QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation)
     return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
                        orientation == TOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(), QPageLayout::Point);
+}
+
+QSize PrintableDots(const QPageLayout &layout, int dpi)
+{
+    const QSizeF points = layout.paintRect(QPageLayout::Point).size();
+    return QSize(int(std::floor(points.width() * dpi / kPointsPerInch + 1e-6)),
+                 int(std::floor(points.height() * dpi / kPointsPerInch + 1e-6)));
 }

@@ -22,3 +22,7 @@ TDevicePage AssumedDevicePage(const QMargins &margins, int dpi, TPaper paper = T
 // edge, and its dots counted from the corner of the page as it is drawn,
 // whichever way it is turned.
 QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation);
+
+// The printable area of `layout` in whole dots at `dpi`, from the origin
+// the lines start at: only a dot wholly inside it prints.
+QSize PrintableDots(const QPageLayout &layout, int dpi);

@@ -1,7 +1,8 @@
 #include "sheet.h"
 
 #include "grating/laser_figures.h"
-#include "grating/printer_service.h"
+#include "grating/page_layout.h"
+#include "grating/print_error.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -14,6 +15,10 @@ namespace {
 
 struct TSheetWords {
     Q_DECLARE_TR_FUNCTIONS(TSheet)
+};
+
+struct TPrintWords {
+    Q_DECLARE_TR_FUNCTIONS(TPrintCommand)
 };
 
 // The test sheet's measures, in micrometres so that they scale with any
@@ -171,50 +176,49 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
         const int lpi = static_cast<int>(strip.Lpi);
         const QString words = strip.Blank()
             ? TSheetWords::tr("%1 LPI: left blank\ntoo fine for %2 DPI").arg(lpi).arg(dpi)
-            : TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi))
+            : int64_t(strip.Plan.Step) * lpi == dpi
+            ? TSheetWords::tr("%1 LPI: every %2 dots\n%3").arg(lpi).arg(strip.Plan.Step).arg(PeriodWords(strip.Plan, dpi))
+                + QLatin1Char('\n') + redPointerWords(printedPeriodMicrons(strip.Plan.Step, dpi))
+            // The step the dots allow gives another grating: headed with
+            // the one printed, so that no strip claims what it is not.
+            : TSheetWords::tr("%1 LPI asked, %2 printed: every %3 dots\n%4")
+                    .arg(lpi)
+                    .arg(dpi % strip.Plan.Step == 0 ? QLocale().toString(dpi / strip.Plan.Step)
+                                                    : QLocale().toString(double(dpi) / strip.Plan.Step, 'f', 1))
+                    .arg(strip.Plan.Step)
+                    .arg(PeriodWords(strip.Plan, dpi))
                 + QLatin1Char('\n') + redPointerWords(printedPeriodMicrons(strip.Plan.Step, dpi));
         label(QRect(strip.Left, labelTop, std::max(width, 0), 3 * line), Qt::AlignLeft | Qt::AlignTop, words);
     }
     return sheet;
 }
 
-void DrawSheet(TPrinterService &printer, const TSheet &sheet)
+QPageLayout sheetPage(const PrintRequest &request, const TDevicePage &device)
 {
-    for (const TSheetStrip &strip : sheet.Strips) {
-        if (sheet.Kind == TSheetKind::TestSheet && strip.Blank())
-            continue;
-        const TRulingPlan &plan = strip.Plan;
-        const int top = clampToInt(strip.Top);
-        const int bottom = clampToInt(int64_t(strip.Top) + plan.LineLength);
-        for (int32_t j = 0; j <= plan.LastLine; ++j) {
-            const int x = clampToInt(strip.Left + LineX(plan, j));
-            printer.MoveTo(x, top);
-            printer.LineTo(x, bottom);
-        }
+    // A PDF file's page is a sheet of its own, its dots counted from the
+    // corner of the page as it is drawn.
+    return request.printsToFile() ? SheetPageLayout(request.paper, request.orientation)
+                                  : GratingPageLayout(device, request.orientation);
+}
+
+TSheet makeSheet(const PrintRequest &request, const TDevicePage &device)
+{
+    const int dpi = request.dpi;
+    const QPageLayout page = sheetPage(request, device);
+    TSheet sheet;
+    if (request.sheet == TSheetKind::Grating) {
+        const TRulingPlan plan = MakeRulingPlan(request.lpi, dpi, request.orientation, request.paper);
+        CheckRulingPlan(plan, request.lpi, dpi);
+        sheet = GratingSheet(plan, dpi);
+    } else {
+        if (dpi <= 0)
+            throw EPrintError(TPrintWords::tr("A printer resolution of %1 DPI cannot print a test sheet. Enter the "
+                                              "resolution of your printer, for example 600 DPI.")
+                                  .arg(dpi));
+        sheet = TestSheet(dpi, request.orientation, request.paper, page.paintRectPixels(dpi).size());
     }
-    for (const TSheetRuler &ruler : sheet.Rulers) {
-        const QPoint o = ruler.Origin;
-        // The baseline runs through the last tick's dot: a line ends short
-        // of its end point.
-        const int length = ruler.Ticks.empty() ? 0 : ruler.Ticks.back() + 1;
-        printer.MoveTo(o.x(), o.y());
-        if (ruler.Vertical)
-            printer.LineTo(o.x(), o.y() + length);
-        else
-            printer.LineTo(o.x() + length, o.y());
-        for (size_t k = 0; k < ruler.Ticks.size(); ++k) {
-            const int at = ruler.Ticks[k], reach = ruler.TickLengths[k];
-            if (ruler.Vertical) {
-                printer.MoveTo(o.x(), o.y() + at);
-                printer.LineTo(o.x() + reach, o.y() + at);
-            } else {
-                printer.MoveTo(o.x() + at, o.y());
-                printer.LineTo(o.x() + at, o.y() + reach);
-            }
-        }
-    }
-    for (const TSheetLabel &label : sheet.Labels)
-        printer.DrawLabel(label.Box, label.TextHeight, label.Align, label.Text);
+    sheet.Page = page;
+    return sheet;
 }
 
 QString PeriodWords(const TRulingPlan &plan, int32_t dpi)

@@ -1,20 +1,15 @@
 #pragma once
 
+#include "grating/device_page.h"
 #include "grating/paper.h"
+#include "grating/print_request.h"
 #include "grating/ruling_plan.h"
 
+#include <QPageLayout>
 #include <QRect>
 #include <QString>
 
 #include <vector>
-
-class TPrinterService;
-
-// What a printed sheet holds.
-enum class TSheetKind {
-    Grating,   // the grating chosen in the window, across the page
-    TestSheet, // the three gratings and the finer ones the resolution rules as labelled strips, and two rulers
-};
 
 // One grating on a sheet: its lines stand `Plan.Step` dots apart from
 // `Left`, each from `Top` to `Top + Plan.LineLength`.
@@ -46,11 +41,14 @@ struct TSheetLabel {
 };
 
 // A sheet in printer dots, the origin at the printable area's top-left,
-// made once per print command and drawn the same for every copy and every
+// made once per print job and painted the same for every copy and every
 // output: print job, PDF file and preview.
 struct TSheet {
     TSheetKind Kind = TSheetKind::Grating;
     int DotsPerInch = 0;
+    // The paper it is printed on, turned as it is drawn; its margins end
+    // where the sheet's origin lies (not always a whole number of points).
+    QPageLayout Page;
     std::vector<TSheetStrip> Strips;
     std::vector<TSheetRuler> Rulers;
     std::vector<TSheetLabel> Labels;
@@ -74,8 +72,14 @@ TSheet TestSheet(int32_t dpi, TOrientation orientation, TPaper paper, QSize prin
 // half a dot however long the ruler.
 int RulerTickDots(int k, int64_t tickMicrons, int32_t dpi);
 
-// Draws the sheet with the printer's current pen onto the page begun.
-void DrawSheet(TPrinterService &printer, const TSheet &sheet);
+// The page a request's sheet is laid out on over `device`: a PDF file's
+// is its paper, a printer's its device page turned as the sheet is drawn.
+QPageLayout sheetPage(const PrintRequest &request, const TDevicePage &device);
+
+// The sheet a request prints on `device`, the page the printer's driver
+// receives: the grating (refused as CheckRulingPlan says) or the test
+// sheet, laid out once for every copy.
+TSheet makeSheet(const PrintRequest &request, const TDevicePage &device);
 
 // The grating period a plan gives at `dpi`, as a physicist writes it:
 // "254 µm, 3.94 lines/mm". Empty where the plan rules no grating.

@@ -522,6 +522,10 @@
 <context>
     <name>TCupsPrinterService</name>
     <message>
+        <source>Printing was stopped.</source>
+        <translation>Das Drucken wurde angehalten.</translation>
+    </message>
+    <message>
         <location filename="../grating/cups_printer_service.cpp" line="46" />
         <source>The print job could not be started: Qt's PDF writer refused it.</source>
         <translation>Der Druckauftrag konnte nicht begonnen werden: Der PDF-Erzeuger von Qt hat ihn abgelehnt.</translation>
@@ -813,6 +817,10 @@
         <translation>frage…</translation>
     </message>
     <message>
+        <source>Stopping…</source>
+        <translation>Wird angehalten…</translation>
+    </message>
+    <message>
         <source>Asking the printing service about the printer…</source>
         <translation>Der Druckdienst wird nach dem Drucker gefragt…</translation>
     </message>
@@ -899,6 +907,14 @@ Druckt auf „%2“.</translation>
     <message>
         <source>Nothing printed: the number of copies is 0.</source>
         <translation>Nichts gedruckt: Die Zahl der Kopien ist 0.</translation>
+    </message>
+    <message>
+        <source>&amp;Print Grating</source>
+        <translation>Gitter &amp;drucken</translation>
+    </message>
+    <message>
+        <source>&amp;Print Test Sheet</source>
+        <translation>Testblatt &amp;drucken</translation>
     </message>
 </context>
 <context>
@@ -1038,6 +1054,18 @@ Druckt auf „%2“.</translation>
     <message numerus="yes">
         <source>Zoom %1%: each printer dot is %n screen pixels wide.</source>
         <translation><numerusform>Zoom %1 %: Jeder Druckerpunkt ist %n Bildschirmpixel breit.</numerusform><numerusform>Zoom %1 %: Jeder Druckerpunkt ist %n Bildschirmpixel breit.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>Print the sheet shown (%1)</source>
+        <translation>Das gezeigte Blatt drucken (%1)</translation>
+    </message>
+    <message>
+        <source>Zoom %1%: the lines are too fine to show at this zoom; together they make a grey of %2% that looks like blank paper. Zoom in to see them one by one.</source>
+        <translation>Zoom %1 %: Die Linien sind zu fein, um bei diesem Zoom sichtbar zu sein; zusammen ergeben sie ein Grau von %2 %, das wie leeres Papier aussieht. Vergrößern Sie, um sie einzeln zu sehen.</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1304,12 @@ Druckt auf „%2“.</translation>
 too fine for %2 DPI</source>
         <translation>%1 LPI: leer gelassen
 zu fein für %2 DPI</translation>
+    </message>
+    <message>
+        <source>%1 LPI asked, %2 printed: every %3 dots
+%4</source>
+        <translation>%1 LPI gewünscht, %2 gedruckt: alle %3 Punkte
+%4</translation>
     </message>
     <message>
         <location filename="../grating/sheet.cpp" line="149" />

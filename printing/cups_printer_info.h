@@ -2,7 +2,7 @@
 
 #include "grating/paper.h"
 #include "grating/printer_resolution.h"
-#include "printing/device_page.h"
+#include "printing/printer_description.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -70,7 +70,7 @@ struct TCupsQueueList {
 
 // The one place that asks CUPS about printers. Every question goes over a
 // connection of our own with bounded waits, but the caller waits: the
-// window asks through TCupsPrinterCatalog, in the background. Answers are
+// window asks through PrinterCatalog, in the background. Answers are
 // kept until Forget().
 class TCupsPrinterInfo
 {

@@ -22,7 +22,7 @@ static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 248, "keep the new f
 static_assert(sizeof(void *) != 8 || sizeof(TDeviceModes) == 32, "keep the new field of TDeviceModes in the cache");
 
 constexpr quint32 kMagic = 0x44474443; // "DGDC"
-constexpr quint32 kFormat = 4;
+constexpr quint32 kFormat = 5;
 
 QDataStream &operator<<(QDataStream &out, const TDevicePage &page)
 {
@@ -36,7 +36,7 @@ QDataStream &operator>>(QDataStream &in, TDevicePage &page)
     in >> dpiX >> dpiY >> page.Paper >> page.Printable >> page.GridStart >> page.RasterDots >> turn;
     page.DpiX = dpiX;
     page.DpiY = dpiY;
-    page.Turn = turn == qint32(TLandscapeTurn::Minus90) ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
+    page.Turn = TLandscapeTurn(turn);
     return in;
 }
 
@@ -62,9 +62,9 @@ QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
 {
     qint32 input = 0, count = 0;
     in >> modes.Described >> modes.PaperMissing >> input >> count;
-    modes.Input = input == qint32(TDriverInput::CupsRaster) ? TDriverInput::CupsRaster
-        : input == qint32(TDriverInput::PwgRaster)          ? TDriverInput::PwgRaster
-                                                            : TDriverInput::Document;
+    // Written by this very build (entries are keyed by it): its own value,
+    // whatever kinds of input it knows.
+    modes.Input = TDriverInput(input);
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TDeviceMode mode;
         in >> mode;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/device_page.h"
+#include "printing/printer_description.h"
 
 #include <QMap>
 #include <QString>

@@ -5,34 +5,45 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 // What the window and its dialogs learn about printers. Every question is
-// asked in the background; the answer comes as a signal on the window's
-// thread, so nothing here waits for the printing service.
-class TPrinterCatalog : public QObject
+// asked in the background, and the answers come as signals on the thread
+// the catalog was made on, in the order the questions were asked, so
+// nothing here waits for the printing service. No question is dropped;
+// one asked again before its answer has come is answered once for both.
+class PrinterCatalog : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    using Lister = std::function<TCupsQueueList()>;
+    using Describer = std::function<TCupsQueueInfo(const QString &queue)>;
 
-    // The queues there are, from one answer of the service: QueuesListed.
-    virtual void ListQueues() = 0;
-    // Everything one queue says about itself: QueueDescribed.
-    virtual void DescribeQueue(const QString &queue) = 0;
+    // The catalog over CUPS.
+    explicit PrinterCatalog(QObject *parent = nullptr);
+    // Over other answers (tests).
+    PrinterCatalog(Lister list, Describer describe, QObject *parent = nullptr);
+    // Questions still running are left to finish alone.
+    ~PrinterCatalog() override;
+
+    // The queues there are, from one answer of the service: queuesListed.
+    void listQueues();
+    // Everything one queue says about itself (empty: CUPS's default): queueDescribed.
+    void describeQueue(const QString &queue);
+    // The last answer about `queue` (empty: the default), what a print job
+    // learned included; unanswered when none came yet.
+    TCupsQueueInfo known(const QString &queue) const;
+    // Keeps what a job learned about `queue` as the last answer.
+    void remember(const QString &queue, const TCupsQueueInfo &info);
 
 signals:
-    void QueuesListed(const TCupsQueueList &list);
-    void QueueDescribed(const QString &queue, const TCupsQueueInfo &info);
-};
+    void queuesListed(const TCupsQueueList &list);
+    void queueDescribed(const QString &queue, const TCupsQueueInfo &info);
 
-// The catalog over CUPS.
-class TCupsPrinterCatalog : public TPrinterCatalog
-{
-    Q_OBJECT
-
-public:
-    using TPrinterCatalog::TPrinterCatalog;
-
-    void ListQueues() override;
-    void DescribeQueue(const QString &queue) override;
+private:
+    struct State;
+    void keep(const QString &queue, TCupsQueueInfo info);
+    std::shared_ptr<State> m_state;
 };

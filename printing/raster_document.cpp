@@ -1,7 +1,7 @@
 #include "raster_document.h"
 
 #include "printing/cups_library.h"
-#include "printing/device_page.h"
+#include "printing/printer_description.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -1,61 +1,72 @@
 #pragma once
 
-#include "grating/printer_service.h"
+#include "printing/print_target.h"
+#include "printing/printer_catalog.h"
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
-// A printer that keeps what it was asked to do, for tests and benchmarks.
-class TRecordingPrinter : public TPrinterService
+// A printer that keeps what it was sent instead of printing it, for tests
+// and benchmarks: each copy's sheet as the one painter paints it, read
+// back line by line. Set it up before a job starts; what it kept can be
+// read at any time.
+class RecordingPrinter
 {
 public:
-    enum class TOp { SetPenWidth, SetPenColor, BeginDoc, MoveTo, LineTo, EndDoc, Orientation, DrawLabel };
-    struct TCall {
-        TOp Op;
-        int64_t A = 0;
-        int64_t B = 0;
+    struct Line {
+        int x0, y0, x1, y1; // from (x0, y0) up to, not including, (x1, y1)
+        friend bool operator==(const Line &a, const Line &b)
+        {
+            return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+        }
     };
-    struct TDocument {
-        int DotsPerInch = 0;
-        int PenWidth = 0;
-        TColor PenColor = 0;
-        // Pairs of (from, to) points, in the order drawn.
-        struct TLine { int X0, Y0, X1, Y1; };
-        std::vector<TLine> Lines;
-        std::vector<QString> Labels;
-        bool Ended = false;
+    struct Document {
+        int dotsPerInch = 0;
+        std::vector<Line> lines; // in the order painted
     };
 
-    TOrientation PrinterOrientation = TOrientation::Portrait;
-    TPrinterResolution ReportedResolution;
-    TPaper PrinterPaper = TPaper::Letter;
-    TSheetKind PrinterSheet = TSheetKind::Grating;
-    QString Name = QStringLiteral("recorder");
-    // Called at every BeginDoc, before it records anything.
-    std::function<void()> OnBeginDoc;
-    // When positive, the BeginDoc call with this 1-based number throws EPrintError.
-    int FailAtBeginDoc = 0;
+    // What it says of its resolution from now on (nothing at first).
+    void setReportedResolution(const TPrinterResolution &resolution);
+    // Called as each copy is sent, before it is kept.
+    std::function<void()> onSend;
+    // When positive, the send with this 1-based number fails.
+    int failAtSend = 0;
 
-    mutable std::vector<TCall> Calls;
-    std::vector<TDocument> Documents;
+    // The copies kept so far, oldest first.
+    std::vector<Document> documents() const;
+    // Copies sent so far, the failed one included.
+    int sends() const;
+    // How often a job asked it about itself, and had a document made.
+    int describes() const;
+    int documentsMade() const;
+    void clear();
 
-    TOrientation Orientation() const override;
-    void SetPenWidth(int dots) override;
-    void SetPenColor(TColor color) override;
-    void BeginDoc(int dotsPerInch) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
-    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override;
-    void EndDoc() override;
-    TPaper Paper() const override { return PrinterPaper; }
-    TSheetKind Sheet() const override { return PrinterSheet; }
-    TPrinterResolution Resolution() const override { return ReportedResolution; }
-    QString PrinterName() const override { return Name; }
+    RecordingPrinter();
+    ~RecordingPrinter();
+    // What it says of itself, as a catalog and a job learn it: it is
+    // called "recorder".
+    TCupsQueueInfo describe() const;
+    // A catalog that asks this printer; its questions may outlive both.
+    std::unique_ptr<PrinterCatalog> catalog() const;
+    // What such a catalog asks it, for a catalog of other printers too.
+    PrinterCatalog::Describer describer() const;
+    // A target that records into this printer, which must outlive it.
+    std::unique_ptr<PrintTarget> target();
+    // The same for every job, as a window makes them.
+    std::function<std::unique_ptr<PrintTarget>(const PrintRequest &)> targets();
+
+    // The sheet's lines, read back from what the painter paints.
+    static Document read(const TSheet &sheet);
 
 private:
-    int m_penWidth = 0;
-    TColor m_penColor = 0;
-    int m_x = 0;
-    int m_y = 0;
-    int m_beginCount = 0;
+    friend class RecordingTarget;
+    struct Facts;
+    std::shared_ptr<Facts> m_facts;
+    mutable std::mutex m_lock;
+    std::vector<Document> m_documents;
+    int m_sends = 0;
+    int m_describes = 0;
+    int m_made = 0;
 };

@@ -2,13 +2,13 @@
 
 #include "grating/paper.h"
 #include "grating/ruling_plan.h"
-#include "grating/sheet.h"
+#include "grating/print_request.h"
 
 #include <QString>
 
-// The printer that setup and printing share for the whole run, as the user
-// chose it: a CUPS queue or a PDF file, the paper and its orientation, and
-// what the sheet holds.
+// The printer as the user chose it in printer setup, kept by the window
+// on its own thread: a CUPS queue or a PDF file, the paper and its
+// orientation, and what the sheet holds. A print request copies it.
 struct TSelectedPrinter {
     // Empty: whatever CUPS prints to by default, looked up when it is
     // needed, so a printing service that starts after the program still
@@ -21,4 +21,18 @@ struct TSelectedPrinter {
     TSheetKind Sheet = TSheetKind::Grating;
 
     bool PrintsToFile() const { return !FileName.isEmpty(); }
+    // The request Print makes of the window's fields and this choice.
+    PrintRequest request(TLpiChoice lpi, int dpi, int copies) const
+    {
+        PrintRequest request;
+        request.lpi = lpi;
+        request.dpi = dpi;
+        request.copies = copies;
+        request.orientation = Orientation;
+        request.paper = Paper;
+        request.sheet = Sheet;
+        request.queue = Queue;
+        request.fileName = FileName;
+        return request;
+    }
 };

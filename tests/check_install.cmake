@@ -11,7 +11,9 @@ endif()
 set(id org.tamsorin.DiffractionGrating)
 foreach(path bin/diffraction-grating share/applications/${id}.desktop share/metainfo/${id}.metainfo.xml
              share/icons/hicolor/scalable/apps/${id}.svg share/icons/hicolor/16x16/apps/${id}.png
-             share/icons/hicolor/256x256/apps/${id}.png share/man/man1/diffraction-grating.1)
+             share/icons/hicolor/256x256/apps/${id}.png share/icons/hicolor/48x48/apps/${id}.png
+             share/icons/hicolor/22x22/apps/${id}.png share/icons/hicolor/24x24/apps/${id}.png
+             share/man/man1/diffraction-grating.1 share/doc/diffraction-grating/README.md)
     if(NOT EXISTS ${root}/usr/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()

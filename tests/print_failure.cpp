@@ -1,6 +1,6 @@
 #include "print_failure.h"
 
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 
 QString PrintFailure(const std::function<void()> &print)
 {

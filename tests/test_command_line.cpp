@@ -117,6 +117,8 @@ private slots:
                  qPrintable(result.Err));
         // What the printer is is said once.
         QCOMPARE(result.Err.count("300 DPI, not"), 1);
+        // The English plural forms are loaded, as the window loads them.
+        QVERIFY2(result.Err.contains("Its lines would come out 1 printer dot wide,"), qPrintable(result.Err));
 
         const int before = int(m_cups.Documents("*").size());
         result = run({"--print", "--printer", "raster-300", "--anyway"});
@@ -184,7 +186,7 @@ private slots:
         QVERIFY2(result.Out.contains("--print") && result.Out.contains("--list-printers"), qPrintable(result.Out));
         result = run({"--version"});
         QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating 1.0.0.9"));
+        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating " PROGRAM_VERSION));
     }
 };
 

@@ -172,7 +172,7 @@ private slots:
             QVERIFY2(line.size() < 80, qPrintable(line));
         result = runCommand({"-v"});
         QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Out, QString("diffraction-grating 1.0.0.9\n"));
+        QCOMPARE(result.Out, QString("diffraction-grating " PROGRAM_VERSION "\n"));
     }
 
     void forwarderThatHangsUp_data()

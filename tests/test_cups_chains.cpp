@@ -1,7 +1,7 @@
 #include "cups_queue.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "print_now.h"
+#include "grating/print_error.h"
 #include "raster_check.h"
 
 #include <QProcess>
@@ -39,8 +39,7 @@ class TestCupsChains : public QObject
         TSelectedPrinter printer;
         printer.Queue = queue;
         printer.Orientation = orientation;
-        TCupsPrinterService service(printer);
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         if (!m_cups.WaitUntilIdle()) {
             *error = QStringLiteral("the queue did not finish");
             return {};

@@ -1,7 +1,7 @@
 #include "cups_queue.h"
 #include "printing/cups_connection.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "print_now.h"
+#include "grating/print_error.h"
 #include "print_failure.h"
 
 #include <QDir>
@@ -16,9 +16,9 @@
 
 namespace {
 
-QString failureOf(TCupsPrinterService &service, int copies)
+QString failureOf(const TSelectedPrinter &printer, int copies)
 {
-    return PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi200, 600, copies); });
+    return PrintFailure([&] { printNow(printer, TLpiChoice::Lpi200, 600, copies); });
 }
 
 // A small tmpfs over `folder`, filled up to its last few blocks.
@@ -62,10 +62,10 @@ class TestCupsFaults : public QObject
         return int(documents.size());
     }
 
-    void printsAgain(TCupsPrinterService &service)
+    void printsAgain(const TSelectedPrinter &printer)
     {
         const int before = int(m_cups.Documents().size());
-        QCOMPARE(failureOf(service, 1), QString());
+        QCOMPARE(failureOf(printer, 1), QString());
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(completeDocuments(before), 1);
     }
@@ -77,7 +77,6 @@ private slots:
     {
         TSelectedPrinter printer;
         printer.Queue = "grating";
-        TCupsPrinterService service(printer);
         TCupsConnection::SetTimeouts(1000, 1500);
         const qint64 pid = schedulerPid();
         QVERIFY(pid > 0);
@@ -86,7 +85,7 @@ private slots:
         QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
         QElapsedTimer clock;
         clock.start();
-        const QString message = failureOf(service, 3);
+        const QString message = failureOf(printer, 3);
         const qint64 waited = clock.elapsed();
         ::kill(pid_t(pid), SIGCONT);
 
@@ -94,7 +93,7 @@ private slots:
         QVERIFY2(waited < 10000, qPrintable(QString::number(waited)));
         QVERIFY(m_cups.WaitUntilIdle());
         QVERIFY(completeDocuments(before) >= 0);
-        printsAgain(service);
+        printsAgain(printer);
         TCupsConnection::SetTimeouts(TCupsConnection::kDefaultConnectTimeoutMs,
                                      TCupsConnection::kDefaultRequestTimeoutMs);
     }
@@ -106,14 +105,13 @@ private slots:
             QSKIP("mounting a small file system needs root");
         TSelectedPrinter printer;
         printer.Queue = "grating";
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents().size());
-        const QString message = failureOf(service, 2);
+        const QString message = failureOf(printer, 2);
         TCupsQueue::Admin("umount", {spool});
         QVERIFY2(message.contains("no room left in its spool folder"), qPrintable(message));
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(completeDocuments(before), 0);
-        printsAgain(service);
+        printsAgain(printer);
     }
 
     // Jobs are made in memory: a full temporary folder does not stop them.
@@ -126,9 +124,8 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(dir.path()));
         TSelectedPrinter printer;
         printer.Queue = "grating";
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents().size());
-        const QString message = failureOf(service, 2);
+        const QString message = failureOf(printer, 2);
         qputenv("TMPDIR", oldTmp);
         TCupsQueue::Admin("umount", {dir.path()});
         QCOMPARE(message, QString());

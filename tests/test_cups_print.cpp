@@ -1,6 +1,7 @@
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "print_now.h"
+#include "printing/cups_printer_info.h"
+#include "grating/print_error.h"
 #include "raster_check.h"
 
 #include <QCryptographicHash>
@@ -42,8 +43,7 @@ class TestCupsPrint : public QObject
     QStringList printAndCollect(TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies)
     {
         const int before = int(m_cups.Documents().size());
-        TCupsPrinterService service(printer);
-        PrintGrating(service, lpi, dpi, copies);
+        printNow(printer, lpi, dpi, copies);
         if (!m_cups.WaitUntilIdle())
             return {};
         return m_cups.Documents().mid(before);
@@ -51,9 +51,8 @@ class TestCupsPrint : public QObject
 
     void expectFailure(TSelectedPrinter &printer, const QString &wordsExpected)
     {
-        TCupsPrinterService service(printer);
         try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+            printNow(printer, TLpiChoice::Lpi100, 600, 2);
             QFAIL("the print command reported success");
         } catch (const EPrintError &e) {
             QVERIFY2(QString(e.what()).contains(wordsExpected, Qt::CaseInsensitive), e.what());

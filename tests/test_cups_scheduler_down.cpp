@@ -1,6 +1,6 @@
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "print_now.h"
+#include "grating/print_error.h"
 #include "raster_check.h"
 
 #include <QTest>
@@ -20,15 +20,14 @@ private slots:
             QVERIFY(cups.Script("start"));
         TSelectedPrinter printer;
         printer.Queue = "grating";
-        TCupsPrinterService service(printer);
 
-        QVERIFY_THROWS_NO_EXCEPTION(PrintGrating(service, TLpiChoice::Lpi200, 600, 1));
+        QVERIFY_THROWS_NO_EXCEPTION(printNow(printer, TLpiChoice::Lpi200, 600, 1));
         QVERIFY(cups.WaitUntilIdle());
         QCOMPARE(cups.Documents().size(), 1);
 
         QVERIFY(cups.Script("stop"));
         try {
-            PrintGrating(service, TLpiChoice::Lpi200, 600, 3);
+            printNow(printer, TLpiChoice::Lpi200, 600, 3);
             QFAIL("printing with the scheduler stopped reported success");
         } catch (const EPrintError &e) {
             QVERIFY2(QString(e.what()).contains("cannot be reached"), e.what());

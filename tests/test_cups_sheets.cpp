@@ -1,6 +1,6 @@
 #include "cups_queue.h"
-#include "grating/print_command.h"
-#include "printing/cups_printer_service.h"
+#include "grating/print_error.h"
+#include "print_now.h"
 #include "raster_check.h"
 #include "sheet_check.h"
 
@@ -59,8 +59,7 @@ class TestCupsSheets : public QObject
     QStringList print(TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies = 1)
     {
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        TCupsPrinterService service(printer);
-        PrintGrating(service, lpi, dpi, copies);
+        printNow(printer, lpi, dpi, copies);
         if (!m_cups.WaitUntilIdle())
             return {};
         return m_cups.Documents(QStringLiteral("*")).mid(before);
@@ -124,11 +123,8 @@ private slots:
             top = dots(kLeftPt, dpi) - device.Left;
         }
         // The page as the program knows it once it has asked the printer.
-        TCupsPrinterService service(printer);
-        service.Refresh();
-        QTRY_VERIFY(service.Resolution().IsReported());
         const QString mismatch = kind == TSheetKind::TestSheet
-            ? CheckTestSheet(page, TestSheet(dpi, orientation, paper, service.PageLayout(dpi).paintRectPixels(dpi).size()),
+            ? CheckTestSheet(page, TestSheet(dpi, orientation, paper, sheetFor(printer, TLpiChoice::Lpi100, dpi).Page.paintRectPixels(dpi).size()),
                              left, top)
             : CheckRuling(page, {MakeRulingPlan(TLpiChoice::Lpi100, dpi, orientation, paper), left, top});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
@@ -157,8 +153,7 @@ private slots:
         QCOMPARE(documents.size(), 2);
         const TRulingPlan plan = MakeRulingPlan(TLpiChoice::Lpi100, 600, TOrientation::Portrait, paper);
         QCOMPARE(plan.LastLine + 1, lines);
-        TCupsPrinterService service(printer);
-        const QRect printable = service.PageLayout(600).paintRectPixels(600);
+        const QRect printable = sheetFor(printer, TLpiChoice::Lpi100, 600).Page.paintRectPixels(600);
         for (const QString &document : documents) {
             QCOMPARE(jobAttribute(jobNumber(document), "media"), media);
             QCOMPARE(TCupsQueue::PageCount(document), 1);

@@ -108,6 +108,7 @@ private slots:
             for (TPaper paper : kPapers) {
                 const TDeviceModes &kept = again.DeviceOn(paper), &fresh = first.DeviceOn(paper);
                 QCOMPARE(kept.Described, fresh.Described);
+                QCOMPARE(kept.PaperMissing, fresh.PaperMissing);
                 QCOMPARE(int(kept.Input), int(fresh.Input));
                 QCOMPARE(kept.Modes.size(), fresh.Modes.size());
                 for (int i = 0; i < kept.Modes.size(); ++i) {

@@ -1,11 +1,11 @@
 #include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "printing/cups_printer_info.h"
 #include "printing/printer_catalog.h"
-#include "printing/cups_printer_service.h"
-#include "printing/device_page.h"
+#include "print_now.h"
+#include "printing/printer_description.h"
 #include "raster_check.h"
 
 #include <QComboBox>
@@ -134,14 +134,14 @@ private slots:
         TSelectedPrinter printer;
         printer.Queue = queue;
         printer.Orientation = orientation;
-        TCupsPrinterService service(printer);
         TCupsPrinterInfo printers;
         const TCupsQueueInfo &info = printers.Info(queue);
         // What the window knows of the printer before it prints.
-        service.Refresh();
-        QTRY_VERIFY(service.Resolution() == info.Resolution);
+        PrinterCatalog catalog;
+        catalog.describeQueue(queue);
+        QTRY_VERIFY(catalog.known(queue).Resolution == info.Resolution);
         QVERIFY2(!info.DeviceOn(TPaper::Letter).Modes.isEmpty(), "no device page computed for the queue");
-        const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, service.Resolution(), orientation);
+        const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, catalog.known(queue).Resolution, orientation);
         if (deviceDpi.isEmpty()) {
             QVERIFY2(question.Applies, "printed without asking");
             return;
@@ -152,7 +152,7 @@ private slots:
         const TDevicePage computed = orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
 
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
@@ -205,7 +205,7 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(QString, shown);
         TSelectedPrinter printer;
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {

@@ -1,5 +1,5 @@
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 
 #include <QCoreApplication>
 #include <QTest>

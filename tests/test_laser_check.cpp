@@ -2,7 +2,8 @@
 #include "app/laser_check_panel.h"
 #include "app/main_window.h"
 #include "app/preview_dialog.h"
-#include "printing/cups_printer_service.h"
+#include "printing/printer_catalog.h"
+#include "printing/selected_printer.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,13 +22,13 @@ class TestLaserCheck : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterService m_service{m_printer};
+    PrinterCatalog m_printers;
     std::unique_ptr<TForm1> m_form;
 
     // Opens the preview for `lpi` at `dpi` with the Preview button.
     TPreviewDialog *preview(int lpi, const QString &dpi)
     {
-        m_form = std::make_unique<TForm1>(m_printer, m_service, m_service.PrinterInfo());
+        m_form = std::make_unique<TForm1>(m_printer, m_printers);
         m_form->ShowCentred();
         m_form->activateWindow();
         if (!QTest::qWaitForWindowActive(m_form.get()))

@@ -3,14 +3,15 @@
 #include "app/settings.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
-#include "printing/preview_printer.h"
+#include "grating/preview_page.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
+#include "printing/print_document.h"
 #include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
+#include "printing/selected_printer.h"
 #include "modal_box.h"
 
 #include <QAccessible>
@@ -29,7 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleHints>
@@ -64,9 +67,17 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterCatalog m_printers;
-    TRecordingPrinter m_recorder;
+    std::unique_ptr<RecordingPrinter> m_recorder;
+    std::unique_ptr<PrinterCatalog> m_printers;
+    PrinterCatalog m_cupsPrinters;              // what the private scheduler says
     std::unique_ptr<TForm1> m_form;
+
+    // The page the preview shows of a grating on the recorder's paper.
+    static PreviewPage previewPage(int dpi = 600)
+    {
+        const PrintRequest request = TSelectedPrinter().request(TLpiChoice::Lpi100, dpi, 1);
+        return PreviewPage(makeSheet(request, devicePageFor(TCupsQueueInfo(), request)));
+    }
 
     template <typename T> T *part(const char *name) const
     {
@@ -117,8 +128,16 @@ private slots:
         // Clicks in a row are separate gestures here, unless a test says otherwise.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
         m_printer = TSelectedPrinter();
-        m_recorder = TRecordingPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_recorder = std::make_unique<RecordingPrinter>();
+        // Setup lists the private scheduler's queues; the default printer,
+        // which the window prints to, is the recorder.
+        const PrinterCatalog::Describer recorder = m_recorder->describer();
+        m_printers = std::make_unique<PrinterCatalog>([] { return TCupsPrinterInfo::List(); },
+                                                      [recorder](const QString &queue) {
+                                                          return queue.isEmpty() ? recorder(queue)
+                                                                                 : TCupsPrinterInfo::Query(queue);
+                                                      });
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         m_form->ShowCentred();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -176,6 +195,42 @@ private slots:
         QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowColor").toUInt(), 16618609u);
     }
 
+    // The icon at every size of the icon theme, 48 included: a shape (the
+    // ruled sheet and its spectrum) with a transparent margin all round,
+    // not colour filling the square.
+    void iconHasAShapeAndAMargin_data()
+    {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            QTest::addRow("%d", size) << size;
+    }
+
+    void iconHasAShapeAndAMargin()
+    {
+        QFETCH(int, size);
+        QVERIFY(m_form->windowIcon().availableSizes().contains(QSize(size, size)));
+        const QImage icon = m_form->windowIcon().pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(icon.size(), QSize(size, size));
+        int clear = 0, white = 0, black = 0;
+        QSet<int> hues;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+                if (edge)
+                    QVERIFY2(c.alpha() == 0, qPrintable(QString("%1,%2 on the margin").arg(x).arg(y)));
+                clear += c.alpha() == 0;
+                white += c == Qt::white;
+                black += c == Qt::black;
+                if (c.alpha() > 100 && c.hsvSaturation() > 150)
+                    hues << c.hsvHue() / 30;
+            }
+        }
+        QVERIFY2(clear > size * size / 5, qPrintable(QString::number(clear)));
+        QVERIFY(white > 0 && black > 0); // the sheet and its lines
+        QVERIFY2(hues.size() >= 4, qPrintable(QString::number(hues.size()))); // the spectrum
+    }
+
     // A screen reader finds a name on every control a person can use, in
     // the window and in its dialogs.
     void everyControlHasAName()
@@ -201,13 +256,11 @@ private slots:
         QCOMPARE(unnamed(m_form.get()), QStringList());
         QCOMPARE(part<QWidget>("IntegerEdit1")->accessibleName(), QString("Printer resolution in DPI"));
 
-        TPrinterSetupDialog setup(m_printers);
+        TPrinterSetupDialog setup(*m_printers);
         setup.show();
         QCOMPARE(unnamed(&setup), QStringList());
 
-        TPreviewPrinter preview(m_recorder);
-        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
-        TPreviewDialog shown(preview.Page(), "words", m_form.get());
+        TPreviewDialog shown(previewPage(), "words", m_form.get());
         shown.show();
         QCOMPARE(unnamed(&shown), QStringList());
     }
@@ -254,7 +307,7 @@ private slots:
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
         auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -332,8 +385,8 @@ private slots:
         for (int other : {100, 150, 200})
             QCOMPARE(radio(other)->isChecked(), other == lpi);
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * lpi) + 1);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), int(8.5 * lpi) + 1);
     }
 
     // The heading's letter reaches the choice made without changing it,
@@ -373,8 +426,8 @@ private slots:
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         // What the run wrote is read once it is over, never while it writes.
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), int(8.5 * chosen) + 1);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), int(8.5 * chosen) + 1);
     }
 
     // No way of unchecking leaves the group without a choice, and Tab goes
@@ -445,7 +498,7 @@ private slots:
         }
         QCOMPARE(copies()->text(), shown);
         clickPrint();
-        QCOMPARE(int(m_recorder.Documents.size()), documents);
+        QCOMPARE(int(m_recorder->documents().size()), documents);
     }
 
     void copiesBoxBeepsAtLetters()
@@ -474,21 +527,21 @@ private slots:
         // Neither field lost the focus, so neither was rewritten.
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("01200"));
-        QCOMPARE(m_recorder.Documents.size(), size_t(3));
-        const auto &doc = m_recorder.Documents[1];
-        QCOMPARE(doc.DotsPerInch, 1200);
-        QCOMPARE(int(doc.Lines.size()), 1276);
-        QCOMPARE(doc.Lines[1].X0, 8);
-        QCOMPARE(doc.Lines[1].Y1, 13200);
+        QCOMPARE(m_recorder->documents().size(), size_t(3));
+        const auto doc = m_recorder->documents()[1];
+        QCOMPARE(doc.dotsPerInch, 1200);
+        QCOMPARE(int(doc.lines.size()), 1276);
+        QCOMPARE(doc.lines[1].x0, 8);
+        QCOMPARE(doc.lines[1].y1, 13200);
     }
 
     void landscapeGivesTheLandscapePlan()
     {
-        m_recorder.PrinterOrientation = TOrientation::Landscape;
+        m_printer.Orientation = TOrientation::Landscape;
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
-        QCOMPARE(int(m_recorder.Documents[0].Lines.size()), 1101);
-        QCOMPARE(m_recorder.Documents[0].Lines[0].Y1, 5100);
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+        QCOMPARE(int(m_recorder->documents()[0].lines.size()), 1101);
+        QCOMPARE(m_recorder->documents()[0].lines[0].y1, 5100);
     }
 
     void failureShowsAnErrorBoxAndTheWindowCarriesOn_data()
@@ -507,7 +560,7 @@ private slots:
         QFETCH(bool, printerFails);
         QFETCH(QString, message);
         retype(dpiEdit(), dpi);
-        m_recorder.FailAtBeginDoc = printerFails ? 1 : 0;
+        m_recorder->failAtSend = printerFails ? 1 : 0;
         TMessageBoxAnswerer boxes;
         clickPrint();
         const QString shown = boxes.Text();
@@ -516,11 +569,11 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         // Still usable: a good resolution prints.
-        m_recorder.FailAtBeginDoc = 0;
-        m_recorder.Documents.clear();
+        m_recorder->failAtSend = 0;
+        m_recorder->clear();
         retype(dpiEdit(), "600");
         clickPrint();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
     }
 
     void resolutionTooltipTellsTheGrating()
@@ -539,7 +592,7 @@ private slots:
 
     void previewShowsThePageWithItsWords()
     {
-        m_recorder.PrinterOrientation = TOrientation::Landscape;
+        m_printer.Orientation = TOrientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
         QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
         QDialog *dialog = nullptr;
@@ -553,11 +606,12 @@ private slots:
         dialog->reject();
         // Closed, it is gone.
         QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
-        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2201 lines over 11.00 in\n"
+        // The last of the paper's 2201 would begin on its edge: 2200 print.
+        QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2200 lines over 10.99 in\n"
                                  "Grating period: 127 µm, 7.87 lines/mm"));
         // Zoomed in all the way, every dot of the landscape sheet is many pixels wide.
         QCOMPARE(paper, QSize(11 * 600, 8.5 * 600) * 16);
-        QVERIFY(m_recorder.Documents.empty()); // previewing prints nothing
+        QVERIFY(m_recorder->documents().empty()); // previewing prints nothing
     }
 
     // One gesture, one run: a click during a run, or within the double-click
@@ -572,7 +626,7 @@ private slots:
         QTest::mouseClick(print, Qt::LeftButton); // the same double click, after the run
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
         // Presses of the shortcut less than a second apart are one gesture,
         // since a busy X server's repeats can come as presses of their own.
         QTest::qWait(1100);
@@ -583,7 +637,7 @@ private slots:
             QTest::simulateEvent(m_form.get(), true, Qt::Key_P, Qt::ControlModifier, QString(), true);
         QTest::keyRelease(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(2));
+        QCOMPARE(m_recorder->documents().size(), size_t(2));
     }
 
     // While a run goes on the window paints and answers; Stop asks, then
@@ -591,7 +645,7 @@ private slots:
     void stopAsksThenStopsAfterTheCopy()
     {
         std::atomic<int> begun{0};
-        m_recorder.OnBeginDoc = [&] {
+        m_recorder->onSend = [&] {
             ++begun;
             QThread::msleep(40);
         };
@@ -618,7 +672,7 @@ private slots:
         waitForRun();
         QCOMPARE(boxes.Texts().size(), 1);
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
-        const int printed = int(m_recorder.Documents.size());
+        const int printed = int(m_recorder->documents().size());
         QVERIFY2(printed >= 3 && printed < 20, qPrintable(QString::number(printed)));
         QCOMPARE(begun.load(), printed); // none begun and dropped
         QCOMPARE(status->accessibleName(), QString("Stopped: %1 of the 20 copies went to \"recorder\"; the others "
@@ -642,7 +696,7 @@ private slots:
     // first; keeping on prints every copy.
     void exitDuringARunAsks()
     {
-        m_recorder.OnBeginDoc = [] { QThread::msleep(40); };
+        m_recorder->onSend = [] { QThread::msleep(40); };
         retype(copies(), "20");
         dpiEdit()->setFocus();
         QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
@@ -655,7 +709,7 @@ private slots:
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
         QVERIFY(m_form->IsPrinting() && m_form->isVisible());
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(20));
+        QCOMPARE(m_recorder->documents().size(), size_t(20));
     }
 
     void shortcutsRunTheCommands()
@@ -663,7 +717,7 @@ private slots:
         dpiEdit()->setFocus();
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(1));
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
         // The field kept the focus and its text.
         QVERIFY(dpiEdit()->hasFocus());
         QCOMPARE(dpiEdit()->text(), QString("600"));
@@ -693,10 +747,11 @@ private slots:
         QFETCH(QList<int>, printerDpis);
         QFETCH(QString, answer);
         QFETCH(int, printedAt);
-        m_recorder.ReportedResolution = TPrinterResolution::Square(printerDpis.first(), printerDpis);
+        m_recorder->setReportedResolution(TPrinterResolution::Square(printerDpis.first(), printerDpis));
         QTest::mouseClick(radio(lpi), Qt::LeftButton);
         if (!answer.isEmpty())
-            QVERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
+            // Hovering asks the printer again; the tooltip then knows.
+            QTRY_VERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
         QStringList buttons;
         TMessageBoxAnswerer boxes([&](const QStringList &names) {
             buttons = names;
@@ -709,9 +764,9 @@ private slots:
             // Only a resolution that prints the grating exactly is offered.
             QCOMPARE(buttons.contains("UsePrinterResolutionBtn"), lpi == 100);
         }
-        QCOMPARE(int(m_recorder.Documents.size()), printedAt ? 1 : 0);
+        QCOMPARE(int(m_recorder->documents().size()), printedAt ? 1 : 0);
         if (printedAt) {
-            QCOMPARE(m_recorder.Documents[0].DotsPerInch, printedAt);
+            QCOMPARE(m_recorder->documents()[0].dotsPerInch, printedAt);
             QCOMPARE(dpiEdit()->text(), QString::number(printedAt));
         }
     }
@@ -722,9 +777,8 @@ private slots:
     {
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterService service(m_printer);
         m_printer.Queue = "raster-300";
-        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
+        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTest::mouseClick(radio(200), Qt::LeftButton);
@@ -741,9 +795,8 @@ private slots:
     // start, in view, and lines finer than a pixel show as their grey.
     void previewZoomsWhereTheLinesAre()
     {
-        TPreviewPrinter preview(m_recorder);
-        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
-        TPreviewDialog dialog(preview.Page(), "words", m_form.get());
+        const PreviewPage page = previewPage();
+        TPreviewDialog dialog(page, "words", m_form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         TPagePreview *sheet = dialog.Preview();
@@ -753,8 +806,8 @@ private slots:
         // line every 6 dots inks a sixth of it.
         QVERIFY(sheet->Zoom() < 1);
         const QImage fit = sheet->grab().toImage();
-        const QRect ruled = QRectF(QRectF(preview.Page().Ruled().translated(-preview.Page().Paper.topLeft())).topLeft() * sheet->Zoom(),
-                                   QSizeF(preview.Page().Ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
+        const QRect ruled = QRectF(QRectF(page.ruled().translated(-page.paper.topLeft())).topLeft() * sheet->Zoom(),
+                                   QSizeF(page.ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
         QSet<int> greys;
         for (int y = ruled.top(); y < ruled.bottom(); y += 7)
             for (int x = ruled.left(); x < ruled.right(); x += 5)
@@ -782,7 +835,7 @@ private slots:
         auto *zoomIn = dialog.findChild<QPushButton *>("ZoomInBtn");
         for (int i = 0; i < 8; ++i)
             QTest::mouseClick(zoomIn, Qt::LeftButton);
-        const QPoint corner = sheet->mapTo(view, (-QPointF(preview.Page().Paper.topLeft()) * sheet->Zoom()).toPoint());
+        const QPoint corner = sheet->mapTo(view, (-QPointF(page.paper.topLeft()) * sheet->Zoom()).toPoint());
         QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
@@ -839,6 +892,89 @@ private slots:
         dialog->close();
     }
 
+    // The preview's keys: Ctrl+= zooms in as Ctrl++ does, Home and End go to
+    // the top and the bottom of the sheet; its Print button prints what it
+    // shows and closes it.
+    void previewKeysAndPrint()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        TPreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_form->findChild<TPreviewDialog *>()) && dialog->isVisible());
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        TPagePreview *sheet = dialog->Preview();
+        const qreal fit = sheet->Zoom();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(sheet->Zoom(), 2 * fit);
+        QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
+        QTRY_COMPARE(sheet->Zoom(), 4 * fit);
+        QScrollBar *down = dialog->View()->verticalScrollBar();
+        QVERIFY(down->maximum() > 0);
+        QTest::keyClick(dialog, Qt::Key_End);
+        QCOMPARE(down->value(), down->maximum());
+        QTest::keyClick(dialog, Qt::Key_Home);
+        QCOMPARE(down->value(), down->minimum());
+
+        auto *print = dialog->findChild<QPushButton *>("PreviewPrintBtn");
+        QCOMPARE(print->text(), QString("&Print Grating"));
+        QTest::mouseClick(print, Qt::LeftButton);
+        waitForRun();
+        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
+        QCOMPARE(m_recorder->documents().size(), size_t(1));
+    }
+
+    // Actual Dots is one of the screen's own pixels a dot, at any scale
+    // (this test runs again with QT_SCALE_FACTOR=2), and says so.
+    void previewActualDotsAtTheScreensScale()
+    {
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
+        TPreviewDialog dialog(previewPage(), "words", m_form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const qreal ratio = dialog.devicePixelRatioF();
+        const QByteArray wanted = qgetenv("EXPECTED_PIXEL_RATIO");
+        if (!wanted.isEmpty())
+            QCOMPARE(ratio, wanted.toDouble());
+        QTest::mouseClick(dialog.findChild<QPushButton *>("ActualDotsBtn"), Qt::LeftButton);
+        QCOMPARE(dialog.Preview()->Zoom() * ratio, 1.0);
+        QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
+        // A line a dot wide is one device pixel of ink, its neighbours paper.
+        const QImage shown = dialog.Preview()->grab().toImage();
+        QCOMPARE(shown.devicePixelRatio(), ratio);
+        dialog.ZoomBy(2);
+        QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
+                 QString("Zoom 200%: each printer dot is 2 screen pixels wide."));
+    }
+
+    // Where the whole sheet shows the lines too faint to see, the words say so.
+    void previewSaysWhenTheLinesAreTooFineToShow_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("tooFine");
+        QTest::addRow("600 DPI, a sixth inked") << 600 << false;
+        QTest::addRow("9600 DPI, a 96th inked") << 9600 << true;
+    }
+
+    void previewSaysWhenTheLinesAreTooFineToShow()
+    {
+        QFETCH(int, dpi);
+        QFETCH(bool, tooFine);
+        TPreviewDialog dialog(previewPage(dpi), "words", m_form.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QString words = dialog.findChild<QLabel *>("ZoomWordsLabel")->text();
+        QCOMPARE(words.contains("too fine to show at this zoom"), tooFine);
+        QVERIFY2(words.contains("Zoom in to see them"), qPrintable(words));
+        for (int i = 0; i < 20 && dialog.Preview()->Zoom() * dialog.devicePixelRatioF() < 1; ++i)
+            dialog.ZoomBy(2);
+        QVERIFY(!dialog.findChild<QLabel *>("ZoomWordsLabel")->text().contains("too fine"));
+    }
+
     void previewOfARefusedPlanOpensNothing()
     {
         retype(dpiEdit(), "150");
@@ -873,8 +1009,7 @@ private slots:
     {
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterService service(m_printer);
-        m_form = std::make_unique<TForm1>(m_printer, service, service.PrinterInfo());
+        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
@@ -920,7 +1055,7 @@ private slots:
         QFETCH(QString, shown);
         TCupsQueue cups;
         QVERIFY(cups.IsRunning());
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {
@@ -1064,7 +1199,7 @@ private slots:
     // grating, and the grating choice says when the test sheet ignores it.
     void namesThePageInUse()
     {
-        m_recorder.PrinterSheet = TSheetKind::TestSheet;
+        m_printer.Sheet = TSheetKind::TestSheet;
         QDialog *dialog = openSetup();
         dialog->reject();
         QTRY_VERIFY(!dialog->isVisible());
@@ -1083,7 +1218,7 @@ private slots:
         QCOMPARE(preview->windowTitle(), QString("Preview Test Sheet"));
         preview->reject();
 
-        m_recorder.PrinterSheet = TSheetKind::Grating;
+        m_printer.Sheet = TSheetKind::Grating;
         dialog = openSetup();
         dialog->reject();
         QTRY_VERIFY(!dialog->isVisible());
@@ -1115,7 +1250,7 @@ private slots:
         // The window closes and a new one starts, reading what was stored.
         m_form.reset();
         m_printer = TSelectedPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         QCOMPARE(m_printer.FileName, QString("/nonexistent-folder/kept.pdf"));
         QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
         QCOMPARE(m_printer.Paper, TPaper::A4);
@@ -1126,7 +1261,7 @@ private slots:
         m_form.reset();
         openProgramSettings()->clear();
         m_printer = TSelectedPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, m_recorder, m_printers);
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
         QCOMPARE(m_printer.FileName, QString());
         QCOMPARE(m_printer.Sheet, TSheetKind::Grating);
         QCOMPARE(m_printer.Paper, TPaper::Letter);
@@ -1181,7 +1316,7 @@ private slots:
         retype(copies(), "0");
         QTest::keyClick(copies(), Qt::Key_P, Qt::ControlModifier);
         waitForRun();
-        QCOMPARE(m_recorder.Documents.size(), size_t(0));
+        QCOMPARE(m_recorder->documents().size(), size_t(0));
         QTRY_COMPARE(part<QLabel>("StatusLabel")->accessibleName(), QString("Nothing printed: the number of copies is 0."));
         QCOMPARE(part<QLabel>("StatusLabel")->text(), QString("Nothing printed: 0 copies"));
     }

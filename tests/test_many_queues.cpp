@@ -2,8 +2,8 @@
 #include "app/printer_setup_dialog.h"
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
-#include "printing/cups_printer_service.h"
+#include "grating/print_error.h"
+#include "print_now.h"
 #include "printing/printer_catalog.h"
 #include "printing/cups_printer_info.h"
 #include "printing/description_cache.h"
@@ -78,7 +78,7 @@ private slots:
 
     void setupListsFromOneAnswer()
     {
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         TSelectedPrinter printer;
         int listed = 0;
@@ -160,9 +160,8 @@ private slots:
     void printingToTheDefaultAsksOnce()
     {
         TSelectedPrinter printer; // no queue named: CUPS's default, "grating"
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents().size());
-        const QStringList asked = requestsDuring([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        const QStringList asked = requestsDuring([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(int(m_cups.Documents().size()) - before, 1);
         QVERIFY2(!asked.contains("CUPS-Get-Printers"), qPrintable(asked.join(", ")));

@@ -1,7 +1,8 @@
 #include "cups_queue.h"
-#include "printing/cups_printer_service.h"
-#include "grating/print_command.h"
-#include "printing/preview_printer.h"
+#include "print_now.h"
+#include "grating/preview_page.h"
+#include "grating/print_error.h"
+#include "printing/print_job.h"
 #include "printing/recording_printer.h"
 #include "print_failure.h"
 #include "raster_check.h"
@@ -21,8 +22,6 @@
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
 
-using TOp = TRecordingPrinter::TOp;
-
 namespace {
 
 // Copies into a PDF file; the page layout they were drawn in is returned.
@@ -31,9 +30,8 @@ QPageLayout printToPdf(const QString &file, TLpiChoice lpi, int dpi, TOrientatio
     TSelectedPrinter printer;
     printer.FileName = file;
     printer.Orientation = orientation;
-    TCupsPrinterService service(printer);
-    PrintGrating(service, lpi, dpi, copies);
-    return service.PageLayout(dpi);
+    printNow(printer, lpi, dpi, copies);
+    return sheetFor(printer, lpi, dpi).Page;
 }
 
 QString checkPage(const TDotRaster &page, TLpiChoice lpi, int dpi, TOrientation orientation, const QPageLayout &layout)
@@ -67,48 +65,37 @@ private slots:
         QFETCH(TOrientation, orientation);
         QFETCH(int, copies);
 
-        TRecordingPrinter printer;
-        printer.PrinterOrientation = orientation;
-        PrintGrating(printer, lpi, dpi, copies);
+        RecordingPrinter printer;
+        TSelectedPrinter chosen;
+        chosen.Orientation = orientation;
+        runPrintJob(chosen.request(lpi, dpi, copies), *printer.target());
 
         const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
-        QCOMPARE(int(printer.Documents.size()), copies);
-        for (const auto &doc : printer.Documents) {
-            QVERIFY(doc.Ended);
-            QCOMPARE(doc.DotsPerInch, dpi);
-            QCOMPARE(doc.PenWidth, 1);
-            QCOMPARE(doc.PenColor, clBlack);
-            QCOMPARE(int(doc.Lines.size()), plan.LastLine + 1);
+        const auto documents = printer.documents();
+        QCOMPARE(int(documents.size()), copies);
+        for (const auto &doc : documents) {
+            QCOMPARE(doc.dotsPerInch, dpi);
+            QCOMPARE(int(doc.lines.size()), plan.LastLine + 1);
             for (int j = 0; j <= plan.LastLine; ++j) {
-                const auto &line = doc.Lines[j];
-                QCOMPARE(line.X0, j * plan.Step);
-                QCOMPARE(line.X1, j * plan.Step);
-                QCOMPARE(line.Y0, 0);
-                QCOMPARE(line.Y1, plan.LineLength);
+                const auto &line = doc.lines[j];
+                QCOMPARE(line.x0, j * plan.Step);
+                QCOMPARE(line.x1, j * plan.Step);
+                QCOMPARE(line.y0, 0);
+                QCOMPARE(line.y1, plan.LineLength);
             }
         }
     }
 
-    void callOrder()
+    // A job asks about the printer once, lays out and paints its document
+    // once, and sends it once a copy.
+    void oneQuestionOneDocumentASendACopy()
     {
-        TRecordingPrinter printer;
-        PrintGrating(printer, TLpiChoice::Lpi100, 600, 2);
-        const auto &calls = printer.Calls;
-        // Orientation once, then the pen, then two documents of move/line pairs.
-        QCOMPARE(calls.size(), size_t(3 + 2 * (2 + 2 * 851)));
-        QCOMPARE(calls[0].Op, TOp::Orientation);
-        QCOMPARE(calls[1].Op, TOp::SetPenWidth);
-        QCOMPARE(calls[2].Op, TOp::SetPenColor);
-        size_t i = 3;
-        for (int copy = 0; copy < 2; ++copy) {
-            QCOMPARE(calls[i++].Op, TOp::BeginDoc);
-            for (int j = 0; j <= 850; ++j) {
-                QCOMPARE(calls[i++].Op, TOp::MoveTo);
-                QCOMPARE(calls[i++].Op, TOp::LineTo);
-            }
-            QCOMPARE(calls[i++].Op, TOp::EndDoc);
-        }
-        QCOMPARE(std::count_if(calls.begin(), calls.end(), [](auto c) { return c.Op == TOp::Orientation; }), 1);
+        RecordingPrinter printer;
+        runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, 600, 2), *printer.target());
+        QCOMPARE(printer.describes(), 1);
+        QCOMPARE(printer.documentsMade(), 1);
+        QCOMPARE(printer.sends(), 2);
+        QCOMPARE(int(printer.documents().size()), 2);
     }
 
     void noCopiesStartsNothing_data()
@@ -124,11 +111,11 @@ private slots:
     {
         QFETCH(int, copies);
         QFETCH(int, dpi);
-        TRecordingPrinter printer;
-        PrintGrating(printer, TLpiChoice::Lpi100, dpi, copies);
-        QVERIFY(printer.Documents.empty());
-        QVERIFY(std::none_of(printer.Calls.begin(), printer.Calls.end(),
-                             [](auto c) { return c.Op == TOp::BeginDoc; }));
+        RecordingPrinter printer;
+        runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, dpi, copies), *printer.target());
+        QVERIFY(printer.documents().empty());
+        QCOMPARE(printer.describes(), 0);
+        QCOMPARE(printer.sends(), 0);
     }
 
     void tooCloseLinesAreRefused_data()
@@ -146,32 +133,29 @@ private slots:
         QFETCH(TLpiChoice, lpi);
         QFETCH(int, dpi);
         QFETCH(QString, least);
-        TRecordingPrinter printer;
+        RecordingPrinter printer;
         try {
-            PrintGrating(printer, lpi, dpi, 3);
+            runPrintJob(TSelectedPrinter().request(lpi, dpi, 3), *printer.target());
             QFAIL("a plan with lines closer than two dots was printed");
         } catch (const EPrintError &e) {
             const QString message = QString::fromStdString(e.what());
             QVERIFY2(message.contains(QString::number(dpi) + " DPI"), qPrintable(message));
             QVERIFY2(message.contains(least), qPrintable(message));
         }
-        QVERIFY(std::none_of(printer.Calls.begin(), printer.Calls.end(),
-                             [](auto c) { return c.Op == TOp::BeginDoc; }));
+        QCOMPARE(printer.sends(), 0);
     }
 
     void failureStopsLaterCopies()
     {
-        TRecordingPrinter printer;
-        printer.FailAtBeginDoc = 2;
-        const QString message = PrintFailure([&] { PrintGrating(printer, TLpiChoice::Lpi100, 600, 3); });
+        RecordingPrinter printer;
+        printer.failAtSend = 2;
+        const QString message = PrintFailure(
+            [&] { runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, 600, 3), *printer.target()); });
         // Jobs already handed over are said to be, so nobody prints them again.
         QVERIFY2(message.endsWith("1 of the 3 copies were finished before this; the others were not started."),
                  qPrintable(message));
-        QCOMPARE(printer.Documents.size(), size_t(1));
-        QVERIFY(printer.Documents[0].Ended);
-        QCOMPARE(std::count_if(printer.Calls.begin(), printer.Calls.end(),
-                               [](auto c) { return c.Op == TOp::BeginDoc; }),
-                 2);
+        QCOMPARE(printer.documents().size(), size_t(1));
+        QCOMPARE(printer.sends(), 2);
     }
 
     // Qt's own PDF output drawn at the resolution entered: each line exactly
@@ -259,23 +243,20 @@ private slots:
         TSelectedPrinter printer;
         printer.FileName = dir.filePath("grating.pdf");
         printer.Orientation = orientation;
-        TCupsPrinterService service(printer);
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         const TDotRaster printed = RasterisePdf(printer.FileName, dpi);
 
-        TPreviewPrinter preview(service);
-        PrintGrating(preview, lpi, dpi, 3);
-        const TPreviewPage &page = preview.Page();
-        QCOMPARE(page.DotsPerInch, dpi);
-        QImage shown(page.Paper.size(), QImage::Format_RGB32);
+        const PreviewPage page(sheetFor(printer, lpi, dpi));
+        QCOMPARE(page.dotsPerInch(), dpi);
+        QImage shown(page.paper.size(), QImage::Format_RGB32);
         shown.fill(Qt::red);
         {
             QPainter painter(&shown);
-            painter.translate(-page.Paper.topLeft());
-            page.Render(painter, 1);
+            painter.translate(-page.paper.topLeft());
+            page.render(painter, 1);
         }
         const TDotRaster dots = TDotRaster::FromImage(shown);
-        const QString mismatch = checkPage(dots, lpi, dpi, orientation, service.PageLayout(dpi));
+        const QString mismatch = checkPage(dots, lpi, dpi, orientation, sheetFor(printer, TLpiChoice::Lpi100, dpi).Page);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QVERIFY(dots == printed);
     }
@@ -284,8 +265,7 @@ private slots:
     {
         // This test's scheduler address leads nowhere.
         TSelectedPrinter printer;
-        TCupsPrinterService service(printer);
-        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(message));
     }
 
@@ -300,8 +280,7 @@ private slots:
         auto unmount = qScopeGuard([&] { TCupsQueue::Admin("umount", {dir.path()}); });
         TSelectedPrinter printer;
         printer.FileName = dir.filePath("grating.pdf");
-        TCupsPrinterService service(printer);
-        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 15); });
+        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 15); });
         QVERIFY2(message.startsWith("The PDF file \"grating.pdf\" could not be written (") && message.contains(dir.path()),
                  qPrintable(message));
         QVERIFY2(!message.contains("copies"), qPrintable(message));
@@ -317,8 +296,7 @@ private slots:
         plain.close();
         TSelectedPrinter printer;
         printer.FileName = dir.filePath("not-a-folder/grating.pdf");
-        TCupsPrinterService service(printer);
-        const QString message = PrintFailure([&] { PrintGrating(service, TLpiChoice::Lpi100, 600, 1); });
+        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"" + dir.filePath("not-a-folder") + "\""),
                  qPrintable(message));
     }

@@ -1,12 +1,11 @@
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
-#include "grating/line_drawing.h"
 #include "grating/page_layout.h"
-#include "grating/print_command.h"
-#include "grating/printer_service.h"
+#include "grating/print_error.h"
+#include "grating/sheet_painter.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
-#include "printing/device_page.h"
+#include "print_now.h"
+#include "printing/printer_description.h"
 #include "printing/raster_document.h"
 #include "raster_check.h"
 #include "sheet_check.h"
@@ -33,24 +32,6 @@ Q_DECLARE_METATYPE(TSheetKind)
 namespace {
 
 constexpr double kHair = 1e-6;
-
-// What the print command draws, kept as the drawing a document is made of.
-class DrawingPrinter : public TPrinterService
-{
-public:
-    TLineDrawing Drawing;
-    TOrientation Orientation() const override { return TOrientation::Portrait; }
-    void SetPenWidth(int dots) override { Drawing.SetPenWidth(dots); }
-    void SetPenColor(TColor color) override { Drawing.SetPenColor(color); }
-    void BeginDoc(int) override {}
-    void MoveTo(int x, int y) override { Drawing.MoveTo(x, y); }
-    void LineTo(int x, int y) override { Drawing.LineTo(x, y); }
-    void EndDoc() override {}
-    void DrawLabel(const QRect &box, int textHeight, Qt::Alignment align, const QString &text) override
-    {
-        Drawing.DrawLabel(box, textHeight, align, text);
-    }
-};
 
 // Where line 0 belongs on a raster, worked out from its header and the
 // description's printable box alone: on the first dot wholly inside the
@@ -174,7 +155,6 @@ private slots:
         TSelectedPrinter printer;
         printer.Queue = queue;
         printer.Orientation = orientation;
-        TCupsPrinterService service(printer);
         TCupsPrinterInfo printers;
         const TCupsQueueInfo &info = printers.Info(queue);
         QVERIFY(!info.DeviceOn(TPaper::Letter).Modes.isEmpty());
@@ -182,7 +162,7 @@ private slots:
         const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
         const int dpi = device.AcrossDpi(orientation);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        PrintGrating(service, TLpiChoice::Lpi100, dpi, 1);
+        printNow(printer, TLpiChoice::Lpi100, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
@@ -313,15 +293,13 @@ private slots:
         if (pwg)
             QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
 
-        // The sheet as the print command lays it out, drawn as it draws it.
+        // The sheet as the print job lays it out, painted by the one painter.
         const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
         const TSheet laidOut = sheet == TSheetKind::Grating
             ? GratingSheet(plan, dpi)
             : TestSheet(dpi, orientation, paper, GratingPageLayout(device, orientation).paintRectPixels(dpi).size());
-        DrawingPrinter drawing;
-        DrawSheet(drawing, laidOut);
         const RasterJobDocument document = makeRasterJobDocument(
-            modes.Input, *mode, orientation, dpi, [&](QPainter &painter) { drawing.Drawing.Render(painter); });
+            modes.Input, *mode, orientation, dpi, [&](QPainter &painter) { paintSheet(painter, laidOut); });
         QVERIFY2(!document.data.isEmpty(), qPrintable(document.problem));
 
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());

@@ -1,7 +1,8 @@
 #include "cups_queue.h"
-#include "grating/print_command.h"
+#include "grating/print_error.h"
 #include "grating/sheet.h"
-#include "printing/cups_printer_service.h"
+#include "print_now.h"
+#include "printing/print_job.h"
 #include "printing/recording_printer.h"
 #include "raster_check.h"
 #include "sheet_check.h"
@@ -30,9 +31,8 @@ TPrinted printTestSheet(const QString &file, int dpi, TOrientation orientation, 
     printer.Orientation = orientation;
     printer.Paper = paper;
     printer.Sheet = TSheetKind::TestSheet;
-    TCupsPrinterService service(printer);
-    PrintGrating(service, TLpiChoice::Lpi100, dpi, copies);
-    const QPageLayout layout = service.PageLayout(dpi);
+    printNow(printer, TLpiChoice::Lpi100, dpi, copies);
+    const QPageLayout layout = sheetFor(printer, TLpiChoice::Lpi100, dpi).Page;
     return {layout, TestSheet(dpi, orientation, paper, layout.paintRectPixels(dpi).size())};
 }
 
@@ -94,8 +94,15 @@ private slots:
         // LPI fall on whole dots.
         QTest::addRow("1000 dpi") << 1000 << QList<int>{100, 150, 200, 250, 500} << QList<int>{10, 6, 5, 4, 2}
             << QStringList{"100 LPI: every 10 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
-                           "150 LPI: every 6 dots\n152.4 µm, 6.56 lines/mm\nred pointer at 3 m: first order 12.8 mm",
+                           "150 LPI asked, 166.7 printed: every 6 dots\n152.4 µm, 6.56 lines/mm\nred pointer at 3 m: first "
+                           "order 12.8 mm",
                            "200 LPI: every 5 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm"};
+        // 150 and 200 LPI are both every 2 dots: each says what it is.
+        QTest::addRow("400 dpi: two strips of 200") << 400 << QList<int>{100, 150, 200} << QList<int>{4, 2, 2}
+            << QStringList{"100 LPI: every 4 dots\n254 µm, 3.94 lines/mm\nred pointer at 3 m: first order 7.7 mm",
+                           "150 LPI asked, 200 printed: every 2 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first "
+                           "order 15.4 mm",
+                           "200 LPI: every 2 dots\n127 µm, 7.87 lines/mm\nred pointer at 3 m: first order 15.4 mm"};
         QTest::addRow("150 dpi rules none") << 150 << QList<int>{100, 150, 200} << QList<int>{1, 1, 0}
             << QStringList{"100 LPI: left blank\ntoo fine for 150 DPI", "150 LPI: left blank\ntoo fine for 150 DPI",
                            "200 LPI: left blank\ntoo fine for 150 DPI"};
@@ -202,33 +209,31 @@ private slots:
 
     void everyCopyIsTheSameSheet()
     {
-        TRecordingPrinter printer;
-        printer.PrinterSheet = TSheetKind::TestSheet;
-        PrintGrating(printer, TLpiChoice::Lpi200, 600, 3);
-        QCOMPARE(int(printer.Documents.size()), 3);
-        for (const auto &doc : printer.Documents) {
-            QCOMPARE(doc.PenWidth, 1);
-            QCOMPARE(doc.Labels, printer.Documents[0].Labels);
-            QCOMPARE(doc.Lines.size(), printer.Documents[0].Lines.size());
-        }
-        // The pen is set once, before the first sheet.
-        const auto pens = std::count_if(printer.Calls.begin(), printer.Calls.end(),
-                                        [](const auto &c) { return c.Op == TRecordingPrinter::TOp::SetPenWidth; });
-        QCOMPARE(pens, 1);
-        QVERIFY(printer.Documents[0].Lines.size() > 3 * 200);
+        RecordingPrinter printer;
+        TSelectedPrinter chosen;
+        chosen.Sheet = TSheetKind::TestSheet;
+        runPrintJob(chosen.request(TLpiChoice::Lpi200, 600, 3), *printer.target());
+        const auto documents = printer.documents();
+        QCOMPARE(int(documents.size()), 3);
+        for (const auto &doc : documents)
+            QVERIFY(doc.lines == documents[0].lines);
+        // Laid out and painted once, for every copy.
+        QCOMPARE(printer.documentsMade(), 1);
+        QVERIFY(documents[0].lines.size() > 3 * 200);
     }
 
     void testSheetNeedsAResolution()
     {
-        TRecordingPrinter printer;
-        printer.PrinterSheet = TSheetKind::TestSheet;
+        RecordingPrinter printer;
+        TSelectedPrinter chosen;
+        chosen.Sheet = TSheetKind::TestSheet;
         try {
-            PrintGrating(printer, TLpiChoice::Lpi100, 0, 1);
+            runPrintJob(chosen.request(TLpiChoice::Lpi100, 0, 1), *printer.target());
             QFAIL("printed a test sheet at 0 DPI");
         } catch (const EPrintError &e) {
             QVERIFY2(QString(e.what()).startsWith("A printer resolution of 0 DPI cannot print a test sheet."), e.what());
         }
-        QVERIFY(printer.Documents.empty());
+        QCOMPARE(printer.sends(), 0);
     }
 
     void gratingOnA4_data()
@@ -252,8 +257,7 @@ private slots:
         printer.FileName = dir.filePath("a4.pdf");
         printer.Orientation = orientation;
         printer.Paper = TPaper::A4;
-        TCupsPrinterService service(printer);
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, TPaper::A4);
         QCOMPARE(plan.LastLine + 1, lines);
         QString error;

@@ -1,21 +1,25 @@
 #include "cups_queue.h"
 #include "grating/grating_summary.h"
-#include "grating/print_command.h"
+#include "grating/page_layout.h"
+#include "grating/print_error.h"
 #include "printing/cups_printer_info.h"
-#include "printing/cups_printer_service.h"
-#include "printing/device_page.h"
+#include "print_now.h"
+#include "printing/printer_description.h"
 #include "raster_check.h"
+#include "sheet_check.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_METATYPE(TLpiChoice)
 Q_DECLARE_METATYPE(TOrientation)
 Q_DECLARE_METATYPE(TPaper)
+Q_DECLARE_METATYPE(TSheetKind)
 
 namespace {
 
@@ -111,24 +115,28 @@ private slots:
         QTest::addColumn<TOrientation>("orientation");
         QTest::addColumn<TPaper>("paper");
         QTest::addColumn<int>("deviceDpi"); // what the printer must print at; 0: Print asks first
+        QTest::addColumn<TSheetKind>("kind");
         const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
         const auto A4 = TPaper::A4, Letter = TPaper::Letter;
         // Its default "Fast 1200 dpi" is 600 x 600 in its code; its code
         // stops cupsRasterInterpretPPD at "userdict".
-        QTest::addRow("kyocera 600 A4 portrait") << "ps-kyocera" << TLpiChoice::Lpi100 << 600 << P << A4 << 600;
-        QTest::addRow("kyocera 300 Letter landscape") << "ps-kyocera" << TLpiChoice::Lpi150 << 300 << L << Letter << 300;
+        QTest::addRow("kyocera 600 A4 portrait") << "ps-kyocera" << TLpiChoice::Lpi100 << 600 << P << A4 << 600 << TSheetKind::Grating;
+        QTest::addRow("kyocera 300 Letter landscape") << "ps-kyocera" << TLpiChoice::Lpi150 << 300 << L << Letter << 300 << TSheetKind::Grating;
         // A4's 842 pt is no whole number of dots: landscape lines run
         // across the sheet's rows, counted from its bottom edge.
-        QTest::addRow("kyocera 1200 A4 landscape") << "ps-kyocera" << TLpiChoice::Lpi200 << 1200 << L << A4 << 1200;
-        QTest::addRow("kyocera 2400 asks") << "ps-kyocera" << TLpiChoice::Lpi200 << 2400 << P << A4 << 0;
+        QTest::addRow("kyocera 1200 A4 landscape") << "ps-kyocera" << TLpiChoice::Lpi200 << 1200 << L << A4 << 1200 << TSheetKind::Grating;
+        QTest::addRow("kyocera 2400 asks") << "ps-kyocera" << TLpiChoice::Lpi200 << 2400 << P << A4 << 0 << TSheetKind::Grating;
         // Landscape turned the other way (Minus90); "def" stops the library.
-        QTest::addRow("ricoh 600 A4 landscape") << "ps-ricoh" << TLpiChoice::Lpi100 << 600 << L << A4 << 600;
-        QTest::addRow("ricoh 300 asks") << "ps-ricoh" << TLpiChoice::Lpi100 << 300 << P << Letter << 0;
+        QTest::addRow("ricoh 600 A4 landscape") << "ps-ricoh" << TLpiChoice::Lpi100 << 600 << L << A4 << 600 << TSheetKind::Grating;
+        QTest::addRow("ricoh 300 asks") << "ps-ricoh" << TLpiChoice::Lpi100 << 300 << P << Letter << 0 << TSheetKind::Grating;
         // Resolution choices without HWResolution: ghostscript's -r.
-        QTest::addRow("foomatic 600 Letter portrait") << "foo-ljet4" << TLpiChoice::Lpi200 << 600 << P << Letter << 600;
-        QTest::addRow("foomatic 300 A4 landscape") << "foo-ljet4" << TLpiChoice::Lpi100 << 300 << L << A4 << 300;
+        QTest::addRow("foomatic 600 Letter portrait") << "foo-ljet4" << TLpiChoice::Lpi200 << 600 << P << Letter << 600 << TSheetKind::Grating;
+        QTest::addRow("foomatic 300 A4 landscape") << "foo-ljet4" << TLpiChoice::Lpi100 << 300 << L << A4 << 300 << TSheetKind::Grating;
         // Past 16384 dots across, ghostscript's single-precision matrix.
-        QTest::addRow("2400 Letter landscape") << "ps-2400" << TLpiChoice::Lpi200 << 2400 << L << Letter << 2400;
+        // Labels, rulers and strips, through a PostScript printer.
+        QTest::addRow("kyocera test sheet 600 A4 landscape") << "ps-kyocera" << TLpiChoice::Lpi100 << 600 << L << A4
+                                                             << 600 << TSheetKind::TestSheet;
+        QTest::addRow("2400 Letter landscape") << "ps-2400" << TLpiChoice::Lpi200 << 2400 << L << Letter << 2400 << TSheetKind::Grating;
     }
 
     void exactOrAsked()
@@ -139,6 +147,7 @@ private slots:
         QFETCH(TOrientation, orientation);
         QFETCH(TPaper, paper);
         QFETCH(int, deviceDpi);
+        QFETCH(TSheetKind, kind);
 
         TCupsPrinterInfo printers;
         const TCupsQueueInfo &info = printers.Info(queue);
@@ -162,9 +171,9 @@ private slots:
         printer.Queue = queue;
         printer.Orientation = orientation;
         printer.Paper = paper;
-        TCupsPrinterService service(printer);
+        printer.Sheet = kind;
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        PrintGrating(service, lpi, dpi, 1);
+        printNow(printer, lpi, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
         QCOMPARE(documents.size(), 1);
@@ -227,16 +236,43 @@ private slots:
         auto floorDot = [](double edge) { return int(std::floor(edge + kHair)); };
         TDotRaster page = sheet;
         QPoint origin(ceilDot(left), ceilDot(top));
+        int printableEnd = floorDot(right); // across the lines, on the page as drawn
         if (orientation == TOrientation::Landscape && computed.Turn == TLandscapeTurn::Plus90) {
             page = sheet.TurnedBackToLandscape();
             origin = QPoint(sheet.Height() - floorDot(bottom), ceilDot(left));
+            printableEnd = sheet.Height() - ceilDot(top);
         } else if (orientation == TOrientation::Landscape) {
             page = sheet.TurnedBackFromMinus90();
             origin = QPoint(ceilDot(top), sheet.Width() - floorDot(right));
+            printableEnd = floorDot(bottom);
+        }
+        if (kind == TSheetKind::TestSheet) {
+            const QSize room = GratingPageLayout(computed, orientation).paintRectPixels(dpi).size();
+            const QString mismatch =
+                CheckTestSheet(page, TestSheet(dpi, orientation, paper, room), origin.x(), origin.y());
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            return;
         }
         TExpectedRuling expected{MakeRulingPlan(lpi, dpi, orientation, paper), origin.x(), origin.y()};
         const QString mismatch = CheckRuling(page, expected);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // The words count the lines inside the printable area (a whole
+        // sheet's model rasteriser draws the rest too, a printer does not),
+        // not those the paper would hold without its unprintable edges.
+        int printed = 0;
+        for (int x = 0; x < std::min(page.Width(), printableEnd); ++x) {
+            for (int y = 0; y < page.Height(); ++y) {
+                if (page.Dark(x, y)) {
+                    ++printed;
+                    break;
+                }
+            }
+        }
+        const QSize printable = PrintableDots(GratingPageLayout(computed, orientation), dpi);
+        const QString words = DescribeGrating(lpi, dpi, orientation, paper, printable);
+        QVERIFY2(words.contains(QStringLiteral(", %1 lines over ").arg(printed)),
+                 qPrintable(QStringLiteral("%1 lines printed: ").arg(printed) + words));
     }
 
     // A paper the printer does not have is refused before anything is
@@ -246,11 +282,10 @@ private slots:
         TSelectedPrinter printer;
         printer.Queue = QStringLiteral("letter-only");
         printer.Paper = TPaper::A4;
-        TCupsPrinterService service(printer);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
         QString refusal;
         try {
-            PrintGrating(service, TLpiChoice::Lpi100, 600, 2);
+            printNow(printer, TLpiChoice::Lpi100, 600, 2);
         } catch (const EPrintError &e) {
             refusal = QString::fromStdString(e.what());
         }
@@ -260,8 +295,7 @@ private slots:
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before);
         // Its Letter prints.
         printer.Paper = TPaper::Letter;
-        TCupsPrinterService letter(printer);
-        PrintGrating(letter, TLpiChoice::Lpi100, 600, 1);
+        printNow(printer, TLpiChoice::Lpi100, 600, 1);
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(m_cups.Documents(QStringLiteral("*")).size(), before + 1);
     }

@@ -1,10 +1,12 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "grating/preview_page.h"
+#include "print_now.h"
+#include "printing/printer_catalog.h"
+#include "printing/selected_printer.h"
+#include "grating/print_error.h"
 #include "app/printer_setup_dialog.h"
 #include "app/settings.h"
-#include "printing/cups_printer_service.h"
-#include "printing/preview_printer.h"
-#include "grating/print_command.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -24,7 +26,7 @@ class TestSheetSetup : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterService m_service{m_printer};
+    PrinterCatalog m_printers;
 
 private slots:
     void init()
@@ -38,7 +40,7 @@ private slots:
     // of it inside the dialog and above the row below it.
     void setupNoteShowsWhole()
     {
-        TPrinterSetupDialog setup(m_service.PrinterInfo());
+        TPrinterSetupDialog setup(m_printers);
         TSelectedPrinter printer;
         setup.Open(printer);
         QVERIFY(QTest::qWaitForWindowExposed(&setup));
@@ -55,7 +57,7 @@ private slots:
     {
         // No printing service here: a PDF file, so that OK can be pressed.
         m_printer.FileName = "unused.pdf";
-        TForm1 form(m_printer, m_service, m_service.PrinterInfo());
+        TForm1 form(m_printer, m_printers);
         form.ShowCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -145,7 +147,7 @@ private slots:
         QFETCH(QString, dpi);
         QFETCH(QString, period);
         m_printer.FileName = "unused.pdf"; // asks no printer
-        TForm1 form(m_printer, m_service, m_service.PrinterInfo());
+        TForm1 form(m_printer, m_printers);
         form.ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto *edit = form.findChild<QWidget *>("IntegerEdit1");
@@ -162,18 +164,16 @@ private slots:
     {
         m_printer.FileName = "unused.pdf";
         m_printer.Sheet = TSheetKind::TestSheet;
-        TPreviewPrinter preview(m_service);
-        PrintGrating(preview, TLpiChoice::Lpi100, 600, 1);
-        const TPreviewPage &page = preview.Page();
-        QCOMPARE(int(page.Drawing.Labels().size()), 4 + 11 + 1 + 5 + 1 + 1);
+        const PreviewPage page(sheetFor(m_printer, TLpiChoice::Lpi100, 600));
+        QCOMPARE(int(page.sheet.Labels.size()), 4 + 11 + 1 + 5 + 1 + 1);
         // At a tenth of a dot a pixel each strip shows as its own grey, the
         // gaps between the strips stay white.
-        QImage image((QSizeF(page.Paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
+        QImage image((QSizeF(page.paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
         image.fill(Qt::red);
         QPainter painter(&image);
-        page.Render(painter, 0.1);
+        page.render(painter, 0.1);
         painter.end();
-        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, page.Paper.size());
+        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, page.paper.size());
         const int y = qRound((sheet.Strips[0].Top + sheet.Strips[0].Plan.LineLength / 2) * 0.1);
         QList<int> greys;
         for (const TSheetStrip &strip : sheet.Strips)

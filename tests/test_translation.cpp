@@ -32,8 +32,8 @@ class TestTranslation : public QObject
     Q_OBJECT
 
     TSelectedPrinter m_printer;
-    TCupsPrinterCatalog m_printers;
-    TRecordingPrinter m_recorder;
+    PrinterCatalog m_printers;
+    RecordingPrinter m_recorder;
 
 private slots:
     void init()
@@ -61,7 +61,7 @@ private slots:
 
     void windowSpeaksGerman()
     {
-        TForm1 form(m_printer, m_recorder, m_printers);
+        TForm1 form(m_printer, m_printers, m_recorder.targets());
         form.ShowCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -91,7 +91,7 @@ private slots:
     // by its final size: its Close button is on the screen.
     void previewFitsTheScreen()
     {
-        TForm1 form(m_printer, m_recorder, m_printers);
+        TForm1 form(m_printer, m_printers, m_recorder.targets());
         form.ShowCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));

@@ -4,8 +4,8 @@
 #include "cups_queue.h"
 #include "modal_box.h"
 #include "printing/cups_connection.h"
-#include "printing/cups_printer_service.h"
 #include "printing/printer_catalog.h"
+#include "printing/selected_printer.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -72,7 +72,7 @@ class TestWindowStalled : public QObject
 
     TCupsQueue m_cups;
     TSelectedPrinter m_printer;
-    std::unique_ptr<TCupsPrinterService> m_service;
+    std::unique_ptr<PrinterCatalog> m_printers;
     std::unique_ptr<TForm1> m_form;
     pid_t m_pid = 0;
 
@@ -133,8 +133,8 @@ private slots:
         openProgramSettings()->clear();
         m_printer = TSelectedPrinter();
         m_printer.Queue = "grating";
-        m_service = std::make_unique<TCupsPrinterService>(m_printer);
-        m_form = std::make_unique<TForm1>(m_printer, *m_service, m_service->PrinterInfo());
+        m_printers = std::make_unique<PrinterCatalog>();
+        m_form = std::make_unique<TForm1>(m_printer, *m_printers);
         m_form->ShowCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -143,7 +143,7 @@ private slots:
     {
         resume();
         m_form.reset();
-        m_service.reset();
+        m_printers.reset();
         QVERIFY(m_cups.WaitUntilIdle(20000));
     }
 
@@ -240,8 +240,8 @@ private slots:
         QVERIFY(ticks >= kLimitMs / 50 / 2);
     }
 
-    // Exit while a run is stalled: asked, the run stops and the window
-    // closes within the limit.
+    // Exit while a run is stalled: asked, the window hides at once, and the
+    // run stops within a second, well inside the limit.
     void exitDuringAStalledRun()
     {
         const int before = int(m_cups.Documents("*").size());
@@ -252,14 +252,46 @@ private slots:
         stall();
         QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
         QVERIFY(m_form->IsPrinting());
-        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
         QElapsedTimer clock;
-        clock.start();
+        TMessageBoxAnswerer boxes([&](const QStringList &) {
+            clock.start();
+            return QStringLiteral("StopPrintingBtn");
+        });
         QTest::mouseClick(button("ExitBtn"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), kLimitMs + kSlackMs);
-        QVERIFY(clock.elapsed() < kLimitMs + kSlackMs);
-        QTRY_VERIFY(!m_form->isVisible()); // closed, so the program ends
+        QTRY_VERIFY(clock.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 200);
+        auto *status = m_form->findChild<QLabel *>("StatusLabel");
+        if (m_form->IsPrinting())
+            QCOMPARE(status->accessibleName(), QString("Stopping…"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 1000);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!m_form->isVisible()); // closed, so the program ends
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        resume();
+        nothingLeftBehind(before);
+    }
+
+    // Stop while a run is stalled: the status says so at once, and the run
+    // is over within a second, whatever the scheduler does.
+    void stopDuringAStalledRun()
+    {
+        const int before = int(m_cups.Documents("*").size());
+        stall();
+        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
+        QVERIFY(m_form->IsPrinting());
+        QElapsedTimer clock;
+        TMessageBoxAnswerer boxes([&](const QStringList &) {
+            clock.start();
+            return QStringLiteral("StopPrintingBtn");
+        });
+        QTest::mouseClick(button("StopBtn"), Qt::LeftButton);
+        QTRY_VERIFY(clock.isValid());
+        auto *status = m_form->findChild<QLabel *>("StatusLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting() || status->accessibleName() == QString("Stopping…"), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 1000);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(m_form->isVisible());
+        QCOMPARE(boxes.Texts().size(), 1); // no failure reported for a run stopped
         resume();
         nothingLeftBehind(before);
     }

@@ -20,12 +20,16 @@ run_packages=(libcupsimage2 libqpdf29 qt6-qpa-plugins qt6-translations-l10n font
 # c2esp; the raster test runs those drivers too) and a driverless printer
 # (ippeveprinter, which wants a D-Bus daemon; python3 finds it a free port)
 # prove the computed device page against the rasters the filters make.
+# PostScript printers' descriptions (openprinting-ppds) and a foomatic
+# ghostscript driver's (foomatic-db-compressed-ppds, foomatic-db-engine;
+# foomatic-rip comes with cups-filters) prove the pages of printers that
+# rasterise the whole sheet; libqpdf sets the PDF's exact paper.
 # The validators check the desktop entry and the AppStream metainfo, man
 # renders the manual page; the accessibility test talks AT-SPI on a session
 # bus of its own.
 test_packages=(cups-daemon cups-client cups cups-filters ghostscript poppler-utils xvfb xauth xdotool x11-utils
     printer-driver-hpcups printer-driver-gutenprint printer-driver-brlaser printer-driver-splix printer-driver-escpr
-    printer-driver-c2esp cups-ipp-utils python3-minimal
+    printer-driver-c2esp openprinting-ppds foomatic-db-compressed-ppds foomatic-db-engine cups-ipp-utils python3-minimal
     desktop-file-utils appstream man-db at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
 
 install_missing() {

@@ -1,6 +1,8 @@
 // Writes the application icon as PNG files for the icon theme, each size
-// drawn dot for dot from the 32-pixel art so the bands stay sharp:
-//   make_icons ART.xpm OUTPUT-FOLDER SIZE...
+// drawn for itself as the window draws it:
+//   make_icons OUTPUT-FOLDER SIZE...
+#include "app/application_icon.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -9,20 +11,14 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s ART.xpm OUTPUT-FOLDER SIZE...\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER SIZE...\n", argv[0]);
         return 2;
     }
-    const QImage art(QString::fromLocal8Bit(argv[1]));
-    if (art.isNull()) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
-    }
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const int size = QByteArray(argv[i]).toInt();
-        const QImage icon = art.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        const QString path = QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(argv[2])).arg(size);
-        if (!icon.save(path)) {
+        const QString path = QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(size);
+        if (size <= 0 || !DrawApplicationIcon(size).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

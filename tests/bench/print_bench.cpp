@@ -13,8 +13,9 @@
 #include "controls/validating_edit.h"
 #include "controls/spin_edit.h"
 #include "cups_queue.h"
-#include "grating/print_command.h"
-#include "printing/cups_printer_service.h"
+#include "grating/print_error.h"
+#include "print_now.h"
+#include "printing/print_job.h"
 #include "printing/printer_catalog.h"
 #include "printing/recording_printer.h"
 
@@ -147,12 +148,13 @@ void ratioRow(const char *measure, const std::vector<double> &v, double target)
 // The same page as one content stream: every rectangle in one path, one fill.
 qint64 oneFillBytes(const QPageLayout &layout)
 {
-    TRecordingPrinter recorder;
-    recorder.PrinterOrientation = TOrientation::Landscape;
-    PrintGrating(recorder, kLpi, kDpi, 1);
+    RecordingPrinter recorder;
+    TSelectedPrinter landscape;
+    landscape.Orientation = TOrientation::Landscape;
+    runPrintJob(landscape.request(kLpi, kDpi, 1), *recorder.target());
     std::vector<QRect> rects;
-    for (const auto &line : recorder.Documents[0].Lines)
-        rects.emplace_back(line.X0, line.Y0, 1, line.Y1 - line.Y0);
+    for (const auto &line : recorder.documents()[0].lines)
+        rects.emplace_back(line.x0, line.y0, 1, line.y1 - line.y0);
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -209,14 +211,14 @@ int main(int argc, char *argv[])
     // clicked round after round.
     struct TWindow {
         TSelectedPrinter Printer;
-        TCupsPrinterService Service{Printer};
+        PrinterCatalog Printers;
         std::unique_ptr<TForm1> Form;
     };
     auto window = [](const QString &queue, TOrientation orientation, TLpiChoice lpi, int dpi, int copies) {
         auto w = std::make_unique<TWindow>();
         w->Printer.Queue = queue;
         w->Printer.Orientation = orientation;
-        w->Form = std::make_unique<TForm1>(w->Printer, w->Service, w->Service.PrinterInfo());
+        w->Form = std::make_unique<TForm1>(w->Printer, w->Printers);
         w->Form->ShowCentred();
         if (!QTest::qWaitForWindowExposed(w->Form.get()))
             std::fprintf(stderr, "the window did not show\n");
@@ -332,11 +334,11 @@ int main(int argc, char *argv[])
     auto openSetup = [&] {
         QElapsedTimer clock;
         clock.start();
-        TCupsPrinterCatalog printers;
+        PrinterCatalog printers;
         TPrinterSetupDialog dialog(printers);
         double shown = -1;
         // After the dialog's own slot: the list is in the box.
-        QObject::connect(&printers, &TPrinterCatalog::QueuesListed, &dialog, [&] {
+        QObject::connect(&printers, &PrinterCatalog::queuesListed, &dialog, [&] {
             if (dialog.findChild<QComboBox *>()->count() > kQueues)
                 shown = msSince(clock);
             dialog.reject();
@@ -372,7 +374,7 @@ int main(int argc, char *argv[])
     TSelectedPrinter named;
     named.Queue = QStringLiteral("grating");
     named.Orientation = TOrientation::Landscape;
-    const qint64 oneFill = oneFillBytes(TCupsPrinterService(named).PageLayout(kDpi));
+    const qint64 oneFill = oneFillBytes(sheetFor(named, kLpi, kDpi).Page);
     std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
                 qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
     std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "

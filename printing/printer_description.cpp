@@ -1,4 +1,4 @@
-#include "device_page.h"
+#include "printer_description.h"
 
 #include "printing/cups_library.h"
 

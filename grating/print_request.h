@@ -1,0 +1,37 @@
+#pragma once
+
+#include "grating/paper.h"
+#include "grating/ruling_plan.h"
+
+#include <QString>
+
+// What a printed sheet holds.
+enum class TSheetKind {
+    Grating,   // the grating chosen in the window, across the page
+    TestSheet, // the three gratings and the finer ones the resolution rules as labelled strips, and two rulers
+};
+
+// One press of Print, or one print command line: everything the job needs,
+// taken on the window's thread. Nothing after it reads the window.
+struct PrintRequest {
+    TLpiChoice lpi = TLpiChoice::Lpi100;
+    int dpi = 0;
+    int copies = 1;
+    TOrientation orientation = TOrientation::Portrait;
+    TPaper paper = TPaper::Letter;
+    TSheetKind sheet = TSheetKind::Grating;
+    // A CUPS queue (empty: whatever CUPS prints to by default, looked up
+    // when the job starts), unless a PDF file is named.
+    QString queue;
+    QString fileName;
+
+    bool printsToFile() const { return !fileName.isEmpty(); }
+    // The same request at another resolution (the printer's own, chosen
+    // in answer to its question).
+    PrintRequest withDpi(int otherDpi) const
+    {
+        PrintRequest other = *this;
+        other.dpi = otherDpi;
+        return other;
+    }
+};

@@ -1,0 +1,121 @@
+#include "print_document.h"
+
+#include "grating/page_layout.h"
+#include "grating/print_error.h"
+#include "grating/sheet_painter.h"
+#include "printing/exact_paper_pdf.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+struct TPrintWords {
+    Q_DECLARE_TR_FUNCTIONS(TCupsPrinterService)
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw EPrintError(message);
+}
+
+const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
+constexpr double kPointsPerInch = 72;
+
+} // namespace
+
+QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper)
+{
+    const int dpi = sheet.DotsPerInch;
+    if (dpi <= 0)
+        fail(TPrintWords::tr("Cannot print at %1 DPI.").arg(dpi));
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        // Qt moves the origin to the margins in whole units of the
+        // resolution; the device's grid may start a fraction of a dot off
+        // (a printable edge of 14 pt is 116.67 dots at 600 DPI), so the
+        // page is written whole and the origin moved exactly.
+        QPageLayout full = sheet.Page;
+        full.setMode(QPageLayout::FullPageMode);
+        writer.setPageLayout(full);
+        writer.setResolution(dpi);
+        writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            fail(TPrintWords::tr("The print job could not be started: Qt's PDF writer refused it."));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QMarginsF origin = sheet.Page.margins(QPageLayout::Point);
+        painter.translate(origin.left() * dpi / kPointsPerInch, origin.top() * dpi / kPointsPerInch);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !writer.newPage())
+                fail(TPrintWords::tr("The print job could not be made: a new page was refused."));
+            paintSheet(painter, sheet);
+        }
+        if (!painter.end())
+            fail(TPrintWords::tr("The print job could not be finished."));
+    }
+    // A document that does not end in its trailer is cut short somewhere.
+    if (!pdf.endsWith(kPdfTrailer))
+        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+    // Qt writes the page in whole points; the paper is not.
+    if (sheet.Page.orientation() == QPageLayout::Landscape)
+        paper.transpose();
+    QByteArray exact = WithExactPaper(pdf, paper);
+    if (exact.isEmpty())
+        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+    return exact;
+}
+
+PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+                                int pages)
+{
+    // Every printer takes PDF; its filters rasterise it at the resolution
+    // the job's options choose. A file's page is the paper itself; a
+    // printer's, the sheet its description names.
+    const QSizeF paper = request.printsToFile() ? PaperPoints(request.paper) : devicePageFor(queue, request).Paper;
+    return {renderPdf(sheet, pages, paper), QByteArrayLiteral("application/pdf"), pages};
+}
+
+const TDeviceMode *deviceModeFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+{
+    if (request.printsToFile())
+        return nullptr;
+    const TDeviceModes &device = queue.DeviceOn(request.paper);
+    if (device.Modes.isEmpty())
+        return nullptr;
+    // The one that prints the resolution the lines are drawn at, else the
+    // queue's own: the job then still names it, whatever the queue's defaults.
+    const TDeviceMode *mode = device.Find(request.dpi, request.orientation);
+    return mode ? mode : &device.Modes.first();
+}
+
+TDevicePage devicePageFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+{
+    if (const TDeviceMode *mode = deviceModeFor(queue, request))
+        return request.orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
+    // A PDF file has no unprintable edge; a queue without a description
+    // says only where its printable area lies.
+    const QMargins margins = request.printsToFile() ? QMargins() : queue.PaperMargins.value(request.paper);
+    return AssumedDevicePage(margins, request.dpi, request.paper);
+}
+
+TJobOptions jobOptionsFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+{
+    const TDeviceMode *mode = deviceModeFor(queue, request);
+    TJobOptions options = PinnedJobOptions(request.orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90,
+                                           request.paper);
+    const int dpi = request.dpi;
+    if (mode) {
+        // The description's own choices that give the page the lines were drawn for.
+        options += mode->Choices;
+    } else if (queue.Resolution.Supports(dpi, request.orientation) && QSize(dpi, dpi) != queue.Resolution.Default) {
+        // Without a description, the IPP attribute asks for the resolution.
+        options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(dpi) + "dpi");
+    }
+    return options;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "grating/print_request.h"
+#include "printing/cups_printer_info.h"
+#include "printing/print_document.h"
+
+#include <memory>
+
+// Where one job's documents go: a CUPS queue or a PDF file (tests add a
+// recorder). A target belongs to one job and is used on the job's thread,
+// except interrupt(), which comes from any thread.
+class PrintTarget
+{
+public:
+    virtual ~PrintTarget() = default;
+
+    // What the printer says of itself now, asked once per job over the
+    // job's own connection. Throws EPrintError where it cannot print.
+    virtual TCupsQueueInfo describe() = 0;
+    // The document for the job's sheet; the printer chooses its kind.
+    virtual PrintDocument document(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+                                   int pages)
+    {
+        return makePrintDocument(request, sheet, queue, pages);
+    }
+    // Hands over one copy (or, where copies are not jobs, all of them).
+    // Throws EPrintError when it did not go.
+    virtual void send(const PrintDocument &document, const PrintRequest &request, const TCupsQueueInfo &queue) = 0;
+    // Whether each copy leaves as a job of its own; not so for a file,
+    // whose one document holds every copy.
+    virtual bool copiesAreJobs() const { return true; }
+    // From any thread: whatever the job waits for is given up at once.
+    virtual void interrupt() {}
+};
+
+// A CUPS queue or a PDF file, as the request says.
+std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request);
