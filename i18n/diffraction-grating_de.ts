@@ -511,12 +511,12 @@
         <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen und keinen Grund genannt.</translation>
     </message>
     <message numerus="yes">
-        <source>The printing service (CUPS) did not answer within %n seconds when asked about the printer "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</source>
-        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde auf die Frage nach dem Drucker „%1“ geantwortet. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden auf die Frage nach dem Drucker „%1“ geantwortet. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
+        <source>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet. Er wurde nach dem Drucker „%1“ gefragt; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet. Er wurde nach dem Drucker „%1“ gefragt; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
     </message>
     <message numerus="yes">
-        <source>The printing service (CUPS) did not answer within %n seconds while a copy was being sent to "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</source>
-        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet, während eine Kopie an „%1“ ging. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet, während eine Kopie an „%1“ ging. Er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
+        <source>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet. Eine Kopie ging gerade an „%1“; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet. Eine Kopie ging gerade an „%1“; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
     </message>
 </context>
 <context>

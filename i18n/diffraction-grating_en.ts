@@ -11,12 +11,12 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>The printing service (CUPS) did not answer within %n seconds when asked about the printer "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</source>
-        <translation><numerusform>The printing service (CUPS) did not answer within %n second when asked about the printer "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds when asked about the printer "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
+        <source>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>The printing service (CUPS) did not answer within %n second. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
     </message>
     <message numerus="yes">
-        <source>The printing service (CUPS) did not answer within %n seconds while a copy was being sent to "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</source>
-        <translation><numerusform>The printing service (CUPS) did not answer within %n second while a copy was being sent to "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds while a copy was being sent to "%1". It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
+        <source>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>The printing service (CUPS) did not answer within %n second. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
     </message>
 </context>
 <context>

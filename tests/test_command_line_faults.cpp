@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,7 +276,9 @@ private slots:
 
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.contains("did not answer within 20 seconds"), qPrintable(result.Err));
+        QVERIFY2(result.Err.startsWith("The printing service (CUPS) did not answer within 20 seconds. A copy was "
+                                       "being sent to \"grating\";"),
+                 qPrintable(result.Err));
         QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
         const TSaid said = saidOf(result.Err, 10);
         QVERIFY2(said.Went >= 5, qPrintable(result.Err));
@@ -339,11 +342,16 @@ private slots:
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.Err));
+        // A scheduler killed loses the jobs it had not saved yet: the
+        // copies it had taken are named as such, not as printed.
         const TSaid said = saidOf(result.Err, 20);
         QVERIFY2(said.Went >= 4, qPrintable(result.Err));
+        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this; it may have lost those "
+                                             "it had not yet printed")
+                                         .arg(said.Went)),
+                 qPrintable(result.Err));
         const int printed = int(m_cups.Documents().size()) - documents;
-        QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
-                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
+        QVERIFY2(printed <= said.Went, qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
         QCOMPARE(keptJobs(before).Pending, 0);
     }
 
@@ -353,8 +361,17 @@ private slots:
     {
         QVERIFY(m_cups.AddQueue("doomed"));
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Print-Job", 5,
-                             [] { TCupsQueue::Admin("lpadmin", {"-x", "doomed"}); });
+        // The run is faster than lpadmin: the scheduler is held while the
+        // deletion is asked, so that it lands between two copies.
+        const qint64 scheduler = schedulerPid();
+        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Print-Job", 5, [scheduler] {
+            ::kill(pid_t(scheduler), SIGSTOP);
+            QProcess deletion;
+            deletion.start("lpadmin", {"-x", "doomed"});
+            QThread::msleep(200);
+            ::kill(pid_t(scheduler), SIGCONT);
+            deletion.waitForFinished(30000);
+        });
         const TCommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
         QVERIFY(remove.Finish());
         QVERIFY(m_cups.WaitUntilIdle());
@@ -362,9 +379,15 @@ private slots:
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.Err));
+        // CUPS deletes a queue's jobs with it, printed or not: what it had
+        // taken is said as taken, and no more printed than that.
         const TSaid said = saidOf(result.Err, 20);
-        QVERIFY2(said.Went >= 0, qPrintable(result.Err));
-        QCOMPARE(int(m_cups.Documents().size()) - documents, said.Went);
+        QVERIFY2(said.Went >= 1, qPrintable(result.Err));
+        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this and deletes a printer's "
+                                             "jobs with it: only those already printed went.")
+                                         .arg(said.Went)),
+                 qPrintable(result.Err));
+        QVERIFY(int(m_cups.Documents().size()) - documents <= said.Went);
     }
 };
 
