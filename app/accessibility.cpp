@@ -209,6 +209,25 @@ private:
     QLineEdit *field() const { return static_cast<QLineEdit *>(widget()); }
 };
 
+// The window's status: a notification, which a screen reader speaks as it
+// comes into view, named by what it says.
+class TAccessibleStatus : public QAccessibleWidget
+{
+public:
+    explicit TAccessibleStatus(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && text.isEmpty())
+            text = static_cast<QLabel *>(widget())->text();
+        return text;
+    }
+};
+
 QAccessibleInterface *windowParts(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -220,6 +239,9 @@ QAccessibleInterface *windowParts(const QString &className, QObject *object)
     // The strip of speed buttons along the window's top.
     if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("Panel1"))
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
+    if (className == QLatin1String("QLabel") && widget->objectName() == QLatin1String("StatusLabel")
+        && widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String("Form1"))
+        return new TAccessibleStatus(static_cast<QLabel *>(widget));
     if (className == QLatin1String("QLabel")) {
         auto *label = static_cast<QLabel *>(widget);
         if (qobject_cast<QRadioButton *>(label->buddy()) && label->buddy()->parent())

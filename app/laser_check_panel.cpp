@@ -21,6 +21,10 @@ constexpr int kMostNanometres = 1100;
 constexpr double kLeastWallMetres = 0.1;
 constexpr double kMostWallMetres = 100;
 constexpr double kMostSpotMillimetres = 100000;
+// The test sheet's ruler, and how far from it a printer at actual size can be.
+constexpr double kRulerMillimetres = 100;
+constexpr double kLeastRulerMillimetres = 90;
+constexpr double kMostRulerMillimetres = 110;
 
 struct Pointer {
     const char *name;
@@ -68,6 +72,8 @@ LaserCheckPanel::LaserCheckPanel(QWidget *parent)
     , m_orders(new QLabel(this))
     , m_spot(new QDoubleSpinBox(this))
     , m_inverse(new QLabel(this))
+    , m_rulerLabel(new QLabel(tr("100 mm &ruler measured:"), this))
+    , m_ruler(new QDoubleSpinBox(this))
 {
     setObjectName(QStringLiteral("LaserCheckPanel"));
     m_grating->setObjectName(QStringLiteral("LaserGratingBox"));
@@ -78,6 +84,15 @@ LaserCheckPanel::LaserCheckPanel(QWidget *parent)
     m_orders->setObjectName(QStringLiteral("LaserOrdersLabel"));
     m_spot->setObjectName(QStringLiteral("MeasuredSpotSpin"));
     m_inverse->setObjectName(QStringLiteral("LaserInverseLabel"));
+    m_ruler->setObjectName(QStringLiteral("MeasuredRulerSpin"));
+    m_ruler->setRange(kLeastRulerMillimetres, kMostRulerMillimetres);
+    m_ruler->setDecimals(1);
+    m_ruler->setSingleStep(0.1);
+    m_ruler->setSuffix(tr(" mm"));
+    m_ruler->setValue(kRulerMillimetres);
+    m_ruler->setToolTip(tr("What the test sheet's 100 mm ruler measures on this printer's print: the period and the "
+                           "laser figures then use this printer's own scale. The dots printed stay the same."));
+    m_rulerLabel->setBuddy(m_ruler);
 
     for (const Pointer &pointer : kPointers)
         m_laser->addItem(tr("%1 (%2 nm)").arg(tr(pointer.name)).arg(pointer.nanometres), pointer.nanometres);
@@ -119,6 +134,10 @@ LaserCheckPanel::LaserCheckPanel(QWidget *parent)
     spotLabel->setBuddy(m_spot);
     form->addRow(spotLabel, m_spot);
     form->addRow(QString(), m_inverse);
+    form->addRow(m_rulerLabel, m_ruler);
+    // Only for a printer, once it is asked for; a file has no printer to measure.
+    m_rulerLabel->setEnabled(false);
+    m_ruler->setEnabled(false);
 
     connect(m_grating, &QComboBox::currentIndexChanged, this, &LaserCheckPanel::updateFigures);
     connect(m_laser, &QComboBox::currentIndexChanged, this, [this] {
@@ -136,13 +155,30 @@ LaserCheckPanel::LaserCheckPanel(QWidget *parent)
     });
     connect(m_wall, &QDoubleSpinBox::valueChanged, this, &LaserCheckPanel::updateFigures);
     connect(m_spot, &QDoubleSpinBox::valueChanged, this, &LaserCheckPanel::updateFigures);
+    connect(m_ruler, &QDoubleSpinBox::valueChanged, this, [this](double millimetres) {
+        const double scale = millimetres / kRulerMillimetres;
+        if (scale == m_scale)
+            return;
+        m_scale = scale;
+        updateFigures();
+        emit scaleMeasured(scale);
+    });
     setGratings({});
 }
 
-void LaserCheckPanel::setGratings(const QList<LaserGrating> &gratings, const QString &note)
+void LaserCheckPanel::setMeasuredScale(double scale)
+{
+    m_rulerLabel->setEnabled(true);
+    m_ruler->setEnabled(true);
+    m_scale = scale;
+    const QSignalBlocker quiet(m_ruler);
+    m_ruler->setValue(scale * kRulerMillimetres);
+    updateFigures();
+}
+
+void LaserCheckPanel::setGratings(const QList<LaserGrating> &gratings)
 {
     m_gratings = gratings;
-    m_note = note;
     const QSignalBlocker quiet(m_grating);
     m_grating->clear();
     for (const LaserGrating &grating : gratings)
@@ -165,7 +201,7 @@ double LaserCheckPanel::wallMillimetres() const
 void LaserCheckPanel::updateFigures()
 {
     const int index = std::max(0, m_grating->currentIndex());
-    const double period = index < m_gratings.size() ? m_gratings[index].periodMicrons : 0;
+    const double period = index < m_gratings.size() ? m_gratings[index].periodMicrons * m_scale : 0;
     if (period <= 0) {
         m_period->setText(tr("no grating on this sheet"));
         m_orders->clear();
@@ -175,8 +211,8 @@ void LaserCheckPanel::updateFigures()
     // Whole micrometres as the sheet's labels write them.
     const bool whole = std::abs(period - std::round(period)) < 0.05;
     QString periodWords = tr("%1 µm, %2 lines/mm").arg(figure(period, whole ? 0 : 1), figure(1000 / period, 2));
-    if (!m_note.isEmpty())
-        periodWords = tr("%1 (%2)").arg(periodWords, m_note);
+    if (m_scale != 1)
+        periodWords = tr("%1, %2").arg(periodWords, measuredScaleWords(m_scale));
     m_period->setText(periodWords);
 
     const double nanometres = wavelengthNanometres();

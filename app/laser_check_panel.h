@@ -31,18 +31,26 @@ class LaserCheckPanel : public QGroupBox
 public:
     explicit LaserCheckPanel(QWidget *parent = nullptr);
 
-    // The gratings on the sheet; a choice among them appears where there is
-    // more than one. `note` follows the period, e.g. the printer's measured scale.
-    void setGratings(const QList<LaserGrating> &gratings, const QString &note = QString());
+    // The gratings on the sheet, at the printer's nominal size; a choice
+    // among them appears where there is more than one.
+    void setGratings(const QList<LaserGrating> &gratings);
+    // Offers the printer's own scale, to be measured on the test sheet's
+    // 100 mm ruler; the periods and figures then use it.
+    void setMeasuredScale(double scale);
+    double measuredScale() const { return m_scale; }
 
     double wavelengthNanometres() const;
     double wallMillimetres() const;
+
+signals:
+    // The person typed what the ruler measured.
+    void scaleMeasured(double scale);
 
 private:
     void updateFigures();
 
     QList<LaserGrating> m_gratings;
-    QString m_note;
+    double m_scale = 1;
     QComboBox *m_grating;
     QLabel *m_gratingLabel;
     QLabel *m_period;
@@ -52,4 +60,6 @@ private:
     QLabel *m_orders;
     QDoubleSpinBox *m_spot;
     QLabel *m_inverse;
+    QLabel *m_rulerLabel;
+    QDoubleSpinBox *m_ruler;
 };

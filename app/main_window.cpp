@@ -5,6 +5,7 @@
 #include "app/button_pictures.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "app/printer_scale.h"
 #include "app/settings.h"
 #include "grating/grating_summary.h"
 #include "grating/page_layout.h"
@@ -28,6 +29,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -44,8 +46,10 @@ constexpr QSize kClientSize(324, 113);
 constexpr int kKeyGestureMs = 1000;
 
 // Below the copies, where nothing else is: the run's progress and where
-// the last one went, in up to three lines of whole words.
-constexpr QRect kStatusBounds(222, 70, 98, 42);
+// the last one went, in up to two lines of whole words, and under them
+// a bar of the copies sent while a run goes on.
+constexpr QRect kStatusBounds(222, 70, 98, 32);
+constexpr QRect kProgressBounds(226, 104, 94, 6);
 // Right of the Preview button: shown only while a run can be stopped.
 constexpr QRect kStopBounds(76, 2, 23, 22);
 
@@ -128,6 +132,12 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
     m_status->setGeometry(kStatusBounds);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     m_status->setWordWrap(true);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("RunProgressBar"));
+    m_progress->setGeometry(kProgressBounds);
+    m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(tr("Copies sent"));
+    m_progress->hide();
 
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
@@ -449,11 +459,12 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
                   .arg(printer)
             : done < copies ? tr("%n of the %1 copies went to \"%2\".", nullptr, done).arg(copies).arg(printer)
                             : tr("%n copies went to \"%1\".", nullptr, done).arg(printer);
-        SetStatus(stopped ? tr("stopped: %1 of %2").arg(done).arg(copies)
-                          : tr("%1 → %2").arg(done).arg(printer),
-                  said);
+        announce(stopped ? tr("Stopped: %1 of %2 copies sent").arg(done).arg(copies)
+                 : done < copies ? tr("%1 of %2 copies sent to %3").arg(done).arg(copies).arg(printer)
+                                 : tr("%n copies sent to %1", nullptr, done).arg(printer),
+                 said);
     } else if (copies <= 0 && failure.isEmpty()) {
-        SetStatus(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
+        announce(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
     } else {
         SetStatus(QString(), QString());
     }
@@ -465,6 +476,24 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
     }
     if (!failure.isEmpty())
         TApplication::ReportFailure(failure);
+}
+
+void TForm1::announce(const QString &shown, const QString &said)
+{
+    // A screen reader speaks a notification as it comes into view (Qt has
+    // no call to announce words): the status shows again with the result.
+    m_status->hide();
+    SetStatus(shown, said);
+    m_status->show();
+}
+
+void TForm1::showProgress(int done, int copies)
+{
+    m_progress->setVisible(copies > 0);
+    m_progress->setRange(0, std::max(copies, 1));
+    // Its value is sent to a screen reader as it changes.
+    m_progress->setValue(std::clamp(done, 0, std::max(copies, 1)));
+    m_progress->setAccessibleDescription(tr("%1 of %2 copies sent").arg(done).arg(copies));
 }
 
 void TForm1::SetStatus(const QString &shown, const QString &said)
@@ -492,16 +521,25 @@ void TForm1::ShowRunState()
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();
-    if (!running)
+    if (!running) {
+        m_progress->hide();
         return;
+    }
     const int done = m_job->done();
     const int copies = m_job->request().copies;
-    if (m_job->stopAsked())
+    showProgress(done, copies);
+    // In whole words: what happens now.
+    if (m_job->stopAsked() && m_runPrinter.isEmpty())
         SetStatus(tr("Stopping…"), tr("Stopping…"));
+    else if (m_job->stopAsked())
+        SetStatus(tr("Stopping after this copy…"),
+                  tr("Stopping after the copy being sent: %n of the %1 copies sent to \"%2\".", nullptr, done)
+                      .arg(copies)
+                      .arg(m_runPrinter));
     else if (m_runPrinter.isEmpty())
-        SetStatus(tr("asking…"), tr("Asking the printing service about the printer…"));
+        SetStatus(tr("Asking the printer…"), tr("Asking the printing service about the printer…"));
     else
-        SetStatus(tr("%1 of %2").arg(done).arg(copies),
+        SetStatus(tr("Printing copy %1 of %2…").arg(std::min(done + 1, copies)).arg(copies),
                   tr("Printing to \"%1\": %n of the %2 copies sent.", nullptr, done).arg(m_runPrinter).arg(copies));
 }
 
@@ -583,7 +621,16 @@ void TForm1::PreviewBtnClick()
         dialog->accept();
         ReportingFailures(this, &TForm1::PrintBtnClick)();
     });
-    dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
+    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
+    // A printer's own scale, measured on its test sheet; a file has none.
+    if (!m_selectedPrinter.PrintsToFile()) {
+        const QString printer = printerName();
+        laser->setMeasuredScale(measuredScale(printer));
+        connect(laser, &LaserCheckPanel::scaleMeasured, this, [this, printer](double scale) {
+            rememberMeasuredScale(printer, scale);
+            UpdateGratingSummary();
+        });
+    }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
@@ -608,7 +655,8 @@ QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
     const QSize printable =
         dpi > 0 ? PrintableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
     QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper, printable);
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi);
+    const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(printerName());
+    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi, scale);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
     const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, orientation);

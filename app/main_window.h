@@ -84,6 +84,10 @@ private:
     void StopBtnClick();
     void ShowRunState();
     void SetStatus(const QString &shown, const QString &said);
+    // The status as the run's result, which a screen reader announces.
+    void announce(const QString &shown, const QString &said);
+    // The bar of the copies sent, shown while a run goes on.
+    void showProgress(int done, int copies);
     void UpdatePrintTip();
     // The captions, the Print and Preview buttons and the grating choice
     // name the page the next run prints: the grating or the test sheet.
@@ -104,6 +108,7 @@ private:
     bool m_quitAfterRun = false;
     QPointer<QMessageBox> m_stopQuestion;
     QLabel *m_status = nullptr;
+    class QProgressBar *m_progress = nullptr;
     QToolButton *m_stopBtn = nullptr;
     QAction *m_stopAction = nullptr;
     QString m_printTip;

@@ -201,7 +201,7 @@ void TPreviewDialog::ZoomBy(qreal factor)
     ZoomBy(factor, anchor);
 }
 
-LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings, const QString &note)
+LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings)
 {
     if (!m_laserCheck) {
         // To the right of the sheet, which keeps the height it has.
@@ -220,7 +220,7 @@ LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &grati
             wanted = wanted.boundedTo(shown->availableGeometry().size() - kFrameRoom);
         resize(wanted.expandedTo(minimumSizeHint()));
     }
-    m_laserCheck->setGratings(gratings, note);
+    m_laserCheck->setGratings(gratings);
     return m_laserCheck;
 }
 

@@ -52,7 +52,7 @@ public:
     void setPrintText(const QString &text);
 
     // Beside the sheet, what a laser should show through its gratings.
-    LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings, const QString &note = QString());
+    LaserCheckPanel *showLaserCheck(const QList<LaserGrating> &gratings);
 
 signals:
     // The Print button: print what is shown, as the window's Print does.

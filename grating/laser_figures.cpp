@@ -81,6 +81,13 @@ QString redPointerWords(double periodMicrons)
         : LaserWords::tr("red pointer: no first order");
 }
 
+QString measuredScaleWords(double scale)
+{
+    if (scale == 1)
+        return {};
+    return LaserWords::tr("measured scale %1").arg(QLocale().toString(scale, 'f', 3));
+}
+
 QString orderWords(const DiffractionOrder &order)
 {
     if (!order.exists) {

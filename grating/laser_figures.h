@@ -46,6 +46,10 @@ std::optional<double> wavelengthFromSpot(double spotMillimetres, double wallMill
 // it: "red pointer at 3 m: first order 15.4 mm".
 QString redPointerWords(double periodMicrons);
 
+// The scale a printer was measured at, as the period's words add it:
+// "measured scale 0.996"; empty for 1, a printer never measured.
+QString measuredScaleWords(double scale);
+
 // One order in words, as the preview lists them: "First order: 15.4 mm",
 // "Third order: none, the lines are too close for it".
 QString orderWords(const DiffractionOrder &order);

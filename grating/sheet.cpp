@@ -221,14 +221,15 @@ TSheet makeSheet(const PrintRequest &request, const TDevicePage &device)
     return sheet;
 }
 
-QString PeriodWords(const TRulingPlan &plan, int32_t dpi)
+QString PeriodWords(const TRulingPlan &plan, int32_t dpi, double scale)
 {
     if (plan.Step < 2 || dpi <= 0)
         return {};
-    // One period is one step: Step / dpi inches.
-    const double microns = double(plan.Step) * kMicronsPerInch / dpi;
+    // One period is one step: Step / dpi inches, as long as the printer makes an inch.
+    const double microns = printedPeriodMicrons(plan.Step, dpi, scale);
     const double perMillimetre = 1000 / microns;
     const bool whole = std::abs(microns - std::round(microns)) < 0.05;
-    return TSheetWords::tr("%1 µm, %2 lines/mm")
+    const QString words = TSheetWords::tr("%1 µm, %2 lines/mm")
         .arg(QLocale().toString(microns, 'f', whole ? 0 : 1), QLocale().toString(perMillimetre, 'f', 2));
+    return scale == 1 ? words : TSheetWords::tr("%1, %2").arg(words, measuredScaleWords(scale));
 }

@@ -82,5 +82,7 @@ QPageLayout sheetPage(const PrintRequest &request, const TDevicePage &device);
 TSheet makeSheet(const PrintRequest &request, const TDevicePage &device);
 
 // The grating period a plan gives at `dpi`, as a physicist writes it:
-// "254 µm, 3.94 lines/mm". Empty where the plan rules no grating.
-QString PeriodWords(const TRulingPlan &plan, int32_t dpi);
+// "254 µm, 3.94 lines/mm". Empty where the plan rules no grating. A
+// printer measured to print at `scale` makes it that much longer, and the
+// words say so: "253 µm, 3.95 lines/mm, measured scale 0.996".
+QString PeriodWords(const TRulingPlan &plan, int32_t dpi, double scale = 1);

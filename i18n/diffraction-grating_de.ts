@@ -83,16 +83,24 @@
         <translation>%1 µm, %2 Linien/mm</translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
         <source>With %1 nm light, a period of %2 µm; with this grating, light of %3 nm.</source>
         <translation>Bei Licht von %1 nm eine Gitterperiode von %2 µm; mit diesem Gitter Licht von %3 nm.</translation>
     </message>
     <message>
         <source>Measure the first-order spot from the middle spot to see the period and the wavelength it implies.</source>
         <translation>Messen Sie den Abstand des Punkts erster Ordnung vom mittleren Punkt, um die Gitterperiode und die Wellenlänge zu sehen, die er ergibt.</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>100 mm &amp;ruler measured:</source>
+        <translation>&amp;Ist-Länge des 100-mm-Lineals:</translation>
+    </message>
+    <message>
+        <source>What the test sheet&apos;s 100 mm ruler measures on this printer&apos;s print: the period and the laser figures then use this printer&apos;s own scale. The dots printed stay the same.</source>
+        <translation>Was das 100-mm-Lineal des Testbogens im Druck dieses Druckers misst: Gitterperiode und Laserwerte verwenden dann den eigenen Maßstab dieses Druckers. Die gedruckten Punkte bleiben dieselben.</translation>
     </message>
 </context>
 <context>
@@ -136,6 +144,10 @@
     <message>
         <source>Order %1: %2 mm</source>
         <translation>Ordnung %1: %2 mm</translation>
+    </message>
+    <message>
+        <source>measured scale %1</source>
+        <translation>gemessener Maßstab %1</translation>
     </message>
 </context>
 <context>
@@ -805,28 +817,12 @@
         <translation><numerusform>%n Kopie ging an „%1“.</numerusform><numerusform>%n Kopien gingen an „%1“.</numerusform></translation>
     </message>
     <message>
-        <source>stopped: %1 of %2</source>
-        <translation>beendet: %1 von %2</translation>
-    </message>
-    <message>
-        <source>%1 → %2</source>
-        <translation>%1 → %2</translation>
-    </message>
-    <message>
-        <source>asking…</source>
-        <translation>frage…</translation>
-    </message>
-    <message>
         <source>Stopping…</source>
         <translation>Wird angehalten…</translation>
     </message>
     <message>
         <source>Asking the printing service about the printer…</source>
         <translation>Der Druckdienst wird nach dem Drucker gefragt…</translation>
-    </message>
-    <message>
-        <source>%1 of %2</source>
-        <translation>%1 von %2</translation>
     </message>
     <message numerus="yes">
         <source>Printing to &quot;%1&quot;: %n of the %2 copies sent.</source>
@@ -915,6 +911,48 @@ Druckt auf „%2“.</translation>
     <message>
         <source>&amp;Print Test Sheet</source>
         <translation>Testblatt &amp;drucken</translation>
+    </message>
+    <message>
+        <source>Copies sent</source>
+        <translation>Gesendete Kopien</translation>
+    </message>
+    <message>
+        <source>%1 of %2 copies sent</source>
+        <translation>%1 von %2 Kopien gesendet</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 of %2 copies sent</source>
+        <translation>Beendet: %1 von %2 Kopien gesendet</translation>
+    </message>
+    <message>
+        <source>%1 of %2 copies sent to %3</source>
+        <translation>%1 von %2 Kopien an %3 gesendet</translation>
+    </message>
+    <message>
+        <source>Asking the printer…</source>
+        <translation>Drucker wird gefragt …</translation>
+    </message>
+    <message>
+        <source>Stopping after this copy…</source>
+        <translation>Endet nach dieser Kopie …</translation>
+    </message>
+    <message>
+        <source>Printing copy %1 of %2…</source>
+        <translation>Kopie %1 von %2 wird gedruckt …</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies sent to %1</source>
+        <translation>
+            <numerusform>%n Kopie an %1 gesendet</numerusform>
+            <numerusform>%n Kopien an %1 gesendet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopping after the copy being sent: %n of the %1 copies sent to &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
+            <numerusform>Endet nach der Kopie, die gerade gesendet wird: %n der %1 Kopien an „%2“ gesendet.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1323,6 +1361,10 @@ zu fein für %2 DPI</translation>
         <source>%1 µm, %2 lines/mm</source>
         <translation>%1 µm, %2 Linien/mm</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>TSheetChoices</name>
@@ -1446,6 +1488,11 @@ zu fein für %2 DPI</translation>
         <location filename="../printing/raster_document.cpp" />
         <source>its colour mode is none PWG raster names</source>
         <translation>PWG-Raster kennt seinen Farbmodus nicht</translation>
+    </message>
+    <message>
+        <location filename="../printing/raster_document.cpp" />
+        <source>The driver of the printer &quot;%1&quot; reads a raster this program cannot write (%2): through CUPS&apos;s filters its lines could come out wider, moved or grey. Nothing was printed; choose another printer, or print to a PDF file.</source>
+        <translation>Der Treiber des Druckers „%1“ liest ein Raster, das dieses Programm nicht schreiben kann (%2): Durch die Filter von CUPS könnten seine Linien breiter, verschoben oder grau herauskommen. Es wurde nichts gedruckt; wählen Sie einen anderen Drucker oder drucken Sie in eine PDF-Datei.</translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,20 @@
             <numerusform>Send the %n jobs anyway?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n copies sent to %1</source>
+        <translation>
+            <numerusform>%n copy sent to %1</numerusform>
+            <numerusform>%n copies sent to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopping after the copy being sent: %n of the %1 copies sent to &quot;%2&quot;.</source>
+        <translation>
+            <numerusform>Stopping after the copy being sent: %n of the %1 copies sent to &quot;%2&quot;.</numerusform>
+            <numerusform>Stopping after the copy being sent: %n of the %1 copies sent to &quot;%2&quot;.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TGratingSummary</name>

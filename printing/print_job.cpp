@@ -78,8 +78,13 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
     const TSheet sheet = makeSheet(request, device);
     const int copies = request.copies;
     if (!target.copiesAreJobs()) {
-        // Only jobs of their own are finished copies: a file is done or not.
-        target.send(target.document(request, sheet, queue, copies), request, queue);
+        // Only jobs of their own are finished copies: a file is done or
+        // not. Its pages are counted as they are made, the last once the
+        // file holds them all.
+        const PrintDocument document = target.document(request, sheet, queue, copies);
+        for (int page = 1; page < copies && steering.copyDone; ++page)
+            steering.copyDone(page);
+        target.send(document, request, queue);
         if (steering.copyDone)
             steering.copyDone(copies);
         return;

@@ -390,3 +390,11 @@ RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &m
         document.format.clear();
     return document;
 }
+
+QString rasterRefusal(const QString &printer, const QString &problem)
+{
+    return RasterWords::tr("The driver of the printer \"%1\" reads a raster this program cannot write (%2): through "
+                           "CUPS's filters its lines could come out wider, moved or grey. Nothing was printed; choose "
+                           "another printer, or print to a PDF file.")
+        .arg(printer, problem);
+}

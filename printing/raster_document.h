@@ -51,6 +51,11 @@ struct RasterJobDocument {
 RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
                                         int sheetDpi, const SheetPainter &paint);
 
+// Why a job to a raster driver is refused before anything is sent, where
+// its raster cannot be written (`problem`, from the document): through
+// the filters its lines would not be the program's own dots.
+QString rasterRefusal(const QString &printer, const QString &problem);
+
 // The PWG raster header for a driverless printer whose description's
 // header is `described`: the same paper, resolution and colour type, in
 // the fields PWG raster has. False when the colour type is none PWG names.

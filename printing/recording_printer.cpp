@@ -155,14 +155,15 @@ void RecordingPrinter::clear()
 // What it says of itself, shared with the questions of its catalogs.
 struct RecordingPrinter::Facts {
     std::mutex lock;
+    QString name = QStringLiteral("recorder");
     TPrinterResolution resolution;
 
     TCupsQueueInfo describe()
     {
         TCupsQueueInfo info;
         info.Answered = info.Exists = true;
-        info.Queue = QStringLiteral("recorder");
         std::lock_guard<std::mutex> hold(lock);
+        info.Queue = name;
         info.Resolution = resolution;
         return info;
     }
@@ -179,6 +180,12 @@ void RecordingPrinter::setReportedResolution(const TPrinterResolution &resolutio
 {
     std::lock_guard<std::mutex> hold(m_facts->lock);
     m_facts->resolution = resolution;
+}
+
+void RecordingPrinter::setName(const QString &name)
+{
+    std::lock_guard<std::mutex> hold(m_facts->lock);
+    m_facts->name = name;
 }
 
 TCupsQueueInfo RecordingPrinter::describe() const

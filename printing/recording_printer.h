@@ -29,6 +29,8 @@ public:
 
     // What it says of its resolution from now on (nothing at first).
     void setReportedResolution(const TPrinterResolution &resolution);
+    // The name it gives itself from now on ("recorder" at first).
+    void setName(const QString &name);
     // Called as each copy is sent, before it is kept.
     std::function<void()> onSend;
     // When positive, the send with this 1-based number fails.
@@ -45,8 +47,7 @@ public:
 
     RecordingPrinter();
     ~RecordingPrinter();
-    // What it says of itself, as a catalog and a job learn it: it is
-    // called "recorder".
+    // What it says of itself, as a catalog and a job learn it.
     TCupsQueueInfo describe() const;
     // A catalog that asks this printer; its questions may outlive both.
     std::unique_ptr<PrinterCatalog> catalog() const;

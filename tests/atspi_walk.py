@@ -10,7 +10,9 @@ presses Printer Setup, Preview Grating and Exit through
 their actions, as an assistive client does, and checks that each press is
 answered while the dialog it opens stays open; sets a resolution and an
 orientation, starts the program again and finds them there; and walks the
-German window for its order, labels and read-only state.
+German window for its order, labels and read-only state; and prints 3
+copies into a PDF file, in English and German, listening for the progress
+bar's value and the result announced as a notification.
 
 Run inside a session bus and an X server:
     xvfb-run -a dbus-run-session -- python3 atspi_walk.py PROGRAM
@@ -356,6 +358,8 @@ def main():
     shutil.rmtree(settings, ignore_errors=True)
 
     walk_in_german()
+    run_is_heard()
+    run_is_heard(german=True)
     return finish(None)
 
 
@@ -380,6 +384,70 @@ def exit_program(program, button, what):
     except subprocess.TimeoutExpired:
         code = None
     check(code == 0, "%s ends the program with 0 (got %r)" % (what, code))
+
+
+def pump(seconds):
+    """Lets the events of the accessibility bus come in for a while."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def run_is_heard(german=False):
+    """A run of 3 copies into a PDF file, as a screen reader hears it: the
+    progress bar's value as each copy is sent, then the result announced as
+    a notification that comes into view."""
+    settings = tempfile.mkdtemp(prefix="atspi-settings-")
+    pdf = os.path.join(settings, "run.pdf")
+    os.makedirs(os.path.join(settings, "Tamsorin Systems"))
+    with open(os.path.join(settings, "Tamsorin Systems", "diffraction-grating.conf"), "w") as conf:
+        conf.write("[printer]\nqueue=\nfile=%s\n" % pdf)
+    heard = {"values": [], "shown": []}
+
+    def on_event(event):
+        try:
+            if event.type.startswith("object:property-change:accessible-value") and role(event.source) == "progress bar":
+                heard["values"].append(event.source.get_value_iface().get_current_value())
+            elif event.type.startswith("object:state-changed:showing") and event.detail1 == 1:
+                heard["shown"].append((role(event.source), event.source.get_name()))
+        except GLib.Error:
+            pass
+
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:property-change:accessible-value")
+    listener.register("object:state-changed:showing")
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=settings)
+    if german:
+        env.update(LANG="de_DE.UTF-8", LC_ALL="de_DE.UTF-8", LANGUAGE="de")
+    words = {"title": "Beugungsgitter erstellen", "copies": "Kopien", "print": "Gitter drucken",
+             "exit": "Programm beenden", "said": "3 Kopien gingen an \u201erun.pdf\u201c."} if german else {
+             "title": "Create Diffraction Grating", "copies": "Copies", "print": "Print Grating",
+             "exit": "Exit Program", "said": "3 copies went to \"run.pdf\"."}
+    program, app = start(env)
+    window = wait_for(lambda: find(app, "frame", words["title"]), "the window for the run")
+    copies = find(window, "spin button", words["copies"])
+    copies.get_editable_text_iface().set_text_contents("3")
+    wait_for(lambda: text_of(copies) == "3", "the copies box to show 3")
+    toolbar = find(window, "tool bar")
+    press(find(toolbar, "push button", words["print"]), words["print"])
+    said = words["said"]
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and ("notification", said) not in heard["shown"]:
+        pump(0.1)
+    check(("notification", said) in heard["shown"],
+          "the run's result is announced as a notification: %r (heard %r)" % (said, heard["shown"]))
+    check(len(heard["values"]) >= 3 and heard["values"][-1] == 3,
+          "the progress bar's value is sent as each copy goes: %r" % heard["values"])
+    status = find(window, "notification")
+    check(status is not None and status.get_name() == said, "the status reads %r" % (status and status.get_name()))
+    check(os.path.exists(pdf), "the run wrote its PDF file")
+    listener.deregister("object:property-change:accessible-value")
+    listener.deregister("object:state-changed:showing")
+    exit_program(program, find(toolbar, "push button", words["exit"]), "after the run: " + words["exit"])
+    shutil.rmtree(settings, ignore_errors=True)
 
 
 def walk_in_german():

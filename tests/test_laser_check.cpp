@@ -113,6 +113,8 @@ private slots:
         QCOMPARE(focused()->objectName(), QString("MeasuredSpotSpin"));
         retype("15.4");
         QCOMPARE(inverse->text(), QString("With 650 nm light, a period of 126.6 µm; with this grating, light of 652 nm."));
+        // A PDF file has no printer whose scale could be measured.
+        QVERIFY(!panel->findChild<QDoubleSpinBox *>("MeasuredRulerSpin")->isEnabled());
     }
 
     void everyStripOfTheTestSheet()

@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QHelpEvent>
 #include <QPageLayout>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -666,10 +668,27 @@ private slots:
         status->installEventFilter(&counter);
         QTRY_VERIFY(painted > 0); // the progress repaints while the run goes on
         QVERIFY2(status->accessibleName().startsWith("Printing to \"recorder\""), qPrintable(status->accessibleName()));
+        // In whole words, the copy being sent, and a bar of the copies sent.
+        QVERIFY2(QRegularExpression("^Printing copy \\d+ of 20…$").match(status->text()).hasMatch(),
+                 qPrintable(status->text()));
+        auto *progress = part<QProgressBar>("RunProgressBar");
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->maximum(), 20);
+        QTRY_VERIFY(progress->value() >= 3);
 
-        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
+        QString whileStopping;
+        TMessageBoxAnswerer boxes([&](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (status->text().startsWith("Stopping"))
+                whileStopping = status->text();
+        });
+        watch.start(5);
         QTest::mouseClick(stop, Qt::LeftButton);
         waitForRun();
+        watch.stop();
+        QCOMPARE(whileStopping, QString("Stopping after this copy…"));
+        QVERIFY(!progress->isVisible());
         QCOMPARE(boxes.Texts().size(), 1);
         QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
         const int printed = int(m_recorder->documents().size());
@@ -677,6 +696,8 @@ private slots:
         QCOMPARE(begun.load(), printed); // none begun and dropped
         QCOMPARE(status->accessibleName(), QString("Stopped: %1 of the 20 copies went to \"recorder\"; the others "
                                                    "were not sent.").arg(printed));
+        QCOMPARE(status->text(), QString("Stopped: %1 of 20 copies sent").arg(printed));
+        QVERIFY(status->heightForWidth(status->width()) <= status->height()); // whole, in its place
         QVERIFY(!stop->isVisible());
     }
 
@@ -687,6 +708,9 @@ private slots:
         retype(copies(), "3");
         clickPrint();
         QCOMPARE(part<QLabel>("StatusLabel")->accessibleName(), QString("3 copies went to \"recorder\"."));
+        QCOMPARE(part<QLabel>("StatusLabel")->text(), QString("3 copies sent to recorder"));
+        QVERIFY(part<QLabel>("StatusLabel")->heightForWidth(part<QLabel>("StatusLabel")->width())
+                <= part<QLabel>("StatusLabel")->height());
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), part<QToolButton>("PrintBtn")->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(part<QToolButton>("PrintBtn"), &hover);
         QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)\nPrints to \"recorder\"."));

@@ -209,6 +209,24 @@ private slots:
         QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
     }
 
+    // A raster driver whose colour space has no black the program writes
+    // (CIE Lab) gets no raster, and a reason that names the space.
+    void rasterThatCannotBeWritten()
+    {
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(QStringLiteral("raster-lab"));
+        const TDeviceModes &modes = info.DeviceOn(TPaper::Letter);
+        QVERIFY(!modes.Modes.isEmpty());
+        QCOMPARE(modes.Input, TDriverInput::CupsRaster);
+        int painted = 0;
+        const RasterJobDocument document = makeRasterJobDocument(modes.Input, modes.Modes.first(),
+                                                                 TOrientation::Portrait, 600,
+                                                                 [&](QPainter &) { ++painted; });
+        QVERIFY(document.data.isEmpty());
+        QCOMPARE(painted, 0);
+        QCOMPARE(document.problem, QStringLiteral("colour space 16 has no black this program can write"));
+    }
+
     void driverGetsTheSheetsDots_data()
     {
         QTest::addColumn<QString>("queue");
@@ -240,9 +258,11 @@ private slots:
         // A raster of the printable box only; A4 595.44 x 841.68 pt.
         QTest::addRow("hpcups 600 A4 landscape") << "hp-lj4000" << A4 << L << 600 << l100 << G << QSize(600, 600);
         QTest::addRow("hpcups 300 Letter") << "hp-lj5200" << Letter << P << 300 << l150 << G << QSize(300, 300);
-        // 8-bit K; the finest mode of the tests.
+        // 8-bit K; the finest mode of the table (2880 x 2880 was checked the
+        // same way once, at 26 s a run; too slow for every run).
         QTest::addRow("gutenprint 600 A4") << "gp-lj4000" << A4 << P << 600 << l200 << G << QSize(600, 600);
-        QTest::addRow("gutenprint 2880") << "gp-r1800" << Letter << P << 2880 << l200 << G << QSize(2880, 2880);
+        QTest::addRow("gutenprint 1440 landscape") << "gp-r1800" << Letter << L << 1440 << l200 << G
+                                                  << QSize(1440, 1440);
         // PWG raster, whole sheet, A4 595.28 x 841.89 pt.
         QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
         QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);

@@ -8,6 +8,7 @@
 #include "raster_check.h"
 #include "sheet_check.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -87,6 +88,20 @@ QByteArray payload(const QString &path)
     return data;
 }
 
+// The documents a scheduler's capture queues stored in `folder`, oldest first.
+QStringList capturedIn(const QString &folder)
+{
+    QDir out(folder);
+    QStringList names = out.entryList({QStringLiteral("job-*")}, QDir::Files);
+    names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".title")); });
+    auto job = [](const QString &name) { return name.section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0).toInt(); };
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return job(a) < job(b); });
+    QStringList paths;
+    for (const QString &name : names)
+        paths << out.filePath(name);
+    return paths;
+}
+
 } // namespace
 
 // Printers that rasterise the whole sheet themselves: PostScript printers
@@ -133,6 +148,9 @@ private slots:
         QTest::addRow("foomatic 600 Letter portrait") << "foo-ljet4" << TLpiChoice::Lpi200 << 600 << P << Letter << 600 << TSheetKind::Grating;
         QTest::addRow("foomatic 300 A4 landscape") << "foo-ljet4" << TLpiChoice::Lpi100 << 300 << L << A4 << 300 << TSheetKind::Grating;
         // Past 16384 dots across, ghostscript's single-precision matrix.
+        // The same printer on a school's print server, over ipp://.
+        QTest::addRow("school server 1200 Letter portrait") << "school" << TLpiChoice::Lpi150 << 1200 << P << Letter
+                                                            << 1200 << TSheetKind::Grating;
         // Labels, rulers and strips, through a PostScript printer.
         QTest::addRow("kyocera test sheet 600 A4 landscape") << "ps-kyocera" << TLpiChoice::Lpi100 << 600 << L << A4
                                                              << 600 << TSheetKind::TestSheet;
@@ -172,10 +190,13 @@ private slots:
         printer.Orientation = orientation;
         printer.Paper = paper;
         printer.Sheet = kind;
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        // The school's print server stores what reaches it in a folder of its own.
+        const QString folder = m_cups.Dir() + (queue == QLatin1String("school") ? "/school/out" : "/out");
+        const int before = int(capturedIn(folder).size());
         printNow(printer, lpi, dpi, 1);
         QVERIFY(m_cups.WaitUntilIdle());
-        const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
+        QTRY_VERIFY_WITH_TIMEOUT(capturedIn(folder).size() > before, 60000);
+        const QStringList documents = capturedIn(folder).mid(before);
         QCOMPARE(documents.size(), 1);
 
         // The sheet as dots, and where its grid lies: rows from the top of

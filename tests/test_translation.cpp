@@ -141,6 +141,9 @@ private slots:
         QCOMPARE(panel.findChild<QLabel *>("LaserPeriodLabel")->text(), QString("127 µm, 7,87 Linien/mm"));
         QCOMPARE(panel.findChild<QLabel *>("LaserOrdersLabel")->text().section('\n', 2),
                  QString("Dritte Ordnung: 46,1 mm"));
+        panel.setMeasuredScale(0.996);
+        QCOMPARE(panel.findChild<QLabel *>("LaserPeriodLabel")->text(),
+                 QString("126,5 µm, 7,91 Linien/mm, gemessener Maßstab 0,996"));
     }
 
     void qtsOwnButtonsToo()

@@ -32,6 +32,9 @@
 #                              (pbmraw) in place of the PCL
 #   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
 #   letter-only                the same without A4 paper
+#   school                     the Kyocera on a second scheduler (a school's
+#                              print server on a free loopback port),
+#                              reached over ipp://; it stores in DIR/school/out
 #   private-cupsd.sh start DIR raster   the drivers above and more CUPS-raster ones:
 #   br-l2340                   brlaser, Brother HL-L2340D (600, 1200 DPI)
 #   sp-ml1640                  splix, Samsung ML-1640 (600, 1200 x 600 DPI)
@@ -41,6 +44,7 @@
 #   br-minus90                 brlaser's, landscape turned Minus90
 #   driverless-urf             a driverless printer taking Apple raster
 #                              (image/urf) only, 8-bit grey, 600 DPI
+#   raster-lab                 ours, a CUPS-raster driver of CIE Lab pages
 #   Each real driver's own description is kept as DIR/QUEUE.driver.ppd.
 # Clients reach it with CUPS_SERVER=DIR/cups.sock.
 set -euo pipefail
@@ -63,6 +67,8 @@ end_pid() {
 }
 
 stop() {
+    # The school's print server, where the tests started one inside.
+    [ -f "$dir/school/.private-cupsd" ] && "$here/private-cupsd.sh" stop "$dir/school"
     end_pid "$dir/ippeveprinter.pid"
     end_pid "$dir/dbus.pid"
     if [ -f "$dir/cupsd.pid" ]; then
@@ -111,8 +117,10 @@ start() {
         user=$(id -un) group=$(id -gn) sysgroup=$(id -gn)
     fi
 
+    # LISTEN_PORT: a print server others reach over IPP on the loopback.
     cat > "$dir/etc/cupsd.conf" <<CONF
 Listen $dir/cups.sock
+${LISTEN_PORT:+Listen 127.0.0.1:$LISTEN_PORT}
 LogLevel info
 # Microseconds, so the benchmark can tell when each document was accepted.
 LogTimeFormat usecs
@@ -237,6 +245,19 @@ sheets() {
     # A printer with US Letter only.
     grep -v 'A4' "$dir/ps-2400.ppd" > "$dir/letter-only.ppd"
     lpadmin -p letter-only -E -v "capture:$dir/out" -P "$dir/letter-only.ppd" -o printer-error-policy=abort-job 2>/dev/null
+
+    # A school's print server: a scheduler of its own on a free loopback
+    # port, whose Kyocera stores what it receives in DIR/school/out; the
+    # queue "school" here reaches it over IPP with the same description.
+    local port
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    LISTEN_PORT=$port "$here/private-cupsd.sh" start "$dir/school" >/dev/null
+    CUPS_SERVER="$dir/school/cups.sock" lpadmin -p kyocera -E -v "capture:$dir/school/out" \
+        -o printer-error-policy=abort-job -o printer-is-shared=true \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
+    ln -sf /usr/lib/cups/backend/ipp "$dir/bin/backend/ipp"
+    lpadmin -p school -E -v "ipp://127.0.0.1:$port/printers/kyocera" -o printer-error-policy=abort-job \
+        -m openprinting-ppds:0/ppd/openprinting/Kyocera/en/Kyocera_Mita_FS-1800_en.ppd 2>/dev/null
 }
 
 raster_drivers() {
@@ -249,6 +270,10 @@ raster_drivers() {
     sed -i 's/^\*LandscapeOrientation:.*/*LandscapeOrientation: Minus90/' "$dir/br-minus90.ppd"
     lpadmin -p br-minus90 -P "$dir/br-minus90.ppd" 2>/dev/null
     everywhere driverless-urf image/urf
+    # A raster driver of ours whose pages are CIE Lab, which has no black
+    # the program writes.
+    CODE="/cupsColorSpace 16/cupsBitsPerColor 8" \
+        ppd raster-lab '*cupsFilter: "application/vnd.cups-raster 0 -"' 600 600
 }
 
 # everywhere QUEUE FORMAT: a queue made by "lpadmin -m everywhere" from an
@@ -279,10 +304,11 @@ ppd() {
     local queue=$1 filter=$2 default=$3; shift 3
     local choices="" r
     for r in "$@"; do
-        choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]>>setpagedevice\""$'\n'
+        choices+="*Resolution ${r}dpi/${r} DPI: \"<</HWResolution[$r $r]${CODE:-}>>setpagedevice\""$'\n'
     done
     # LANDSCAPE and AREA, when set, turn landscape pages the other way and
-    # move the printable area of Letter paper.
+    # move the printable area of Letter paper; CODE is added to every
+    # resolution's page device code.
     awk -v filter="$filter" -v default="$default" -v choices="${choices%$'\n'}" \
         -v landscape="${LANDSCAPE:-}" -v area="${AREA:-}" \
         '{ gsub(/@DEFAULT@/, default)
