@@ -256,7 +256,7 @@ private slots:
     // the command has given up: the copy it was sending is either
     // withdrawn or named as one that may still print, and nothing is left
     // in the queue waiting for a document that will never come.
-    void stalledAfterACreateJob()
+    void stalledAfterTakingAJob()
     {
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
@@ -266,7 +266,7 @@ private slots:
                             [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
         QElapsedTimer clock;
         clock.start();
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "10"});
+        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "40"});
         const qint64 waited = clock.elapsed();
         const bool stalled = stall.Finish();
         ::kill(pid_t(scheduler), SIGCONT);
@@ -280,7 +280,7 @@ private slots:
                                        "being sent to \"grating\";"),
                  qPrintable(result.Err));
         QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
-        const TSaid said = saidOf(result.Err, 10);
+        const TSaid said = saidOf(result.Err, 40);
         QVERIFY2(said.Went >= 5, qPrintable(result.Err));
         const int printed = int(m_cups.Documents().size()) - documents;
         QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
