@@ -265,27 +265,31 @@ void TForm1::updatePageWords()
 
 void TForm1::helpRequested()
 {
-    QMessageBox box(QMessageBox::NoIcon, tr("About Diffraction Grating Printer"),
-                    tr("<p><b>Diffraction Grating Printer</b> %1</p>"
-                       "<p>Prints diffraction gratings: evenly spaced vertical lines, one printer dot wide, at "
-                       "100, 150 or 200 lines per inch.</p>"
-                       "<p>© Tamsorin Systems. Proprietary software: all rights reserved.</p>"
-                       "<p>The manual: <tt>man diffraction-grating</tt>; the guide to the window and the test "
-                       "sheet is in the README (%2).</p>")
-                        .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
-                             tr("installed as /usr/share/doc/diffraction-grating/README.md")),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("AboutBox"));
-    box.setTextFormat(Qt::RichText);
-    box.setIconPixmap(windowIcon().pixmap(64));
-    QPushButton *manual = box.addButton(tr("Open &Manual"), QMessageBox::HelpRole);
+    // Window-modal, like every box of the window: no event loop of its own.
+    auto *box = new QMessageBox(QMessageBox::NoIcon, tr("About Diffraction Grating Printer"),
+                                tr("<p><b>Diffraction Grating Printer</b> %1</p>"
+                                   "<p>Prints diffraction gratings: evenly spaced vertical lines, one printer dot wide, at "
+                                   "100, 150 or 200 lines per inch.</p>"
+                                   "<p>© Tamsorin Systems. Proprietary software: all rights reserved.</p>"
+                                   "<p>The manual: <tt>man diffraction-grating</tt>; the guide to the window and the test "
+                                   "sheet is in the README (%2).</p>")
+                                    .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
+                                         tr("installed as /usr/share/doc/diffraction-grating/README.md")),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("AboutBox"));
+    box->setTextFormat(Qt::RichText);
+    box->setIconPixmap(windowIcon().pixmap(64));
+    QPushButton *manual = box->addButton(tr("Open &Manual"), QMessageBox::HelpRole);
     manual->setObjectName(QStringLiteral("OpenManualBtn"));
-    QPushButton *close = box.addButton(QMessageBox::Close);
-    box.setDefaultButton(close);
-    box.setEscapeButton(close);
-    box.exec();
-    if (box.clickedButton() == manual)
-        openManual();
+    QPushButton *close = box->addButton(QMessageBox::Close);
+    box->setDefaultButton(close);
+    box->setEscapeButton(close);
+    connect(box, &QMessageBox::finished, this, [this, box, manual] {
+        if (box->clickedButton() == manual)
+            openManual();
+    });
+    box->open();
 }
 
 void TForm1::openManual()

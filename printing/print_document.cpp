@@ -4,6 +4,7 @@
 #include "grating/print_error.h"
 #include "grating/sheet_painter.h"
 #include "printing/exact_paper_pdf.h"
+#include "printing/raster_document.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -74,7 +75,23 @@ QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper)
 PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
                                 int pages)
 {
-    // Every printer takes PDF; its filters rasterise it at the resolution
+    // A driver that reads raster gets the program's own: its header as the
+    // filters would make it, the sheet's dots on the driver's grid. No
+    // filter runs then to move, scale, turn or grey the page. Made once,
+    // for every copy.
+    if (!request.printsToFile() && pages == 1) {
+        const TDeviceModes &modes = queue.DeviceOn(request.paper);
+        const TDeviceMode *mode = deviceModeFor(queue, request);
+        if (modes.Input != TDriverInput::Document && mode) {
+            const RasterJobDocument raster =
+                makeRasterJobDocument(modes.Input, *mode, request.orientation, sheet.DotsPerInch,
+                                      [&](QPainter &painter) { paintSheet(painter, sheet); });
+            if (raster.data.isEmpty())
+                fail(rasterRefusal(queue.Queue, raster.problem));
+            return {raster.data, raster.format, 1};
+        }
+    }
+    // Every other printer takes PDF; its filters rasterise it at the resolution
     // the job's options choose. A file's page is the paper itself; a
     // printer's, the sheet its description names.
     const QSizeF paper = request.printsToFile() ? PaperPoints(request.paper) : devicePageFor(queue, request).Paper;

@@ -59,9 +59,22 @@ QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_ch
         if (m.hasMatch())
             return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
     }
-    const QByteArray spec = QByteArray(option->keyword) + '=' + choice->choice;
-    if (ppd_attr_t *setting = Cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData())) {
-        const QRegularExpressionMatch m = gs.match(QString::fromLatin1(setting->value).simplified());
+    // A setting's value, its "&&" line continuations joined.
+    auto setting = [ppd](const QByteArray &spec) {
+        ppd_attr_t *attr = Cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData());
+        return attr && attr->value ? QString::fromLatin1(attr->value).remove(QStringLiteral("&&\n")).simplified()
+                                   : QString();
+    };
+    const QString value = setting(QByteArray(option->keyword) + '=' + choice->choice);
+    QRegularExpressionMatch m = gs.match(value);
+    if (m.hasMatch())
+        return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
+    // A composite option (hpijs's PrintoutMode) sets other options instead:
+    // "Quality=300ColorCMY", whose own setting has the -r.
+    for (const QString &part : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (part.startsWith(QLatin1Char('-')) || !part.contains(QLatin1Char('=')))
+            continue;
+        m = gs.match(setting(part.toLatin1()));
         if (m.hasMatch())
             return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
     }

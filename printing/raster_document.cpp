@@ -20,9 +20,11 @@ struct RasterWords {
 };
 
 constexpr double kPointsPerInch = 72;
-// The grey band the sheet is painted into at a time: a page at 2400 DPI
-// would be half a gigabyte of greys at once.
-constexpr qsizetype kBandBytes = 8 << 20;
+// The rows of greys the sheet is painted into at a time. A page at 2400
+// DPI would be half a gigabyte of greys at once; and Qt fills a shape
+// taller than about 96 rows on several threads, whose hand-overs cost more
+// than the fill of a one-dot line (seconds a page on a busy machine).
+constexpr unsigned kBandRows = 64;
 
 // What black and no ink are in a colour space, channel by channel: 1 is
 // the channel's full value, 0 none.
@@ -175,7 +177,7 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     mask.height = h.cupsHeight;
     mask.words = (mask.width + 63) / 64;
     mask.bits.assign(size_t(mask.words) * mask.height, 0);
-    const int band = int(std::clamp<qsizetype>(kBandBytes / std::max(1u, mask.width), 1, std::max(1u, mask.height)));
+    const int band = int(std::min(kBandRows, std::max(1u, mask.height)));
     QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
         grey.fill(255);
@@ -264,10 +266,18 @@ bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
     if (!CupsRaster().cupsRasterInitPWGHeader(pwg, media, type, int(described.HWResolution[0]),
                                               int(described.HWResolution[1]), "one-sided", nullptr))
         return false;
-    // What the description chose besides, as the filters pass it on.
+    // What the description chose besides, as the filters pass it on; and
+    // as they do, no printable or image box (the whole sheet is the page)
+    // and white as the alternate primary.
     std::memcpy(pwg->MediaType, described.MediaType, sizeof pwg->MediaType);
     pwg->MediaPosition = described.MediaPosition;
     pwg->NumCopies = 1;
+    std::fill(std::begin(pwg->ImagingBoundingBox), std::end(pwg->ImagingBoundingBox), 0u);
+    std::fill(std::begin(pwg->Margins), std::end(pwg->Margins), 0u);
+    std::fill(std::begin(pwg->cupsImagingBBox), std::end(pwg->cupsImagingBBox), 0.0f);
+    for (int box = 3; box <= 6; ++box) // ImageBoxLeft, Top, Right, Bottom
+        pwg->cupsInteger[box] = 0;
+    pwg->cupsInteger[7] = 0xffffff; // AlternatePrimary
     return true;
 }
 

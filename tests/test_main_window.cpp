@@ -676,17 +676,26 @@ private slots:
         QCOMPARE(progress->maximum(), 20);
         QTRY_VERIFY(progress->value() >= 3);
 
-        QString whileStopping;
-        TMessageBoxAnswerer boxes([&](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (status->text().startsWith("Stopping"))
-                whileStopping = status->text();
-        });
-        watch.start(5);
+        // Every status shown, as it is set: the words change with its tooltip.
+        QStringList shown;
+        struct TStatusWatch : QObject {
+            QLabel *Status;
+            QStringList *Shown;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::ToolTipChange)
+                    *Shown << Status->text();
+                return false;
+            }
+        } watch;
+        watch.Status = status;
+        watch.Shown = &shown;
+        status->installEventFilter(&watch);
+        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
         QTest::mouseClick(stop, Qt::LeftButton);
         waitForRun();
-        watch.stop();
+        status->removeEventFilter(&watch);
+        const QString whileStopping = shown.filter("Stopping").value(0);
         QCOMPARE(whileStopping, QString("Stopping after this copy…"));
         QVERIFY(!progress->isVisible());
         QCOMPARE(boxes.Texts().size(), 1);
@@ -777,14 +786,21 @@ private slots:
             // Hovering asks the printer again; the tooltip then knows.
             QTRY_VERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
         QStringList buttons;
+        QString whole;
         TMessageBoxAnswerer boxes([&](const QStringList &names) {
             buttons = names;
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                whole = box->text() + ' ' + box->informativeText();
             return answer == "qt_msgbox_cancel" ? QString() : answer;
         });
         clickPrint();
         QCOMPARE(boxes.Texts().size(), answer.isEmpty() ? 0 : 1);
         if (!answer.isEmpty()) {
             QVERIFY2(boxes.Text().contains("prints at 300 DPI, not at the 600 DPI entered"), qPrintable(boxes.Text()));
+            // One sentence pair: the printer said once, then the lines and advice that holds.
+            QVERIFY2(whole.count("prints at 300 DPI") == 1, qPrintable(whole));
+            if (whole.contains(" wide, 100 lines per inch."))
+                QVERIFY2(!whole.contains("to print exactly 100 lines per inch"), qPrintable(whole));
             // Only a resolution that prints the grating exactly is offered.
             QCOMPARE(buttons.contains("UsePrinterResolutionBtn"), lpi == 100);
         }
@@ -1365,10 +1381,11 @@ private slots:
             QTest::mouseClick(box->findChild<QPushButton *>("OpenManualBtn"), Qt::LeftButton);
         });
         QTest::keyClick(m_form.get(), Qt::Key_F1);
-        QVERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
-                     && text.contains("man diffraction-grating"),
-                 qPrintable(text));
-        QVERIFY2(opened == QUrl("man:diffraction-grating(1)")
+        // The box is window-modal: the key returns at once, the answer comes later.
+        QTRY_VERIFY2(text.contains(QCoreApplication::applicationVersion()) && text.contains("all rights reserved")
+                         && text.contains("man diffraction-grating"),
+                     qPrintable(text));
+        QTRY_VERIFY2(opened == QUrl("man:diffraction-grating(1)")
                      || (opened.isLocalFile() && opened.toLocalFile().endsWith("README.md")),
                  qPrintable(opened.toString()));
     }

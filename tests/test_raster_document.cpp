@@ -6,6 +6,7 @@
 #include "printing/cups_printer_info.h"
 #include "print_now.h"
 #include "printing/printer_description.h"
+#include "printing/print_document.h"
 #include "printing/raster_document.h"
 #include "raster_check.h"
 #include "sheet_check.h"
@@ -161,8 +162,11 @@ private slots:
         const TDeviceMode &mode = info.DeviceOn(TPaper::Letter).Modes.first();
         const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
         const int dpi = device.AcrossDpi(orientation);
+        // Today's way through the filters: the job's PDF, rasterised by them.
+        const PrintRequest request = printer.request(TLpiChoice::Lpi100, dpi, 1);
+        const QByteArray pdf = renderPdf(sheetFor(printer, TLpiChoice::Lpi100, dpi), 1, device.Paper);
         const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        printNow(printer, TLpiChoice::Lpi100, dpi, 1);
+        QVERIFY2(submit(queue, pdf, "application/pdf", jobOptionsFor(info, request)) > 0, cupsLastErrorString());
         QVERIFY(m_cups.WaitUntilIdle());
         const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
@@ -186,13 +190,13 @@ private slots:
 #define GRATING_COMPARE(field)                                                                                      \
     if (std::memcmp(&a.field, &b.field, sizeof a.field) != 0)                                                       \
         differing << QStringLiteral(#field);
-        // PWG raster leaves the printable box out, and the filters leave
-        // PWG's image box unset: the rest must agree there too.
-        if (!pwg) {
-            GRATING_COMPARE(ImagingBoundingBox) GRATING_COMPARE(Margins) GRATING_COMPARE(cupsImagingBBox)
-            GRATING_COMPARE(cupsInteger) GRATING_COMPARE(cupsPageSizeName) GRATING_COMPARE(cupsPageSize)
-            GRATING_COMPARE(MediaPosition) GRATING_COMPARE(NumCopies)
-        }
+        // PWG raster names its paper the PWG way, where the filters keep
+        // the description's name.
+        if (!pwg)
+            GRATING_COMPARE(cupsPageSizeName)
+        GRATING_COMPARE(ImagingBoundingBox) GRATING_COMPARE(Margins) GRATING_COMPARE(cupsImagingBBox)
+        GRATING_COMPARE(cupsInteger) GRATING_COMPARE(cupsPageSize) GRATING_COMPARE(MediaPosition)
+        GRATING_COMPARE(NumCopies)
         GRATING_COMPARE(MediaClass) GRATING_COMPARE(MediaColor) GRATING_COMPARE(MediaType) GRATING_COMPARE(OutputType)
         GRATING_COMPARE(AdvanceDistance) GRATING_COMPARE(AdvanceMedia) GRATING_COMPARE(Collate)
         GRATING_COMPARE(CutMedia) GRATING_COMPARE(Duplex) GRATING_COMPARE(HWResolution) GRATING_COMPARE(InsertSheet)
@@ -225,6 +229,61 @@ private slots:
         QVERIFY(document.data.isEmpty());
         QCOMPARE(painted, 0);
         QCOMPARE(document.problem, QStringLiteral("colour space 16 has no black this program can write"));
+    }
+
+    // A print job to a raster driver carries the program's raster, made
+    // once: every copy the same bytes in libcups's compressed stream, which
+    // no filter writes, and its lines exact.
+    void jobCarriesTheProgramsRaster()
+    {
+        TSelectedPrinter printer;
+        printer.Queue = QStringLiteral("br-l2340");
+        printer.Orientation = TOrientation::Landscape;
+        printer.Paper = TPaper::A4;
+        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        printNow(printer, TLpiChoice::Lpi150, 600, 2);
+        QVERIFY(m_cups.WaitUntilIdle());
+        const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
+        QCOMPARE(documents.size(), 2);
+        QFile first(documents[0]), second(documents[1]);
+        QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+        const QByteArray bytes = first.readAll();
+        QCOMPARE(second.readAll(), bytes);
+        QVERIFY2(bytes.startsWith("2SaR") || bytes.startsWith("RaS2"), bytes.left(4).constData());
+
+        QString error;
+        const TDeviceRaster received = ReadCupsRaster(documents[0], &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        TCupsPrinterInfo printers;
+        const TDeviceMode *mode = printers.Info(printer.Queue).DeviceOn(TPaper::A4).Find(600, TOrientation::Landscape);
+        QVERIFY(mode);
+        const TDevicePage &device = mode->Landscape;
+        const QPoint origin = firstWholeDot(received.Header, TOrientation::Landscape, device.Turn, device.Printable,
+                                            device.Paper.height());
+        const TExpectedRuling expected{MakeRulingPlan(TLpiChoice::Lpi150, 600, TOrientation::Landscape, TPaper::A4),
+                                       origin.x(), origin.y()};
+        const QString mismatch = CheckRuling(received.Dots.TurnedBackToLandscape(), expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Where the raster cannot be written, the job is refused with the
+    // reason before anything is sent.
+    void jobToARasterThatCannotBeWrittenIsRefused()
+    {
+        TSelectedPrinter printer;
+        printer.Queue = QStringLiteral("raster-lab");
+        QString message;
+        try {
+            printNow(printer, TLpiChoice::Lpi100, 600, 1);
+        } catch (const EPrintError &e) {
+            message = QString::fromStdString(e.what());
+        }
+        QVERIFY2(message.contains(QStringLiteral("colour space 16")), qPrintable(message));
+        QVERIFY(message.contains(QStringLiteral("Nothing was printed")));
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "raster-lab", 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(count, jobs);
+        QCOMPARE(count, 0);
     }
 
     void driverGetsTheSheetsDots_data()

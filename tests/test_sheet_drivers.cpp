@@ -296,6 +296,20 @@ private slots:
                  qPrintable(QStringLiteral("%1 lines printed: ").arg(printed) + words));
     }
 
+    // hpijs's foomatic descriptions set the resolution through a
+    // composite option: PrintoutMode=Normal sets Quality=300ColorCMY, whose
+    // ghostscript arguments have -r300. No 100 DPI of the library's.
+    void foomaticCompositeResolutions()
+    {
+        TCupsPrinterInfo printers;
+        const TCupsQueueInfo &info = printers.Info(QStringLiteral("foo-hpijs"));
+        QVERIFY(info.Exists);
+        TPrinterResolution expected;
+        expected.Default = QSize(300, 300);
+        expected.Supported = {QSize(300, 300), QSize(600, 300)};
+        QCOMPARE(info.Resolution, expected);
+    }
+
     // A paper the printer does not have is refused before anything is
     // sent: CUPS would print on the one it has, under a sheet naming A4.
     void paperItLacksIsRefused()

@@ -30,6 +30,8 @@
 #   foo-ljet4                  foomatic-rip with ghostscript's ljet4 driver
 #                              for an HP LaserJet 4, ghostscript's bitmap
 #                              (pbmraw) in place of the PCL
+#   foo-hpijs                  foomatic with hpijs, Apollo P-2250 (its
+#                              resolutions only; nothing is printed there)
 #   ps-2400                    PostScript, ours, at 600, 1200 or 2400 DPI
 #   letter-only                the same without A4 paper
 #   school                     the Kyocera on a second scheduler (a school's
@@ -240,6 +242,9 @@ sheets() {
         -m foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/HP-LaserJet_4-ljet4.ppd 2>/dev/null
     sed -E 's/-sDEVICE=ljet4/-sDEVICE=pbmraw/' "$dir/etc/ppd/foo-ljet4.ppd" > "$dir/foo-ljet4.ppd"
     lpadmin -p foo-ljet4 -P "$dir/foo-ljet4.ppd" 2>/dev/null
+    # foomatic with hpijs: the resolution comes from a composite option's parts.
+    lpadmin -p foo-hpijs -E -v "capture:$dir/out" -o printer-error-policy=abort-job \
+        -m foomatic-db-compressed-ppds:0/ppd/foomatic-ppd/Apollo-P-2250-hpijs-pcl3.ppd 2>/dev/null
     # Ours, for what no packaged PostScript description offers: 2400 DPI.
     ppd ps-2400 '' 600 600 1200 2400
     # A printer with US Letter only.
