@@ -296,21 +296,24 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        constexpr int copies = 40;
+        constexpr int copies = 99;
+        // Stopped a second and running 5 ms, in turns, until it has been
+        // stopped longer than one time limit in all; then it runs on.
         std::atomic<bool> over{false};
+        std::atomic<bool> stalledLongerThanALimit{false};
         std::thread turns([&] {
-            while (!over) {
+            int stoppedMs = 0;
+            while (!over && stoppedMs < 21000) {
                 ::kill(pid_t(scheduler), SIGSTOP);
-                for (int i = 0; i < 15 && !over; ++i)
+                for (int i = 0; i < 10 && !over; ++i)
                     QThread::msleep(100);
                 ::kill(pid_t(scheduler), SIGCONT);
+                stoppedMs += 1000;
                 QThread::msleep(5);
             }
+            stalledLongerThanALimit = !over && stoppedMs >= 21000;
         });
-        QElapsedTimer clock;
-        clock.start();
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", QString::number(copies)});
-        const qint64 took = clock.elapsed();
         over = true;
         turns.join();
         ::kill(pid_t(scheduler), SIGCONT);
@@ -318,8 +321,8 @@ private slots:
 
         QCOMPARE(result.Err, QString());
         QCOMPARE(result.Status, 0);
-        // Longer than one time limit, or the run proves nothing.
-        QVERIFY2(took > 20000, qPrintable(QString::number(took)));
+        // Or the run proves nothing.
+        QVERIFY(stalledLongerThanALimit);
         QCOMPARE(keptJobs(before).Completed, copies);
         QCOMPARE(int(m_cups.Documents().size()) - documents, copies);
     }
