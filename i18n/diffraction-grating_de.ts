@@ -526,6 +526,14 @@
         <source>The printing service did not take the job for "%1" and gave no reason.</source>
         <translation>Der Druckdienst hat den Auftrag für „%1“ nicht angenommen und keinen Grund genannt.</translation>
     </message>
+    <message numerus="yes">
+        <source>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet. Er wurde nach dem Drucker „%1“ gefragt; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet. Er wurde nach dem Drucker „%1“ gefragt; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunde geantwortet. Eine Kopie ging gerade an „%1“; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform><numerusform>Der Druckdienst (CUPS) hat nicht innerhalb von %n Sekunden geantwortet. Eine Kopie ging gerade an „%1“; er ist vielleicht beschäftigt oder hängt: Warten Sie einen Moment oder starten Sie ihn neu und drucken Sie dann erneut.</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TCupsPrinterService</name>
@@ -1161,6 +1169,22 @@ Druckt auf „%2“.</translation>
         <location filename="../grating/print_command.cpp" line="62" />
         <source>A printer resolution of %1 DPI cannot print a test sheet. Enter the resolution of your printer, for example 600 DPI.</source>
         <translation>Mit einer Druckerauflösung von %1 DPI lässt sich kein Testbogen drucken. Geben Sie die Auflösung Ihres Druckers ein, zum Beispiel 600 DPI.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</source>
+        <translation><numerusform>%n der %1 Kopien ging vorher hinaus; die, die gerade gesendet wurde, als CUPS nicht mehr antwortete, wird vielleicht noch gedruckt, die übrigen wurden nicht gesendet.</numerusform><numerusform>%n der %1 Kopien gingen vorher hinaus; die, die gerade gesendet wurde, als CUPS nicht mehr antwortete, wird vielleicht noch gedruckt, die übrigen wurden nicht gesendet.</numerusform></translation>
+    </message>
+    <message>
+        <source>The copy being sent when it stopped answering may still print.</source>
+        <translation>Die Kopie, die gerade gesendet wurde, als er nicht mehr antwortete, wird vielleicht noch gedruckt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</source>
+        <translation><numerusform>CUPS hatte vorher %n der %1 Kopien angenommen; die noch nicht gedruckten hat es vielleicht verloren (lpstat -o zeigt die Aufträge, die es noch hält, sobald es wieder läuft).</numerusform><numerusform>CUPS hatte vorher %n der %1 Kopien angenommen; die noch nicht gedruckten hat es vielleicht verloren (lpstat -o zeigt die Aufträge, die es noch hält, sobald es wieder läuft).</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</source>
+        <translation><numerusform>CUPS hatte vorher %n der %1 Kopien angenommen und löscht die Aufträge eines Druckers mit ihm: Nur die schon gedruckten sind hinausgegangen.</numerusform><numerusform>CUPS hatte vorher %n der %1 Kopien angenommen und löscht die Aufträge eines Druckers mit ihm: Nur die schon gedruckten sind hinausgegangen.</numerusform></translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,14 @@
             <numerusform>The printing service (CUPS) did not answer within %n seconds. It may be busy or stuck: wait a moment, or restart it, then print again.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>The printing service (CUPS) did not answer within %n second. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds. It was being asked about the printer "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</source>
+        <translation><numerusform>The printing service (CUPS) did not answer within %n second. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform><numerusform>The printing service (CUPS) did not answer within %n seconds. A copy was being sent to "%1"; it may be busy or stuck: wait a moment, or restart it, then print again.</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -112,6 +120,18 @@
             <numerusform>%n of the %1 copies was finished before this; the others were not started.</numerusform>
             <numerusform>%n of the %1 copies were finished before this; the others were not started.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</source>
+        <translation><numerusform>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</numerusform><numerusform>%n of the %1 copies went before this; the one being sent when CUPS stopped answering may still print, and the others were not sent.</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</source>
+        <translation><numerusform>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</numerusform><numerusform>CUPS had taken %n of the %1 copies before this; it may have lost those it had not yet printed (lpstat -o lists the jobs it still holds once it runs again).</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</source>
+        <translation><numerusform>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</numerusform><numerusform>CUPS had taken %n of the %1 copies before this and deletes a printer's jobs with it: only those already printed went.</numerusform></translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,8 @@
     F(cupsGetPPD3) F(cupsLastError) F(cupsMarkOptions) F(cupsLastErrorString) F(cupsServer) F(cupsStartDestDocument)                  \
     F(cupsWriteRequestData) F(httpClose) F(httpConnect2) F(httpGetDateTime) F(httpGetField) F(httpSetField) F(httpSetTimeout) F(httpStatus) F(ippErrorString)         \
     F(ippAddStrings) F(ippDelete) F(ippFirstAttribute) F(ippGetCount) F(ippGetGroupTag) F(ippGetInteger) F(ippGetName) \
-    F(ippGetResolution) F(ippGetStatusCode) F(ippGetString) F(ippNewRequest) F(ippNextAttribute) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile) F(ppdPageSize)
+    F(ippGetResolution) F(ippGetStatusCode) F(ippGetString) F(ippNewRequest) F(ippNextAttribute) F(ippPort) F(ppdClose) F(ppdFindAttr) F(ppdFindNextAttr) F(ppdFindOption) F(ppdMarkDefaults) F(ppdOpenFile) F(ppdPageSize)              \
+    F(cupsEncodeOptions2) F(cupsGetResponse) F(cupsSendRequest) F(cupsUser) F(httpSeparateURI) F(ippAddString) F(ippFindAttribute)
 
 // The libcupsimage functions: the page header the raster filters make.
 #define GRATING_CUPSIMAGE_FUNCTIONS(F) F(cupsRasterInterpretPPD)

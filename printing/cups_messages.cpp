@@ -112,8 +112,21 @@ QString describeForCommandLine(TCupsCause cause, const QString &printer, const Q
 
 } // namespace
 
-QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail, int waitedMs)
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail, int waitedMs,
+                            TCupsWait during)
 {
+    const int seconds = ((waitedMs >= 0 ? waitedMs : TCupsConnection::WaitLimitMs()) + 500) / 1000;
+    if (cause == TCupsCause::TimedOut && during == TCupsWait::Description)
+        return TCupsWords::tr("The printing service (CUPS) did not answer within %n seconds. It was being asked "
+                              "about the printer \"%1\"; it may be busy or stuck: wait a moment, or restart it, then "
+                              "print again.",
+                              nullptr, seconds)
+            .arg(printer);
+    if (cause == TCupsCause::TimedOut && during == TCupsWait::Copy)
+        return TCupsWords::tr("The printing service (CUPS) did not answer within %n seconds. A copy was being sent "
+                              "to \"%1\"; it may be busy or stuck: wait a moment, or restart it, then print again.",
+                              nullptr, seconds)
+            .arg(printer);
     if (g_words == TFailureWords::CommandLine) {
         const QString own = describeForCommandLine(cause, printer, detail);
         if (!own.isEmpty())

@@ -42,4 +42,7 @@ TFailureWords FailureWords();
 // window: what happened and what to do. `detail` is CUPS's own sentence,
 // shown only where it adds something; `waitedMs`, how long the command
 // really waited before it gave up (the time limit when not given).
-QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail = {}, int waitedMs = -1);
+// `during` names what was waited for when the service stopped answering.
+enum class TCupsWait { Answer, Description, Copy };
+QString DescribeCupsFailure(TCupsCause cause, const QString &printer, const QString &detail = {}, int waitedMs = -1,
+                            TCupsWait during = TCupsWait::Answer);

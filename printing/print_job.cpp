@@ -100,10 +100,39 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
                 steering.copyDone(copy + 1);
         }
     } catch (const EPrintError &e) {
+        const auto *failed = dynamic_cast<const ECopyFailed *>(&e);
+        const ECopyFailed::Fate fate = failed ? failed->fate : ECopyFailed::Fate::NotTaken;
+        const QString message = QString::fromStdString(e.what()) + QLatin1Char(' ');
+        if (fate == ECopyFailed::Fate::MayStillPrint && (copy == 0 || copies == 1))
+            throw EPrintError(message + TCommandWords::tr("The copy being sent when it stopped answering may still print."));
         if (copy == 0 || copies == 1)
             throw;
-        // Say what already went out, so nobody prints those again.
-        throw EPrintError(QString::fromStdString(e.what()) + QLatin1Char(' ')
+        // Say what already went out, so nobody prints those again, and only
+        // what the service can still be holding.
+        switch (fate) {
+        case ECopyFailed::Fate::MayStillPrint:
+            throw EPrintError(message
+                              + TCommandWords::tr("%n of the %1 copies went before this; the one being sent when CUPS "
+                                                  "stopped answering may still print, and the others were not sent.",
+                                                  nullptr, copy)
+                                    .arg(copies));
+        case ECopyFailed::Fate::TakenMayBeLost:
+            throw EPrintError(message
+                              + TCommandWords::tr("CUPS had taken %n of the %1 copies before this; it may have lost those "
+                                                  "it had not yet printed (lpstat -o lists the jobs it still holds once "
+                                                  "it runs again).",
+                                                  nullptr, copy)
+                                    .arg(copies));
+        case ECopyFailed::Fate::DeletedWithQueue:
+            throw EPrintError(message
+                              + TCommandWords::tr("CUPS had taken %n of the %1 copies before this and deletes a "
+                                                  "printer's jobs with it: only those already printed went.",
+                                                  nullptr, copy)
+                                    .arg(copies));
+        case ECopyFailed::Fate::NotTaken:
+            break;
+        }
+        throw EPrintError(message
                           + TCommandWords::tr("%n of the %1 copies were finished before this; the others were not "
                                               "started.",
                                               nullptr, copy)

@@ -2,6 +2,7 @@
 
 #include "grating/print_error.h"
 #include "printing/cups_connection.h"
+#include "printing/cups_job_request.h"
 #include "printing/cups_library.h"
 #include "printing/cups_messages.h"
 
@@ -103,7 +104,8 @@ TCupsQueueInfo CupsQueueTarget::describe()
     if (result != TCupsConnection::TResult::Done || !info->Answered) {
         fail(DescribeCupsFailure(result == TCupsConnection::TResult::TimedOut ? TCupsCause::TimedOut
                                                                                : TCupsCause::Unreachable,
-                                 asked, QString(), session->WaitedMs()));
+                                 asked, QString(), session->WaitedMs(),
+                                 asked.isEmpty() ? TCupsWait::Answer : TCupsWait::Description));
     }
     if (!info->Exists) {
         if (asked.isEmpty())
@@ -145,42 +147,21 @@ void CupsQueueTarget::send(const PrintDocument &document, const PrintRequest &re
             submission->failure = CaptureCupsFailure(false);
             return;
         }
-        cups_dest_t *dest = destination->Dest;
-        cups_dinfo_t *info = destination->Info;
-        cups_option_t *options = nullptr;
-        int optionCount = 0;
-        for (const auto &[name, value] : wanted)
-            optionCount = Cups().cupsAddOption(name.constData(), value.constData(), optionCount, &options);
-        // An empty title: the job carries no document name.
-        int job = 0;
-        const ipp_status_t created = Cups().cupsCreateDestJob(http, dest, info, &job, "", optionCount, options);
-        Cups().cupsFreeOptions(optionCount, options);
-        if (created > IPP_STATUS_OK_EVENTS_COMPLETE || job <= 0) {
-            submission->failure = CaptureCupsFailure(false);
+        if (abandoned)
+            return;
+        const TCupsJobResult sent = SendWholeJob(http, destination->Dest, wanted, format, data);
+        submission->job = sent.Job;
+        if (!sent.Sent) {
+            submission->failure = sent.Failure;
             return;
         }
+        // Given up while the service did not answer, and said so: once it
+        // answers again, the copy is withdrawn.
         if (abandoned) {
-            // The window gave up on this copy and said so: it must not print.
-            TCupsConnection::CancelJobAfresh(dest, job);
+            TCupsConnection::CancelJobAfresh(destination->Dest, sent.Job);
             return;
         }
-        submission->job = job;
-        http_status_t status =
-            Cups().cupsStartDestDocument(http, dest, info, job, nullptr, format.constData(), 0, nullptr, 1);
-        if (status == HTTP_STATUS_CONTINUE)
-            status = Cups().cupsWriteRequestData(http, data.constData(), size_t(data.size()));
-        const bool sent = status == HTTP_STATUS_CONTINUE
-            && Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-        if (sent && !abandoned) {
-            submission->sent = true;
-            return;
-        }
-        if (!sent) {
-            submission->failure = CaptureCupsFailure(false, status == HTTP_STATUS_CONTINUE ? 0 : status);
-            submission->failure.DuringDocument = true;
-        }
-        // Withdraw what was sent, over a connection that has not just failed.
-        TCupsConnection::CancelJobAfresh(dest, job);
+        submission->sent = true;
     };
     const TCupsConnection::TResult result = m_session->Run(exchange);
     if (result == TCupsConnection::TResult::Done && submission->sent)
@@ -207,8 +188,16 @@ void CupsQueueTarget::failSubmission(const TCupsFailure &failure, bool unreachab
         reachable = info.Answered || timedOut;
         exists = info.Exists || !info.Answered;
     }
-    fail(DescribeCupsFailure(ClassifyCupsFailure(seen, reachable, exists), m_queue, failure.Detail,
-                             m_session ? m_session->WaitedMs() : -1));
+    const TCupsCause cause = ClassifyCupsFailure(seen, reachable, exists);
+    const QString message = DescribeCupsFailure(cause, m_queue, failure.Detail, m_session ? m_session->WaitedMs() : -1,
+                                                TCupsWait::Copy);
+    // A request written to a service that stopped answering may still be
+    // read and printed once it answers again.
+    const ECopyFailed::Fate fate = cause == TCupsCause::TimedOut ? ECopyFailed::Fate::MayStillPrint
+        : cause == TCupsCause::Unreachable                      ? ECopyFailed::Fate::TakenMayBeLost
+        : cause == TCupsCause::NoSuchPrinter                    ? ECopyFailed::Fate::DeletedWithQueue
+                                                                : ECopyFailed::Fate::NotTaken;
+    throw ECopyFailed(message, fate);
 }
 
 // A PDF file: every copy a page of one document, written once it is whole.

@@ -1,10 +1,30 @@
 #pragma once
 
+#include "grating/print_error.h"
 #include "grating/print_request.h"
 #include "printing/cups_printer_info.h"
 #include "printing/print_document.h"
 
 #include <memory>
+
+// A copy that did not go, with what may yet become of it and of the copies
+// before it at the printing service: the job words its count from it.
+class ECopyFailed : public EPrintError
+{
+public:
+    enum class Fate {
+        NotTaken,         // the service refused it; the copies before it went
+        MayStillPrint,    // it stopped answering while the copy was sent
+        TakenMayBeLost,   // it went away: what it held but had not saved may be lost
+        DeletedWithQueue, // the queue was deleted, with the jobs it held
+    };
+    ECopyFailed(const QString &message, Fate fate)
+        : EPrintError(message)
+        , fate(fate)
+    {
+    }
+    Fate fate;
+};
 
 // Where one job's documents go: a CUPS queue or a PDF file (tests add a
 // recorder). A target belongs to one job and is used on the job's thread,

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,11 +227,11 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        const int created = answered("Create-Job");
+        const int created = answered("Print-Job");
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"}, [&](QProcess &program) {
             QElapsedTimer clock;
             clock.start();
-            while (answered("Create-Job") < created + 3 && clock.elapsed() < 30000)
+            while (answered("Print-Job") < created + 3 && clock.elapsed() < 30000)
                 QThread::msleep(2);
             ::kill(pid_t(scheduler), SIGSTOP);
             ::kill(pid_t(program.processId()), signal);
@@ -251,32 +252,35 @@ private slots:
         QCOMPARE(int(m_cups.Documents().size()) - documents, went);
     }
 
-    // The scheduler stops right after a Create-Job and resumes only once
+    // The scheduler stops right after it has taken a job and resumes only once
     // the command has given up: the copy it was sending is either
     // withdrawn or named as one that may still print, and nothing is left
     // in the queue waiting for a document that will never come.
-    void stalledAfterACreateJob()
+    void stalledAfterTakingAJob()
     {
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Create-Job", 6,
+        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Print-Job", 6,
                             [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
         QElapsedTimer clock;
         clock.start();
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "10"});
+        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "40"});
         const qint64 waited = clock.elapsed();
         const bool stalled = stall.Finish();
         ::kill(pid_t(scheduler), SIGCONT);
         QVERIFY(stalled);
-        QVERIFY(m_cups.WaitUntilIdle());
+        // A job left waiting for its document would keep the queue busy.
+        QVERIFY(m_cups.WaitUntilIdle(30000));
 
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.contains("did not answer within 20 seconds"), qPrintable(result.Err));
+        QVERIFY2(result.Err.startsWith("The printing service (CUPS) did not answer within 20 seconds. A copy was "
+                                       "being sent to \"grating\";"),
+                 qPrintable(result.Err));
         QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
-        const TSaid said = saidOf(result.Err, 10);
+        const TSaid said = saidOf(result.Err, 40);
         QVERIFY2(said.Went >= 5, qPrintable(result.Err));
         const int printed = int(m_cups.Documents().size()) - documents;
         QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
@@ -292,21 +296,24 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        constexpr int copies = 40;
+        constexpr int copies = 99;
+        // Stopped a second and running 5 ms, in turns, until it has been
+        // stopped longer than one time limit in all; then it runs on.
         std::atomic<bool> over{false};
+        std::atomic<bool> stalledLongerThanALimit{false};
         std::thread turns([&] {
-            while (!over) {
+            int stoppedMs = 0;
+            while (!over && stoppedMs < 21000) {
                 ::kill(pid_t(scheduler), SIGSTOP);
-                for (int i = 0; i < 15 && !over; ++i)
+                for (int i = 0; i < 10 && !over; ++i)
                     QThread::msleep(100);
                 ::kill(pid_t(scheduler), SIGCONT);
+                stoppedMs += 1000;
                 QThread::msleep(5);
             }
+            stalledLongerThanALimit = !over && stoppedMs >= 21000;
         });
-        QElapsedTimer clock;
-        clock.start();
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", QString::number(copies)});
-        const qint64 took = clock.elapsed();
         over = true;
         turns.join();
         ::kill(pid_t(scheduler), SIGCONT);
@@ -314,8 +321,8 @@ private slots:
 
         QCOMPARE(result.Err, QString());
         QCOMPARE(result.Status, 0);
-        // Longer than one time limit, or the run proves nothing.
-        QVERIFY2(took > 20000, qPrintable(QString::number(took)));
+        // Or the run proves nothing.
+        QVERIFY(stalledLongerThanALimit);
         QCOMPARE(keptJobs(before).Completed, copies);
         QCOMPARE(int(m_cups.Documents().size()) - documents, copies);
     }
@@ -328,21 +335,26 @@ private slots:
         QVERIFY(scheduler > 0);
         const int before = lastJob();
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
+        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Print-Job", 5,
                            [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
         const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
         QVERIFY(kill.Finish());
         QVERIFY(m_cups.Script("restart"));
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.WaitUntilIdle(30000));
 
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.Err));
+        // A scheduler killed loses the jobs it had not saved yet: the
+        // copies it had taken are named as such, not as printed.
         const TSaid said = saidOf(result.Err, 20);
         QVERIFY2(said.Went >= 4, qPrintable(result.Err));
+        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this; it may have lost those "
+                                             "it had not yet printed")
+                                         .arg(said.Went)),
+                 qPrintable(result.Err));
         const int printed = int(m_cups.Documents().size()) - documents;
-        QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
-                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
+        QVERIFY2(printed <= said.Went, qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
         QCOMPARE(keptJobs(before).Pending, 0);
     }
 
@@ -352,8 +364,17 @@ private slots:
     {
         QVERIFY(m_cups.AddQueue("doomed"));
         const int documents = int(m_cups.Documents().size());
-        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Create-Job", 5,
-                             [] { TCupsQueue::Admin("lpadmin", {"-x", "doomed"}); });
+        // The run is faster than lpadmin: the scheduler is held while the
+        // deletion is asked, so that it lands between two copies.
+        const qint64 scheduler = schedulerPid();
+        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Print-Job", 5, [scheduler] {
+            ::kill(pid_t(scheduler), SIGSTOP);
+            QProcess deletion;
+            deletion.start("lpadmin", {"-x", "doomed"});
+            QThread::msleep(200);
+            ::kill(pid_t(scheduler), SIGCONT);
+            deletion.waitForFinished(30000);
+        });
         const TCommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
         QVERIFY(remove.Finish());
         QVERIFY(m_cups.WaitUntilIdle());
@@ -361,9 +382,15 @@ private slots:
         QCOMPARE(result.Status, 1);
         QCOMPARE(result.Err.count('\n'), 1);
         QVERIFY2(result.Err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.Err));
+        // CUPS deletes a queue's jobs with it, printed or not: what it had
+        // taken is said as taken, and no more printed than that.
         const TSaid said = saidOf(result.Err, 20);
-        QVERIFY2(said.Went >= 0, qPrintable(result.Err));
-        QCOMPARE(int(m_cups.Documents().size()) - documents, said.Went);
+        QVERIFY2(said.Went >= 1, qPrintable(result.Err));
+        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this and deletes a printer's "
+                                             "jobs with it: only those already printed went.")
+                                         .arg(said.Went)),
+                 qPrintable(result.Err));
+        QVERIFY(int(m_cups.Documents().size()) - documents <= said.Went);
     }
 };
 

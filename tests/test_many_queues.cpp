@@ -165,7 +165,8 @@ private slots:
         QVERIFY(m_cups.WaitUntilIdle());
         QCOMPARE(int(m_cups.Documents().size()) - before, 1);
         QVERIFY2(!asked.contains("CUPS-Get-Printers"), qPrintable(asked.join(", ")));
-        QVERIFY2(asked.count("Create-Job") == 1 && asked.count("Send-Document") == 1 && asked.size() <= 6,
+        // One request for the job, its document inside.
+        QVERIFY2(asked.count("Print-Job") == 1 && !asked.contains("Create-Job") && asked.size() <= 6,
                  qPrintable(asked.join(", ")));
     }
 };
