@@ -1268,6 +1268,7 @@ private slots:
         // Asked once: the next Print replaces what this run wrote or was let replace.
         if (printed) {
             m_recorder->clear();
+            QTest::qWait(300); // a separate gesture, not part of the first
             clickPrint();
             QVERIFY(!m_form->findChild<QMessageBox *>("ReplaceQuestion"));
             QVERIFY2(m_recorder->documents().size() == 1, qPrintable(part<QLabel>("StatusLabel")->text()));
