@@ -2,7 +2,9 @@
  * whole process: one connection, the queue looked up and described once,
  * then Create-Job and Send-Document per copy, with the options every job
  * of the program pins.
- *   best_path QUEUE COPIES DOCUMENT.pdf [landscape]                      */
+ * The document is sent in the format it is in: a PDF, or a CUPS, PWG or
+ * Apple raster as the program writes for raster drivers.
+ *   best_path QUEUE COPIES DOCUMENT [landscape]                          */
 #include <cups/cups.h>
 
 #include <stdio.h>
@@ -12,7 +14,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        fprintf(stderr, "usage: %s QUEUE COPIES DOCUMENT.pdf [landscape]\n", argv[0]);
+        fprintf(stderr, "usage: %s QUEUE COPIES DOCUMENT [landscape]\n", argv[0]);
         return 2;
     }
     const char *queue = argv[1];
@@ -27,6 +29,14 @@ int main(int argc, char **argv)
     if (!document || fread(document, 1, (size_t)size, f) != (size_t)size)
         return 1;
     fclose(f);
+    // PWG raster is a CUPS raster whose header names itself "PwgRaster".
+    const char *format = CUPS_FORMAT_PDF;
+    if (size >= 7 && !memcmp(document, "UNIRAST", 7))
+        format = "image/urf";
+    else if (size >= 13 && !memcmp(document, "RaS2PwgRaster", 13))
+        format = "image/pwg-raster";
+    else if (size >= 4 && memcmp(document, "%PDF", 4))
+        format = "application/vnd.cups-raster";
 
     http_t *http = httpConnect2(cupsServer(), ippPort(), NULL, AF_UNSPEC, cupsEncryption(), 1, 30000, NULL);
     cups_dest_t *dest = http ? cupsGetNamedDest(http, queue, NULL) : NULL;
@@ -42,7 +52,7 @@ int main(int argc, char **argv)
     for (int i = 0; ok && i < copies; ++i) {
         int job = 0;
         ok = cupsCreateDestJob(http, dest, info, &job, "", n, options) <= IPP_STATUS_OK_EVENTS_COMPLETE
-            && cupsStartDestDocument(http, dest, info, job, NULL, CUPS_FORMAT_PDF, 0, NULL, 1) == HTTP_STATUS_CONTINUE
+            && cupsStartDestDocument(http, dest, info, job, NULL, format, 0, NULL, 1) == HTTP_STATUS_CONTINUE
             && cupsWriteRequestData(http, document, (size_t)size) == HTTP_STATUS_CONTINUE
             && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     }

@@ -272,7 +272,20 @@ int main(int argc, char *argv[])
                                                                      QStringLiteral("--landscape")});
     const QByteArray epsonDocument = capture(QStringLiteral("epson"), {QStringLiteral("--lpi"), QStringLiteral("100"),
                                                                         QStringLiteral("--dpi"), QStringLiteral("720")});
-    if (!document.startsWith("%PDF-") || !epsonDocument.startsWith("%PDF-")) {
+    // A PDF, or the raster the program writes itself for a raster driver:
+    // the best path sends the same bytes in the same format.
+    auto formatOf = [](const QByteArray &doc) -> const char * {
+        if (doc.startsWith("%PDF-"))
+            return CUPS_FORMAT_PDF;
+        if (doc.startsWith("UNIRAST"))
+            return "image/urf";
+        if (doc.startsWith("RaS2PwgRaster"))
+            return "image/pwg-raster";
+        if (doc.startsWith("RaS2") || doc.startsWith("RaS3") || doc.startsWith("2SaR") || doc.startsWith("3SaR"))
+            return "application/vnd.cups-raster";
+        return nullptr;
+    };
+    if (!formatOf(document) || !formatOf(epsonDocument)) {
         std::fprintf(stderr, "the program's documents were not captured\n");
         return 1;
     }
@@ -295,7 +308,7 @@ int main(int argc, char *argv[])
         for (int i = 0; ok && i < copies; ++i) {
             int job = 0;
             ok = cupsCreateDestJob(http, dest, info, &job, "", optionCount, options) <= IPP_STATUS_OK_EVENTS_COMPLETE
-                && cupsStartDestDocument(http, dest, info, job, nullptr, CUPS_FORMAT_PDF, 0, nullptr, 1)
+                && cupsStartDestDocument(http, dest, info, job, nullptr, formatOf(doc), 0, nullptr, 1)
                     == HTTP_STATUS_CONTINUE
                 && cupsWriteRequestData(http, doc.constData(), size_t(doc.size())) == HTTP_STATUS_CONTINUE
                 && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;

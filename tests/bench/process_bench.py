@@ -141,13 +141,15 @@ def capture_document(queue, args):
     admin("cupsdisable", queue)
     Run([program, "--print", "--printer", queue] + args, documents=1)()
     names = sorted(n for n in os.listdir(spool) if n.startswith("d"))
-    kept = os.path.join(cups, queue + "-document.pdf")
+    kept = os.path.join(cups, queue + "-document")
     shutil.copy(os.path.join(spool, names[-1]), kept)
     admin("cupsenable", queue)
     idle()
+    # A PDF, or the raster the program writes itself for a raster driver:
+    # the best path sends the very same bytes.
     with open(kept, "rb") as f:
-        if not f.read(5) == b"%PDF-":
-            raise SystemExit("no PDF document captured for " + queue)
+        if f.read(4) not in (b"%PDF", b"RaS2", b"RaS3", b"2SaR", b"3SaR", b"UNIR"):
+            raise SystemExit("no document the program makes was captured for " + queue)
     return kept
 
 
