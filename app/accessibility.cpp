@@ -38,10 +38,10 @@ QLabel *headingOf(const QRadioButton *radio)
 }
 
 // A radio button as Qt presents it, labelled by its group's heading.
-class TAccessibleGroupedRadio : public QAccessibleWidget
+class AccessibleGroupedRadio : public QAccessibleWidget
 {
 public:
-    TAccessibleGroupedRadio(QRadioButton *radio, QLabel *heading)
+    AccessibleGroupedRadio(QRadioButton *radio, QLabel *heading)
         : QAccessibleWidget(radio, QAccessible::RadioButton)
         , m_heading(heading)
     {
@@ -100,10 +100,10 @@ private:
 
 // A heading above a group of radio buttons labels every one of them, as
 // each of them says it is labelled by the heading.
-class TAccessibleGroupHeading : public QAccessibleWidget
+class AccessibleGroupHeading : public QAccessibleWidget
 {
 public:
-    explicit TAccessibleGroupHeading(QLabel *label)
+    explicit AccessibleGroupHeading(QLabel *label)
         : QAccessibleWidget(label, QAccessible::StaticText)
     {
     }
@@ -133,10 +133,10 @@ private:
 
 // A read-only line edit, which Qt reports as editable as well: text a
 // screen reader reads and can select in, and nothing more.
-class TAccessibleReadOnlyField : public QAccessibleWidget, public QAccessibleTextInterface
+class AccessibleReadOnlyField : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit TAccessibleReadOnlyField(QLineEdit *field)
+    explicit AccessibleReadOnlyField(QLineEdit *field)
         : QAccessibleWidget(field, QAccessible::EditableText)
     {
     }
@@ -211,10 +211,10 @@ private:
 
 // The window's status: a notification, which a screen reader speaks as it
 // comes into view, named by what it says.
-class TAccessibleStatus : public QAccessibleWidget
+class AccessibleStatus : public QAccessibleWidget
 {
 public:
-    explicit TAccessibleStatus(QLabel *label)
+    explicit AccessibleStatus(QLabel *label)
         : QAccessibleWidget(label, QAccessible::Notification)
     {
     }
@@ -234,34 +234,34 @@ QAccessibleInterface *windowParts(const QString &className, QObject *object)
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     // The main window is a plain widget, which Qt presents as a filler.
-    if (className == QLatin1String("TForm1") && widget->isWindow())
+    if (className == QLatin1String("MainWindow") && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
     // The strip of speed buttons along the window's top.
-    if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("Panel1"))
+    if (className == QLatin1String("QFrame") && widget->objectName() == QLatin1String("toolbarPanel"))
         return new QAccessibleWidget(widget, QAccessible::ToolBar);
     if (className == QLatin1String("QLabel") && widget->objectName() == QLatin1String("StatusLabel")
-        && widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String("Form1"))
-        return new TAccessibleStatus(static_cast<QLabel *>(widget));
+        && widget->parentWidget() && widget->parentWidget()->objectName() == QLatin1String("mainWindow"))
+        return new AccessibleStatus(static_cast<QLabel *>(widget));
     if (className == QLatin1String("QLabel")) {
         auto *label = static_cast<QLabel *>(widget);
         if (qobject_cast<QRadioButton *>(label->buddy()) && label->buddy()->parent())
-            return new TAccessibleGroupHeading(label);
+            return new AccessibleGroupHeading(label);
     }
     if (className == QLatin1String("QLineEdit") && static_cast<QLineEdit *>(widget)->isReadOnly())
-        return new TAccessibleReadOnlyField(static_cast<QLineEdit *>(widget));
+        return new AccessibleReadOnlyField(static_cast<QLineEdit *>(widget));
     if (className == QLatin1String("QRadioButton")) {
         auto *radio = static_cast<QRadioButton *>(widget);
         if (QLabel *heading = headingOf(radio))
-            return new TAccessibleGroupedRadio(radio, heading);
+            return new AccessibleGroupedRadio(radio, heading);
     }
     return nullptr;
 }
 
 } // namespace
 
-void InstallAccessibility()
+void installAccessibility()
 {
     QAccessible::installFactory(windowParts);
-    QAccessible::installFactory(CommonEditAccessibility);
-    QAccessible::installFactory(SpinEditAccessibility);
+    QAccessible::installFactory(commonEditAccessibility);
+    QAccessible::installFactory(spinEditAccessibility);
 }

@@ -5,4 +5,4 @@
 // caption that names one radio button of a group names every one of them,
 // and the validating edit and the copies box take from assistive tools
 // only the edits their check allows.
-void InstallAccessibility();
+void installAccessibility();

@@ -13,7 +13,7 @@ namespace {
 // Qt draws the focus ring only once the keyboard has moved the focus; a
 // person who starts from the keyboard must see at once where it is, in the
 // window and in every dialog.
-class TFocusShown : public QObject
+class FocusShown : public QObject
 {
 public:
     using QObject::QObject;
@@ -33,7 +33,7 @@ protected:
 void describeCommandLine(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
-        TApplication::tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, "
+        Application::tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot wide, "
                          "at 100, 150 or 200 lines per inch."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -41,7 +41,7 @@ void describeCommandLine(QCommandLineParser &parser)
 
 } // namespace
 
-bool TApplication::AnswerWithoutDisplay(int argc, char **argv, int *exitCode)
+bool Application::answerWithoutDisplay(int argc, char **argv, int *exitCode)
 {
     QCoreApplication terminal(argc, argv);
     nameProgram();
@@ -63,21 +63,21 @@ bool TApplication::AnswerWithoutDisplay(int argc, char **argv, int *exitCode)
     return false;
 }
 
-TApplication::TApplication(int &argc, char **argv)
+Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     nameProgram();
     setDesktopFileName(QStringLiteral("org.tamsorin.DiffractionGrating"));
-    installEventFilter(new TFocusShown(this));
+    installEventFilter(new FocusShown(this));
 }
 
-void TApplication::LoadTranslations()
+void Application::installTranslations()
 {
     loadTranslations(*this);
     setApplicationDisplayName(tr("Diffraction Grating Printer"));
 }
 
-void TApplication::ProcessCommandLine()
+void Application::processCommandLine()
 {
     QCommandLineParser parser;
     describeCommandLine(parser);
@@ -89,17 +89,17 @@ void TApplication::ProcessCommandLine()
     }
 }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ReportCurrentFailure();
+        reportCurrentFailure();
     }
     return true;
 }
 
-void TApplication::ReportCurrentFailure()
+void Application::reportCurrentFailure()
 {
     QString message;
     try {
@@ -109,10 +109,10 @@ void TApplication::ReportCurrentFailure()
     } catch (...) {
         message = tr("An unexpected error occurred.");
     }
-    ReportFailure(message);
+    reportFailure(message);
 }
 
-void TApplication::ReportFailure(const QString &message, const QString &title)
+void Application::reportFailure(const QString &message, const QString &title)
 {
     QMessageBox::critical(activeWindow(), title.isEmpty() ? tr("Error") : title, message);
 }

@@ -16,7 +16,7 @@ int at(int size, double units)
 
 } // namespace
 
-QImage DrawApplicationIcon(int size)
+QImage drawApplicationIcon(int size)
 {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);

@@ -7,4 +7,4 @@
 // transparent square with a margin all round. Drawn for each size, so that
 // the lines stay one pixel apart at 16 pixels and fine at 256. Used by the
 // window and by the tool that writes the icon theme's files.
-QImage DrawApplicationIcon(int size);
+QImage drawApplicationIcon(int size);

@@ -16,16 +16,16 @@ constexpr int kGlyphSize = 16;
 constexpr int kScreenScales[] = {1, 2, 3};
 const QColor kTransparentGlyphColour(0x80, 0x80, 0x00); // olive
 
-QString resourceOf(TButtonPicture picture)
+QString resourceOf(ButtonPicture picture)
 {
     switch (picture) {
-    case TButtonPicture::PrinterSetup:
+    case ButtonPicture::PrinterSetup:
         return QStringLiteral(":/grating/printer-setup.xpm");
-    case TButtonPicture::Print:
+    case ButtonPicture::Print:
         return QStringLiteral(":/grating/print.xpm");
-    case TButtonPicture::Preview:
+    case ButtonPicture::Preview:
         return QStringLiteral(":/grating/preview.xpm");
-    case TButtonPicture::Exit:
+    case ButtonPicture::Exit:
         break;
     }
     return QStringLiteral(":/grating/exit.xpm");
@@ -42,7 +42,7 @@ QPixmap enlargedPixelArt(const QPixmap &art, int factor)
 
 } // namespace
 
-QIcon SpeedButtonIcon(TButtonPicture picture)
+QIcon speedButtonIcon(ButtonPicture picture)
 {
     const QPixmap both(resourceOf(picture));
     QIcon icon;
@@ -55,12 +55,12 @@ QIcon SpeedButtonIcon(TButtonPicture picture)
     return icon;
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
     QIcon icon;
     // Every size the icon theme has, each drawn for itself.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(DrawApplicationIcon(size)));
+        icon.addPixmap(QPixmap::fromImage(drawApplicationIcon(size)));
     return icon;
 }
 
@@ -68,11 +68,11 @@ namespace {
 
 // The standard pictures of dialog buttons, recoloured to the palette's
 // button text: Qt's fallbacks are black and vanish on a dark button.
-class TReadableIconStyle : public QProxyStyle
+class ReadableIconStyle : public QProxyStyle
 {
 public:
     // Over the style in use, whichever it is.
-    TReadableIconStyle()
+    ReadableIconStyle()
         : QProxyStyle(QApplication::style()->name())
     {
     }
@@ -124,9 +124,9 @@ private:
 
 } // namespace
 
-void UseReadableButtonIcons()
+void useReadableButtonIcons()
 {
-    if (dynamic_cast<TReadableIconStyle *>(QApplication::style()))
+    if (dynamic_cast<ReadableIconStyle *>(QApplication::style()))
         return;
-    QApplication::setStyle(new TReadableIconStyle);
+    QApplication::setStyle(new ReadableIconStyle);
 }

@@ -29,8 +29,8 @@
 
 namespace {
 
-struct TCommandWords {
-    Q_DECLARE_TR_FUNCTIONS(TCommandLine)
+struct CommandWords {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
 };
 
 // Exit statuses, as lp's.
@@ -46,60 +46,60 @@ constexpr int kMaxCopies = 99;
 
 const char kProgram[] = "diffraction-grating";
 
-enum class TOption { Print, List, Lpi, LinesPerMm, Dpi, Copies, Landscape, Paper, TestSheet, Printer, Output, Anyway, Help, Version };
-constexpr int kOptionCount = int(TOption::Version) + 1;
+enum class Option { Print, List, Lpi, LinesPerMm, Dpi, Copies, Landscape, Paper, TestSheet, Printer, Output, Anyway, Help, Version };
+constexpr int kOptionCount = int(Option::Version) + 1;
 
-struct TOptionSpec {
-    TOption Id;
-    const char *Long;
-    const char *Short; // null where there is none
-    const char *Value; // the value's name in the help; null for a switch
+struct OptionSpec {
+    Option id;
+    const char *longForm;
+    const char *shortForm; // null where there is none
+    const char *value; // the value's name in the help; null for a switch
 };
 
 // In the order the help lists them.
-const TOptionSpec kOptions[] = {
-    {TOption::Print, "print", nullptr, nullptr},
-    {TOption::List, "list-printers", nullptr, nullptr},
-    {TOption::Lpi, "lpi", nullptr, "N"},
-    {TOption::LinesPerMm, "lines-per-mm", nullptr, "X"},
-    {TOption::Dpi, "dpi", nullptr, "N"},
-    {TOption::Copies, "copies", nullptr, "N"},
-    {TOption::Landscape, "landscape", nullptr, nullptr},
-    {TOption::Paper, "paper", nullptr, "letter|a4"},
-    {TOption::TestSheet, "test-sheet", nullptr, nullptr},
-    {TOption::Printer, "printer", nullptr, "QUEUE"},
-    {TOption::Output, "output", nullptr, "FILE"},
-    {TOption::Anyway, "anyway", nullptr, nullptr},
-    {TOption::Help, "help", "h", nullptr},
-    {TOption::Version, "version", "v", nullptr},
+const OptionSpec kOptions[] = {
+    {Option::Print, "print", nullptr, nullptr},
+    {Option::List, "list-printers", nullptr, nullptr},
+    {Option::Lpi, "lpi", nullptr, "N"},
+    {Option::LinesPerMm, "lines-per-mm", nullptr, "X"},
+    {Option::Dpi, "dpi", nullptr, "N"},
+    {Option::Copies, "copies", nullptr, "N"},
+    {Option::Landscape, "landscape", nullptr, nullptr},
+    {Option::Paper, "paper", nullptr, "letter|a4"},
+    {Option::TestSheet, "test-sheet", nullptr, nullptr},
+    {Option::Printer, "printer", nullptr, "QUEUE"},
+    {Option::Output, "output", nullptr, "FILE"},
+    {Option::Anyway, "anyway", nullptr, nullptr},
+    {Option::Help, "help", "h", nullptr},
+    {Option::Version, "version", "v", nullptr},
 };
 
-const TOptionSpec *findLong(const QString &name)
+const OptionSpec *findLong(const QString &name)
 {
-    for (const TOptionSpec &spec : kOptions) {
-        if (name == QLatin1String(spec.Long))
+    for (const OptionSpec &spec : kOptions) {
+        if (name == QLatin1String(spec.longForm))
             return &spec;
     }
     return nullptr;
 }
 
-const TOptionSpec *findShort(const QString &name)
+const OptionSpec *findShort(const QString &name)
 {
     // Qt's programs answer -? too.
     if (name == QLatin1String("?"))
         return findLong(QStringLiteral("help"));
-    for (const TOptionSpec &spec : kOptions) {
-        if (spec.Short && name == QLatin1String(spec.Short))
+    for (const OptionSpec &spec : kOptions) {
+        if (spec.shortForm && name == QLatin1String(spec.shortForm))
             return &spec;
     }
     return nullptr;
 }
 
-QString longName(TOption id)
+QString longName(Option id)
 {
-    for (const TOptionSpec &spec : kOptions) {
-        if (spec.Id == id)
-            return QStringLiteral("--") + QLatin1String(spec.Long);
+    for (const OptionSpec &spec : kOptions) {
+        if (spec.id == id)
+            return QStringLiteral("--") + QLatin1String(spec.longForm);
     }
     return {};
 }
@@ -107,16 +107,16 @@ QString longName(TOption id)
 // What the arguments say, read without a word of output: the words come
 // once the translations are loaded, and the application made fits the
 // command (only printing draws, and needs Qt's GUI).
-struct TArguments {
-    enum class TError { None, Unknown, NoValueTaken, ValueMissing, EmptyValue, Twice, Operand };
-    TError Error = TError::None;
-    QString Subject;    // the argument in question, as given
-    QString Suggestion; // the option probably meant, for an unknown one
-    bool Set[kOptionCount] = {};
-    QString Values[kOptionCount];
+struct Arguments {
+    enum class Error { None, Unknown, NoValueTaken, ValueMissing, EmptyValue, Twice, Operand };
+    Error error = Error::None;
+    QString subject;    // the argument in question, as given
+    QString suggestion; // the option probably meant, for an unknown one
+    bool set[kOptionCount] = {};
+    QString values[kOptionCount];
 
-    bool Has(TOption id) const { return Set[int(id)]; }
-    QString Value(TOption id) const { return Values[int(id)]; }
+    bool has(Option id) const { return set[int(id)]; }
+    QString value(Option id) const { return values[int(id)]; }
 };
 
 QString suggestionFor(const QString &word)
@@ -128,21 +128,21 @@ QString suggestionFor(const QString &word)
     return findLong(bare) ? QStringLiteral("--") + bare : QString();
 }
 
-TArguments readArguments(int argc, char **argv)
+Arguments readArguments(int argc, char **argv)
 {
-    TArguments read;
-    auto failWith = [&read](TArguments::TError error, const QString &subject) {
-        read.Error = error;
-        read.Subject = subject;
+    Arguments read;
+    auto failWith = [&read](Arguments::Error error, const QString &subject) {
+        read.error = error;
+        read.subject = subject;
     };
     bool operands = false;
-    for (int i = 1; i < argc && read.Error == TArguments::TError::None; ++i) {
+    for (int i = 1; i < argc && read.error == Arguments::Error::None; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (!operands && arg == QLatin1String("--")) {
             operands = true;
             continue;
         }
-        const TOptionSpec *spec = nullptr;
+        const OptionSpec *spec = nullptr;
         QString name = arg;
         QString value;
         bool inline_ = false;
@@ -156,38 +156,38 @@ TArguments readArguments(int argc, char **argv)
             spec = findShort(arg.mid(1));
         } else {
             if (!operands)
-                read.Suggestion = suggestionFor(arg);
-            failWith(TArguments::TError::Operand, arg);
+                read.suggestion = suggestionFor(arg);
+            failWith(Arguments::Error::Operand, arg);
             break;
         }
         if (!spec) {
-            read.Suggestion = suggestionFor(arg);
-            failWith(TArguments::TError::Unknown, name);
+            read.suggestion = suggestionFor(arg);
+            failWith(Arguments::Error::Unknown, name);
             break;
         }
-        if (!spec->Value && inline_) {
-            failWith(TArguments::TError::NoValueTaken, name);
+        if (!spec->value && inline_) {
+            failWith(Arguments::Error::NoValueTaken, name);
             break;
         }
-        if (spec->Value && !inline_) {
+        if (spec->value && !inline_) {
             if (i + 1 >= argc) {
-                failWith(TArguments::TError::ValueMissing, name);
+                failWith(Arguments::Error::ValueMissing, name);
                 break;
             }
             value = QString::fromLocal8Bit(argv[++i]);
         }
-        if (spec->Value && value.isEmpty()) {
-            failWith(TArguments::TError::EmptyValue, name);
+        if (spec->value && value.isEmpty()) {
+            failWith(Arguments::Error::EmptyValue, name);
             break;
         }
-        const int slot = int(spec->Id);
+        const int slot = int(spec->id);
         // Given again with another value: which one was meant is a guess.
-        if (read.Set[slot] && read.Values[slot] != value) {
-            failWith(TArguments::TError::Twice, longName(spec->Id));
+        if (read.set[slot] && read.values[slot] != value) {
+            failWith(Arguments::Error::Twice, longName(spec->id));
             break;
         }
-        read.Set[slot] = true;
-        read.Values[slot] = value;
+        read.set[slot] = true;
+        read.values[slot] = value;
     }
     return read;
 }
@@ -234,22 +234,22 @@ constexpr double kMillimetresPerInch = 25.4;
 // The step of whole dots nearest to `perMillimetre` lines at `dpi`, and a
 // whole number of lines per inch whose step, rounded down as the ruling
 // plan does, is that step (0 where none is).
-struct TStepAsked {
-    int Step = 0;
-    int Lpi = 0;
+struct StepAsked {
+    int step = 0;
+    int lpi = 0;
 };
-TStepAsked stepForLinesPerMm(double perMillimetre, int dpi)
+StepAsked stepForLinesPerMm(double perMillimetre, int dpi)
 {
-    TStepAsked asked;
+    StepAsked asked;
     const double step = dpi / (perMillimetre * kMillimetresPerInch);
     if (!(step < kMaxDpi))
         return asked;
-    asked.Step = int(std::lround(step));
-    if (asked.Step < 1)
+    asked.step = int(std::lround(step));
+    if (asked.step < 1)
         return asked;
-    const int lpi = dpi / asked.Step;
-    if (lpi > 0 && dpi / lpi == asked.Step)
-        asked.Lpi = lpi;
+    const int lpi = dpi / asked.step;
+    if (lpi > 0 && dpi / lpi == asked.step)
+        asked.lpi = lpi;
     return asked;
 }
 
@@ -293,7 +293,7 @@ int outputChecked(int status)
         g_outputError = errno ? errno : EIO;
     if (!g_outputError)
         return status;
-    return failed(TCommandWords::tr("Standard output could not be written: %1.")
+    return failed(CommandWords::tr("Standard output could not be written: %1.")
                       .arg(QString::fromLocal8Bit(std::strerror(g_outputError))));
 }
 
@@ -301,76 +301,76 @@ int outputChecked(int status)
 int usageError(const QString &why)
 {
     writeLine(stderr, why);
-    writeLine(stderr, TCommandWords::tr("Try '%1 --help'.").arg(QLatin1String(kProgram)));
+    writeLine(stderr, CommandWords::tr("Try '%1 --help'.").arg(QLatin1String(kProgram)));
     return kUsage;
 }
 
-QString argumentError(const TArguments &read)
+QString argumentError(const Arguments &read)
 {
-    using TError = TArguments::TError;
+    using Error = Arguments::Error;
     QString why;
-    switch (read.Error) {
-    case TError::Unknown:
-        why = TCommandWords::tr("Unknown option '%1'.").arg(read.Subject);
+    switch (read.error) {
+    case Error::Unknown:
+        why = CommandWords::tr("Unknown option '%1'.").arg(read.subject);
         break;
-    case TError::NoValueTaken:
-        why = TCommandWords::tr("The option '%1' takes no value.").arg(read.Subject);
+    case Error::NoValueTaken:
+        why = CommandWords::tr("The option '%1' takes no value.").arg(read.subject);
         break;
-    case TError::ValueMissing:
-        why = TCommandWords::tr("The option '%1' needs a value.").arg(read.Subject);
+    case Error::ValueMissing:
+        why = CommandWords::tr("The option '%1' needs a value.").arg(read.subject);
         break;
-    case TError::EmptyValue:
-        why = TCommandWords::tr("The option '%1' needs a value that is not empty.").arg(read.Subject);
+    case Error::EmptyValue:
+        why = CommandWords::tr("The option '%1' needs a value that is not empty.").arg(read.subject);
         break;
-    case TError::Twice:
-        why = TCommandWords::tr("The option '%1' is given twice, with different values.").arg(read.Subject);
+    case Error::Twice:
+        why = CommandWords::tr("The option '%1' is given twice, with different values.").arg(read.subject);
         break;
-    case TError::Operand:
-        why = TCommandWords::tr("Unexpected argument '%1'.").arg(read.Subject);
+    case Error::Operand:
+        why = CommandWords::tr("Unexpected argument '%1'.").arg(read.subject);
         break;
-    case TError::None:
+    case Error::None:
         break;
     }
-    if (!read.Suggestion.isEmpty())
-        why += QLatin1Char(' ') + TCommandWords::tr("Did you mean '%1'?").arg(read.Suggestion);
+    if (!read.suggestion.isEmpty())
+        why += QLatin1Char(' ') + CommandWords::tr("Did you mean '%1'?").arg(read.suggestion);
     return why;
 }
 
-QString optionHelp(TOption id)
+QString optionHelp(Option id)
 {
     switch (id) {
-    case TOption::Print:
-        return TCommandWords::tr("Print, as the window's Print button does.");
-    case TOption::List:
-        return TCommandWords::tr("List the printers with their resolutions, the default one marked.");
-    case TOption::Lpi:
-        return TCommandWords::tr("Lines per inch: 100 (the default), 150, 200 or any whole number whose lines stand "
+    case Option::Print:
+        return CommandWords::tr("Print, as the window's Print button does.");
+    case Option::List:
+        return CommandWords::tr("List the printers with their resolutions, the default one marked.");
+    case Option::Lpi:
+        return CommandWords::tr("Lines per inch: 100 (the default), 150, 200 or any whole number whose lines stand "
                                  "at least two printer dots apart.");
-    case TOption::LinesPerMm:
-        return TCommandWords::tr("Lines per millimetre instead, such as 11.8: the nearest whole step of printer "
+    case Option::LinesPerMm:
+        return CommandWords::tr("Lines per millimetre instead, such as 11.8: the nearest whole step of printer "
                                  "dots.");
-    case TOption::Dpi:
-        return TCommandWords::tr("The printer's resolution in dots per inch (600 unless given).");
-    case TOption::Copies:
-        return TCommandWords::tr("Copies, from 1 to 99, each a print job of its own (1 unless given).");
-    case TOption::Landscape:
-        return TCommandWords::tr("Landscape paper instead of portrait.");
-    case TOption::Paper:
-        return TCommandWords::tr("The paper: letter (the default) or a4.");
-    case TOption::TestSheet:
-        return TCommandWords::tr("Print the test sheet: the three gratings side by side, the finer ones the "
+    case Option::Dpi:
+        return CommandWords::tr("The printer's resolution in dots per inch (600 unless given).");
+    case Option::Copies:
+        return CommandWords::tr("Copies, from 1 to 99, each a print job of its own (1 unless given).");
+    case Option::Landscape:
+        return CommandWords::tr("Landscape paper instead of portrait.");
+    case Option::Paper:
+        return CommandWords::tr("The paper: letter (the default) or a4.");
+    case Option::TestSheet:
+        return CommandWords::tr("Print the test sheet: the three gratings side by side, the finer ones the "
                                  "resolution rules below them, and two rulers.");
-    case TOption::Printer:
-        return TCommandWords::tr("The printer (a CUPS queue); CUPS's default unless given.");
-    case TOption::Output:
-        return TCommandWords::tr("Write a PDF file of exactly that name instead of printing, one page a copy; - "
+    case Option::Printer:
+        return CommandWords::tr("The printer (a CUPS queue); CUPS's default unless given.");
+    case Option::Output:
+        return CommandWords::tr("Write a PDF file of exactly that name instead of printing, one page a copy; - "
                                  "writes it to standard output.");
-    case TOption::Anyway:
-        return TCommandWords::tr("Print even where the printer says it prints at another resolution.");
-    case TOption::Help:
-        return TCommandWords::tr("Show the options and exit.");
-    case TOption::Version:
-        return TCommandWords::tr("Show the version and exit.");
+    case Option::Anyway:
+        return CommandWords::tr("Print even where the printer says it prints at another resolution.");
+    case Option::Help:
+        return CommandWords::tr("Show the options and exit.");
+    case Option::Version:
+        return CommandWords::tr("Show the version and exit.");
     }
     return {};
 }
@@ -380,13 +380,13 @@ QString helpText()
     constexpr int kWidth = 79;
     QList<QPair<QString, QString>> rows;
     int column = 0;
-    for (const TOptionSpec &spec : kOptions) {
-        QString name = QStringLiteral("--") + QLatin1String(spec.Long);
-        if (spec.Short)
-            name = QStringLiteral("-") + QLatin1String(spec.Short) + QStringLiteral(", ") + name;
-        if (spec.Value)
-            name += QLatin1Char(' ') + QLatin1String(spec.Value);
-        rows.append({name, optionHelp(spec.Id)});
+    for (const OptionSpec &spec : kOptions) {
+        QString name = QStringLiteral("--") + QLatin1String(spec.longForm);
+        if (spec.shortForm)
+            name = QStringLiteral("-") + QLatin1String(spec.shortForm) + QStringLiteral(", ") + name;
+        if (spec.value)
+            name += QLatin1Char(' ') + QLatin1String(spec.value);
+        rows.append({name, optionHelp(spec.id)});
         column = std::max(column, int(name.size()));
     }
     column += 4;
@@ -407,18 +407,18 @@ QString helpText()
         return out;
     };
     const QString program = QLatin1String(kProgram);
-    QString text = TCommandWords::tr("Usage: %1 --print [OPTION]...").arg(program) + QLatin1Char('\n')
-        + TCommandWords::tr("   or: %1 --list-printers").arg(program) + QLatin1Char('\n')
-        + wrap(TCommandWords::tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot "
+    QString text = CommandWords::tr("Usage: %1 --print [OPTION]...").arg(program) + QLatin1Char('\n')
+        + CommandWords::tr("   or: %1 --list-printers").arg(program) + QLatin1Char('\n')
+        + wrap(CommandWords::tr("Prints diffraction gratings: pages of evenly spaced vertical lines, one printer dot "
                                  "wide, at 100, 150 or 200 lines per inch. Without options it opens its window."),
                0, 0)
-        + QStringLiteral("\n\n") + TCommandWords::tr("Options:") + QLatin1Char('\n');
+        + QStringLiteral("\n\n") + CommandWords::tr("Options:") + QLatin1Char('\n');
     for (const auto &[name, help] : rows) {
         const QString lead = QStringLiteral("  ") + name.leftJustified(column - 2);
         text += lead + wrap(help, column, column) + QLatin1Char('\n');
     }
     text += QLatin1Char('\n')
-        + wrap(TCommandWords::tr("Exit status: 0 done, 1 failed, 2 a usage error, 128 + N stopped by signal N "
+        + wrap(CommandWords::tr("Exit status: 0 done, 1 failed, 2 a usage error, 128 + N stopped by signal N "
                                  "(130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP)."),
                0, 0)
         + QLatin1Char('\n');
@@ -437,18 +437,18 @@ void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &m
 
 int listPrinters()
 {
-    const TQueueListing listing = ListQueuesWithResolutions();
-    if (!listing.Answered)
-        return failed(DescribeCupsFailure(listing.TimedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-    if (listing.Queues.isEmpty()) {
-        writeLine(stderr, TCommandWords::tr("No printer is installed; --output writes a PDF file instead."));
+    const QueueListing listing = listQueuesWithResolutions();
+    if (!listing.answered)
+        return failed(describeCupsFailure(listing.timedOut ? CupsCause::TimedOut : CupsCause::Unreachable, QString()));
+    if (listing.queues.isEmpty()) {
+        writeLine(stderr, CommandWords::tr("No printer is installed; --output writes a PDF file instead."));
         return outputChecked(kDone);
     }
     // Only the queue CUPS really prints to without --printer is marked:
     // with no default set, none is.
-    for (const TQueueListing::TEntry &entry : listing.Queues) {
-        const QString name = entry.IsDefault ? TCommandWords::tr("%1 (default)").arg(entry.Queue) : entry.Queue;
-        writeLine(stdout, TCommandWords::tr("%1: %2").arg(name, DescribePrinterResolution(entry.Resolution)));
+    for (const QueueListing::tEntry &entry : listing.queues) {
+        const QString name = entry.isDefault ? CommandWords::tr("%1 (default)").arg(entry.queue) : entry.queue;
+        writeLine(stdout, CommandWords::tr("%1: %2").arg(name, describePrinterResolution(entry.resolution)));
     }
     return outputChecked(kDone);
 }
@@ -487,60 +487,60 @@ void takeSignals()
 // The question the window asks once the printer has said what it is,
 // answered "no" unless --anyway says yes; a paused printer is told, not
 // asked about.
-struct TAnswer {
-    TLpiChoice Lpi;
-    bool Anyway;
-    QString Refusal;
-    std::atomic<int> Done{0};
-    TAnswer(TLpiChoice lpi, bool anyway)
-        : Lpi(lpi), Anyway(anyway) {}
-    PrintAnswer Ask(const PrintQuestion &question)
+struct Answer {
+    LpiChoice lpi;
+    bool anyway;
+    QString refusal;
+    std::atomic<int> done{0};
+    Answer(LpiChoice lpi, bool anyway)
+        : lpi(lpi), anyway(anyway) {}
+    PrintAnswer ask(const PrintQuestion &question)
     {
         if (g_signal)
             return {};
         const int dpi = question.dpi;
         if (question.kind == PrintQuestion::Kind::Waiting) {
-            writeLine(stderr, TCommandWords::tr("Warning: %1").arg(question.reason));
+            writeLine(stderr, CommandWords::tr("Warning: %1").arg(question.reason));
             return {true, dpi};
         }
-        if (Anyway)
+        if (anyway)
             return {true, dpi};
-        const TResolutionMismatch &mismatch = question.mismatch;
-        const QString advice = mismatch.Suggested
-            ? TCommandWords::tr("--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all "
+        const ResolutionMismatch &mismatch = question.mismatch;
+        const QString advice = mismatch.suggested
+            ? CommandWords::tr("--dpi %1 prints exactly %2 lines per inch on it; --anyway prints at %3 DPI all "
                                 "the same.")
-                  .arg(mismatch.Suggested)
-                  .arg(int(Lpi))
+                  .arg(mismatch.suggested)
+                  .arg(int(lpi))
                   .arg(dpi)
-            : TCommandWords::tr("None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 "
+            : CommandWords::tr("None of its resolutions gives exactly %1 lines per inch; --anyway prints at %2 "
                                 "DPI all the same.")
-                  .arg(int(Lpi))
+                  .arg(int(lpi))
                   .arg(dpi);
-        Refusal = QCoreApplication::translate("TForm1", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
+        refusal = QCoreApplication::translate("MainWindow", "The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
                       .arg(question.printer)
-                      .arg(mismatch.PrinterDpi)
+                      .arg(mismatch.printerDpi)
                       .arg(dpi)
-            + QLatin1Char(' ') + mismatch.Lines + QLatin1Char(' ') + advice;
+            + QLatin1Char(' ') + mismatch.lines + QLatin1Char(' ') + advice;
         return {};
     }
     PrintSteering steering()
     {
         PrintSteering steering;
-        steering.ask = [this](const PrintQuestion &question) { return Ask(question); };
+        steering.ask = [this](const PrintQuestion &question) { return ask(question); };
         steering.stopRequested = [] { return g_signal != 0; };
-        steering.copyDone = [this](int done) { Done = done; };
+        steering.copyDone = [this](int done) { this->done = done; };
         return steering;
     }
 };
 
 } // namespace
 
-bool WantsCommandLine(int argc, char **argv)
+bool wantsCommandLine(int argc, char **argv)
 {
     // Qt's window options, and whether each takes a value.
     static const struct {
-        const char *Name;
-        bool Value;
+        const char *name;
+        bool value;
     } windowOptions[] = {{"platform", true}, {"platformpluginpath", true}, {"platformtheme", true},
                          {"plugin", true},   {"qwindowgeometry", true},    {"geometry", true},
                          {"qwindowtitle", true}, {"title", true},          {"qwindowicon", true},
@@ -555,9 +555,9 @@ bool WantsCommandLine(int argc, char **argv)
         arg.remove(0, 1);
         bool known = false;
         for (const auto &option : windowOptions) {
-            if (arg == option.Name) {
+            if (arg == option.name) {
                 known = true;
-                i += option.Value ? 1 : 0;
+                i += option.value ? 1 : 0;
                 break;
             }
         }
@@ -567,12 +567,12 @@ bool WantsCommandLine(int argc, char **argv)
     return false;
 }
 
-int RunCommandLine(int argc, char **argv)
+int runCommandLine(int argc, char **argv)
 {
     g_qtHandler = qInstallMessageHandler(quietQt);
-    const TArguments read = readArguments(argc, argv);
-    const bool prints = read.Error == TArguments::TError::None && read.Has(TOption::Print)
-        && !read.Has(TOption::Help) && !read.Has(TOption::Version);
+    const Arguments read = readArguments(argc, argv);
+    const bool prints = read.error == Arguments::Error::None && read.has(Option::Print)
+        && !read.has(Option::Help) && !read.has(Option::Version);
 
     // Qt sees none of the arguments: they are all the command's, and none
     // may choose a platform. Only text needs a GUI application (its fonts):
@@ -584,8 +584,8 @@ int RunCommandLine(int argc, char **argv)
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     static QCoreApplication *app = nullptr;
-    struct TTearDown {
-        ~TTearDown()
+    struct TearDown {
+        ~TearDown()
         {
             if (qobject_cast<QGuiApplication *>(app)) {
                 delete app;
@@ -599,7 +599,7 @@ int RunCommandLine(int argc, char **argv)
         // ending the program without a word.
         std::signal(SIGXFSZ, SIG_IGN);
     }
-    if (prints && read.Has(TOption::TestSheet)) {
+    if (prints && read.has(Option::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QGuiApplication(qtArgc, qtArgv);
     } else {
@@ -608,143 +608,143 @@ int RunCommandLine(int argc, char **argv)
     // The same start as the window's.
     nameProgram();
     loadTranslations(*app);
-    SetFailureWords(TFailureWords::CommandLine);
+    setFailureWords(FailureWords::CommandLine);
 
-    if (read.Error != TArguments::TError::None)
+    if (read.error != Arguments::Error::None)
         return usageError(argumentError(read));
-    if (read.Has(TOption::Help)) {
+    if (read.has(Option::Help)) {
         writeText(helpText());
         return outputChecked(kDone);
     }
-    if (read.Has(TOption::Version)) {
+    if (read.has(Option::Version)) {
         writeLine(stdout, QStringLiteral("%1 %2").arg(QLatin1String(kProgram), QCoreApplication::applicationVersion()));
         return outputChecked(kDone);
     }
-    const TOption printOptions[] = {TOption::Lpi,     TOption::LinesPerMm, TOption::Dpi,    TOption::Copies, TOption::Landscape,
-                                    TOption::Paper,   TOption::TestSheet, TOption::Printer, TOption::Output,
-                                    TOption::Anyway};
-    if (read.Has(TOption::Print) && read.Has(TOption::List))
-        return usageError(TCommandWords::tr("--print and --list-printers do not go together."));
-    if (read.Has(TOption::List)) {
-        for (TOption option : printOptions) {
-            if (read.Has(option))
-                return usageError(TCommandWords::tr("%1 does not go with --list-printers.").arg(longName(option)));
+    const Option printOptions[] = {Option::Lpi,     Option::LinesPerMm, Option::Dpi,    Option::Copies, Option::Landscape,
+                                    Option::Paper,   Option::TestSheet, Option::Printer, Option::Output,
+                                    Option::Anyway};
+    if (read.has(Option::Print) && read.has(Option::List))
+        return usageError(CommandWords::tr("--print and --list-printers do not go together."));
+    if (read.has(Option::List)) {
+        for (Option option : printOptions) {
+            if (read.has(option))
+                return usageError(CommandWords::tr("%1 does not go with --list-printers.").arg(longName(option)));
         }
         return listPrinters();
     }
-    if (!read.Has(TOption::Print)) {
-        for (TOption option : printOptions) {
-            if (read.Has(option))
-                return usageError(TCommandWords::tr("%1 goes with --print.").arg(longName(option)));
+    if (!read.has(Option::Print)) {
+        for (Option option : printOptions) {
+            if (read.has(option))
+                return usageError(CommandWords::tr("%1 goes with --print.").arg(longName(option)));
         }
-        return usageError(TCommandWords::tr("Give --print or --list-printers."));
+        return usageError(CommandWords::tr("Give --print or --list-printers."));
     }
-    if (read.Has(TOption::Printer) && read.Has(TOption::Output))
-        return usageError(TCommandWords::tr("--printer and --output do not go together."));
+    if (read.has(Option::Printer) && read.has(Option::Output))
+        return usageError(CommandWords::tr("--printer and --output do not go together."));
     // The test sheet holds all three gratings: a choice among them would be ignored.
-    if (read.Has(TOption::Lpi) && read.Has(TOption::TestSheet))
-        return usageError(TCommandWords::tr("--lpi does not go with --test-sheet, which prints all three gratings."));
+    if (read.has(Option::Lpi) && read.has(Option::TestSheet))
+        return usageError(CommandWords::tr("--lpi does not go with --test-sheet, which prints all three gratings."));
 
-    if (read.Has(TOption::LinesPerMm) && read.Has(TOption::TestSheet))
-        return usageError(TCommandWords::tr("--lines-per-mm does not go with --test-sheet, which prints all its "
+    if (read.has(Option::LinesPerMm) && read.has(Option::TestSheet))
+        return usageError(CommandWords::tr("--lines-per-mm does not go with --test-sheet, which prints all its "
                                             "gratings."));
-    if (read.Has(TOption::Lpi) && read.Has(TOption::LinesPerMm))
-        return usageError(TCommandWords::tr("--lpi and --lines-per-mm do not go together."));
+    if (read.has(Option::Lpi) && read.has(Option::LinesPerMm))
+        return usageError(CommandWords::tr("--lpi and --lines-per-mm do not go together."));
 
     int lines = 100, resolution = 600, count = 1;
     double perMillimetre = 0;
-    if (read.Has(TOption::Lpi) && !readDecimal(read.Value(TOption::Lpi), 1, kMaxDpi, &lines))
-        return usageError(TCommandWords::tr("--lpi is a whole number of lines per inch, such as 100, 150 or 200, not "
+    if (read.has(Option::Lpi) && !readDecimal(read.value(Option::Lpi), 1, kMaxDpi, &lines))
+        return usageError(CommandWords::tr("--lpi is a whole number of lines per inch, such as 100, 150 or 200, not "
                                             "\"%1\".")
-                              .arg(read.Value(TOption::Lpi)));
-    if (read.Has(TOption::LinesPerMm) && !readMillimetres(read.Value(TOption::LinesPerMm), &perMillimetre))
-        return usageError(TCommandWords::tr("--lines-per-mm is a number of lines per millimetre above 0, such as "
+                              .arg(read.value(Option::Lpi)));
+    if (read.has(Option::LinesPerMm) && !readMillimetres(read.value(Option::LinesPerMm), &perMillimetre))
+        return usageError(CommandWords::tr("--lines-per-mm is a number of lines per millimetre above 0, such as "
                                             "3.94 or 11.8, not \"%1\".")
-                              .arg(read.Value(TOption::LinesPerMm)));
-    if (read.Has(TOption::Dpi) && !readDecimal(read.Value(TOption::Dpi), 0, kMaxDpi, &resolution))
-        return usageError(TCommandWords::tr("--dpi is a whole number from 0 to %1, in decimal digits, not \"%2\".")
+                              .arg(read.value(Option::LinesPerMm)));
+    if (read.has(Option::Dpi) && !readDecimal(read.value(Option::Dpi), 0, kMaxDpi, &resolution))
+        return usageError(CommandWords::tr("--dpi is a whole number from 0 to %1, in decimal digits, not \"%2\".")
                               .arg(kMaxDpi)
-                              .arg(read.Value(TOption::Dpi)));
-    if (read.Has(TOption::Copies) && !readDecimal(read.Value(TOption::Copies), 1, kMaxCopies, &count))
-        return usageError(TCommandWords::tr("--copies is a whole number from 1 to %1, in decimal digits, not \"%2\".")
+                              .arg(read.value(Option::Dpi)));
+    if (read.has(Option::Copies) && !readDecimal(read.value(Option::Copies), 1, kMaxCopies, &count))
+        return usageError(CommandWords::tr("--copies is a whole number from 1 to %1, in decimal digits, not \"%2\".")
                               .arg(kMaxCopies)
-                              .arg(read.Value(TOption::Copies)));
-    const QString paperName = read.Has(TOption::Paper) ? read.Value(TOption::Paper).toLower() : QStringLiteral("letter");
-    if (paperName != QLatin1String(PaperSize(TPaper::Letter).Keyword) && paperName != QLatin1String(PaperSize(TPaper::A4).Keyword))
-        return usageError(TCommandWords::tr("--paper is letter or a4, not \"%1\".").arg(read.Value(TOption::Paper)));
+                              .arg(read.value(Option::Copies)));
+    const QString paperName = read.has(Option::Paper) ? read.value(Option::Paper).toLower() : QStringLiteral("letter");
+    if (paperName != QLatin1String(paperSize(Paper::Letter).keyword) && paperName != QLatin1String(paperSize(Paper::A4).keyword))
+        return usageError(CommandWords::tr("--paper is letter or a4, not \"%1\".").arg(read.value(Option::Paper)));
 
-    TSelectedPrinter selected;
-    selected.Orientation = read.Has(TOption::Landscape) ? TOrientation::Landscape : TOrientation::Portrait;
-    selected.Paper = paperName == QLatin1String(PaperSize(TPaper::A4).Keyword) ? TPaper::A4 : TPaper::Letter;
-    selected.Sheet = read.Has(TOption::TestSheet) ? TSheetKind::TestSheet : TSheetKind::Grating;
+    SelectedPrinter selected;
+    selected.orientation = read.has(Option::Landscape) ? Orientation::Landscape : Orientation::Portrait;
+    selected.paper = paperName == QLatin1String(paperSize(Paper::A4).keyword) ? Paper::A4 : Paper::Letter;
+    selected.sheet = read.has(Option::TestSheet) ? SheetKind::TestSheet : SheetKind::Grating;
     // Lines per millimetre rule on the nearest whole step, which a whole
     // number of lines per inch then asks for.
     QString printedWords;
-    if (read.Has(TOption::LinesPerMm)) {
-        const TStepAsked asked = stepForLinesPerMm(perMillimetre, resolution);
-        if (asked.Step < 2)
-            return failed(TCommandWords::tr("%1 lines per millimetre is too fine for %2 DPI: its lines would stand "
+    if (read.has(Option::LinesPerMm)) {
+        const StepAsked asked = stepForLinesPerMm(perMillimetre, resolution);
+        if (asked.step < 2)
+            return failed(CommandWords::tr("%1 lines per millimetre is too fine for %2 DPI: its lines would stand "
                                             "less than two printer dots apart. The finest grating at %2 DPI is %3 "
                                             "lines per millimetre, every 2 dots.")
-                              .arg(read.Value(TOption::LinesPerMm))
+                              .arg(read.value(Option::LinesPerMm))
                               .arg(resolution)
                               .arg(QLocale().toString(std::floor(resolution / (2 * kMillimetresPerInch) * 100) / 100, 'f', 2)));
-        if (asked.Lpi <= 0)
-            return failed(TCommandWords::tr("%1 lines per millimetre is too coarse to rule on whole steps at %2 DPI; "
+        if (asked.lpi <= 0)
+            return failed(CommandWords::tr("%1 lines per millimetre is too coarse to rule on whole steps at %2 DPI; "
                                             "give --lpi instead.")
-                              .arg(read.Value(TOption::LinesPerMm))
+                              .arg(read.value(Option::LinesPerMm))
                               .arg(resolution));
-        lines = asked.Lpi;
-        const double printed = resolution / (asked.Step * kMillimetresPerInch);
+        lines = asked.lpi;
+        const double printed = resolution / (asked.step * kMillimetresPerInch);
         if (std::abs(printed - perMillimetre) >= 0.005)
-            printedWords = TCommandWords::tr("%1 DPI, %2 lines/mm asked: lines every %3 dots, %4 lines/mm (%5 lines per "
+            printedWords = CommandWords::tr("%1 DPI, %2 lines/mm asked: lines every %3 dots, %4 lines/mm (%5 lines per "
                                              "inch).")
                                .arg(resolution)
-                               .arg(read.Value(TOption::LinesPerMm))
-                               .arg(asked.Step)
+                               .arg(read.value(Option::LinesPerMm))
+                               .arg(asked.step)
                                .arg(QLocale().toString(printed, 'f', 2))
-                               .arg(QLocale().toString(resolution / double(asked.Step), 'f',
-                                                       resolution % asked.Step == 0 ? 0 : 1));
-    } else if (selected.Sheet == TSheetKind::Grating && resolution > 0 && resolution / lines >= 2
+                               .arg(QLocale().toString(resolution / double(asked.step), 'f',
+                                                       resolution % asked.step == 0 ? 0 : 1));
+    } else if (selected.sheet == SheetKind::Grating && resolution > 0 && resolution / lines >= 2
                && resolution % lines != 0) {
         // Not a whole step: what prints is not what was asked.
-        printedWords = DescribeGrating(TLpiChoice(lines), resolution, selected.Orientation, selected.Paper);
+        printedWords = describeGrating(LpiChoice(lines), resolution, selected.orientation, selected.paper);
     }
     // Any whole number of lines per inch, not only the window's three.
-    const TLpiChoice choice = TLpiChoice(lines);
+    const LpiChoice choice = LpiChoice(lines);
 
     // Below what the coarsest grating needs, every strip of the test sheet
     // would be left blank: refused as a grating that fine is.
-    const int32_t leastForSheet = LeastGratingDpi(TLpiChoice::Lpi100);
-    if (selected.Sheet == TSheetKind::TestSheet && resolution > 0 && resolution < leastForSheet)
-        return failed(TCommandWords::tr("A printer resolution of %1 DPI is too low for the test sheet: even its "
+    const int32_t leastForSheet = leastGratingDpi(LpiChoice::Lpi100);
+    if (selected.sheet == SheetKind::TestSheet && resolution > 0 && resolution < leastForSheet)
+        return failed(CommandWords::tr("A printer resolution of %1 DPI is too low for the test sheet: even its "
                                         "grating of 100 lines per inch needs at least %2 DPI.")
                           .arg(resolution)
                           .arg(leastForSheet));
 
-    if (read.Has(TOption::Output)) {
+    if (read.has(Option::Output)) {
         // Exactly the file named: nothing added to its name.
-        const QString file = read.Value(TOption::Output);
+        const QString file = read.value(Option::Output);
         if (file != QLatin1String("-") && (file.endsWith(QLatin1Char('/')) || QFileInfo(file).isDir()))
-            return failed(TCommandWords::tr("--output names the folder \"%1\"; give the name of a file.").arg(file));
-        selected.FileName = file;
-    } else if (read.Has(TOption::Printer)) {
-        selected.Queue = read.Value(TOption::Printer);
+            return failed(CommandWords::tr("--output names the folder \"%1\"; give the name of a file.").arg(file));
+        selected.fileName = file;
+    } else if (read.has(Option::Printer)) {
+        selected.queue = read.value(Option::Printer);
     } else {
         // As lp: the default queue (lpoptions, LPDEST, PRINTER, the
         // scheduler's), and no guess where none is set.
         bool timedOut = false;
-        const TCupsQueueInfo fallback = TCupsPrinterInfo::Query(QString(), &timedOut);
-        if (!fallback.Answered)
-            return failed(DescribeCupsFailure(timedOut ? TCupsCause::TimedOut : TCupsCause::Unreachable, QString()));
-        if (!fallback.Exists)
-            return failed(TCommandWords::tr("No default printer is set: name one with --printer "
+        const CupsQueueInfo fallback = CupsPrinterInfo::query(QString(), &timedOut);
+        if (!fallback.answered)
+            return failed(describeCupsFailure(timedOut ? CupsCause::TimedOut : CupsCause::Unreachable, QString()));
+        if (!fallback.exists)
+            return failed(CommandWords::tr("No default printer is set: name one with --printer "
                                             "(diffraction-grating --list-printers lists them)."));
-        selected.Queue = fallback.Queue;
+        selected.queue = fallback.queue;
     }
 
     const PrintRequest request = selected.request(choice, resolution, count);
-    TAnswer answer(choice, read.Has(TOption::Anyway));
+    Answer answer(choice, read.has(Option::Anyway));
     QString failure;
     try {
         runPrintJob(request, *makePrintTarget(request), answer.steering());
@@ -753,19 +753,19 @@ int RunCommandLine(int argc, char **argv)
     }
     if (!failure.isEmpty())
         return failed(failure);
-    if (!answer.Refusal.isEmpty())
-        return failed(answer.Refusal);
+    if (!answer.refusal.isEmpty())
+        return failed(answer.refusal);
     if (!printedWords.isEmpty())
         writeLine(stderr, printedWords);
     if (const int signal = g_signal) {
-        if (selected.PrintsToFile() && answer.Done < count)
-            writeLine(stderr, TCommandWords::tr("Stopped: the PDF file \"%1\" was not written.").arg(selected.FileName));
-        else if (selected.PrintsToFile())
-            writeLine(stderr, TCommandWords::tr("Stopped: the PDF file \"%1\" was written whole.").arg(selected.FileName));
+        if (selected.printsToFile() && answer.done < count)
+            writeLine(stderr, CommandWords::tr("Stopped: the PDF file \"%1\" was not written.").arg(selected.fileName));
+        else if (selected.printsToFile())
+            writeLine(stderr, CommandWords::tr("Stopped: the PDF file \"%1\" was written whole.").arg(selected.fileName));
         else
-            writeLine(stderr, TCommandWords::tr("Stopped: %n of %1 copies went to \"%2\".", nullptr, answer.Done)
+            writeLine(stderr, CommandWords::tr("Stopped: %n of %1 copies went to \"%2\".", nullptr, answer.done)
                                   .arg(count)
-                                  .arg(selected.Queue));
+                                  .arg(selected.queue));
         return kSignalled + signal;
     }
     return kDone;

@@ -11,9 +11,9 @@
 // True unless every argument is one of Qt's own window options (-style,
 // -platform ...): anything else is the command line's to answer or to
 // refuse, before anything needs a display.
-bool WantsCommandLine(int argc, char **argv);
+bool wantsCommandLine(int argc, char **argv);
 
 // Does what the arguments say and returns the exit status: 0 done, 1 a
 // failure (one line on standard error), 2 a usage error (one line and a
 // pointer to --help), 128 + the signal for a run a signal ended.
-int RunCommandLine(int argc, char **argv);
+int runCommandLine(int argc, char **argv);

@@ -43,10 +43,10 @@ QString figure(double value, int decimals)
 
 } // namespace
 
-QList<LaserGrating> laserGratings(TSheetKind kind, TLpiChoice lpi, int dpi, double scale)
+QList<LaserGrating> laserGratings(SheetKind kind, LpiChoice lpi, int dpi, double scale)
 {
     std::vector<int> lpis{static_cast<int>(lpi)};
-    if (kind == TSheetKind::TestSheet) {
+    if (kind == SheetKind::TestSheet) {
         lpis = {100, 150, 200};
         for (int finer : finerTestLpis(dpi))
             lpis.push_back(finer);

@@ -19,7 +19,7 @@ struct LaserGrating {
 
 // The gratings a sheet of `kind` rules at `dpi`, their periods times
 // `scale`: the one chosen, or every strip of the test sheet that is not blank.
-QList<LaserGrating> laserGratings(TSheetKind kind, TLpiChoice lpi, int dpi, double scale = 1);
+QList<LaserGrating> laserGratings(SheetKind kind, LpiChoice lpi, int dpi, double scale = 1);
 
 // What a laser pointer should show through the grating: where its first,
 // second and third orders land on a wall, and the other way round, the

@@ -7,17 +7,17 @@
 int main(int argc, char *argv[])
 {
     // Options of the program's own are answered without a window or a display.
-    if (WantsCommandLine(argc, argv))
-        return RunCommandLine(argc, argv);
-    if (int answered = 0; TApplication::AnswerWithoutDisplay(argc, argv, &answered))
+    if (wantsCommandLine(argc, argv))
+        return runCommandLine(argc, argv);
+    if (int answered = 0; Application::answerWithoutDisplay(argc, argv, &answered))
         return answered;
-    TApplication app(argc, argv);
-    app.LoadTranslations();
-    app.ProcessCommandLine();
+    Application app(argc, argv);
+    app.installTranslations();
+    app.processCommandLine();
     // The printer as chosen in setup, and what the printers say of themselves.
-    TSelectedPrinter printer;
+    SelectedPrinter printer;
     PrinterCatalog printers;
-    TForm1 Form1(printer, printers);
-    Form1.ShowCentred();
+    MainWindow mainWindow(printer, printers);
+    mainWindow.showCentred();
     return app.exec();
 }

@@ -56,20 +56,20 @@ constexpr QRect kStopBounds(76, 2, 23, 22);
 
 } // namespace
 
-TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget,
+MainWindow::MainWindow(SelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget,
                QWidget *parent)
     : QWidget(parent)
-    , ui(std::make_unique<Ui::TForm1>())
+    , ui(std::make_unique<Ui::MainWindow>())
     , m_selectedPrinter(selectedPrinter)
     , m_printers(printers)
     , m_makeTarget(std::move(makeTarget))
 {
     initResources();
-    InstallAccessibility();
-    UseReadableButtonIcons();
+    installAccessibility();
+    useReadableButtonIcons();
     ui->setupUi(this);
-    setWindowIcon(ApplicationIcon());
-    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(applicationIcon());
+    setObjectName(QStringLiteral("mainWindow"));
     // Fixed size, minimise but no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -78,19 +78,19 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
     // The captions size themselves to their text, as auto-sized labels do,
     // so a font a little wider than the one the bounds were made with
     // still shows them whole.
-    for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5})
+    for (QLabel *label : {ui->dpiLabel, ui->gratingLabel, ui->paperCaption, ui->dpiUnitLabel, ui->copiesLabel})
         label->resize(label->size().expandedTo(label->sizeHint()));
-    m_letterCaption = ui->Label3->text();
+    m_letterCaption = ui->paperCaption->text();
     // What the last run chose; nothing stored, the window as it always starts.
     restorePrinterChoices(m_selectedPrinter);
     if (const int dpi = rememberedDpi())
-        ui->IntegerEdit1->SetValue(dpi);
-    UpdatePaperCaption();
+        ui->dpiEdit->setValue(dpi);
+    updatePaperCaption();
 
-    ui->PrintSetUpBtn->setIcon(SpeedButtonIcon(TButtonPicture::PrinterSetup));
-    ui->PrintBtn->setIcon(SpeedButtonIcon(TButtonPicture::Print));
-    ui->PreviewBtn->setIcon(SpeedButtonIcon(TButtonPicture::Preview));
-    ui->ExitBtn->setIcon(SpeedButtonIcon(TButtonPicture::Exit));
+    ui->printSetUpBtn->setIcon(speedButtonIcon(ButtonPicture::PrinterSetup));
+    ui->printBtn->setIcon(speedButtonIcon(ButtonPicture::Print));
+    ui->previewBtn->setIcon(speedButtonIcon(ButtonPicture::Preview));
+    ui->exitBtn->setIcon(speedButtonIcon(ButtonPicture::Exit));
 
     // Every toolbar command is an action of the window, so its shortcut
     // works wherever the focus is; the buttons never take the focus.
@@ -98,28 +98,28 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
     m_printAction = new QAction(this);
     m_previewAction = new QAction(this);
     m_exitAction = new QAction(this);
-    AddAction(m_setupAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintSetUpBtnClick);
-    AddAction(m_printAction, QKeySequence::Print, &TForm1::PrintKeyPressed);
-    AddAction(m_previewAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PreviewBtnClick);
-    AddAction(m_exitAction, QKeySequence::Quit, &TForm1::ExitBtnClick);
+    addShortcutAction(m_setupAction, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &MainWindow::printSetUpBtnClick);
+    addShortcutAction(m_printAction, QKeySequence::Print, &MainWindow::printKeyPressed);
+    addShortcutAction(m_previewAction, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &MainWindow::previewBtnClick);
+    addShortcutAction(m_exitAction, QKeySequence::Quit, &MainWindow::exitBtnClick);
     m_helpAction = new QAction(this);
-    AddAction(m_helpAction, QKeySequence::HelpContents, &TForm1::helpRequested);
-    const std::pair<QToolButton *, QAction *> buttons[] = {{ui->PrintSetUpBtn, m_setupAction},
-                                                            {ui->PrintBtn, m_printAction},
-                                                            {ui->PreviewBtn, m_previewAction},
-                                                            {ui->ExitBtn, m_exitAction}};
+    addShortcutAction(m_helpAction, QKeySequence::HelpContents, &MainWindow::helpRequested);
+    const std::pair<QToolButton *, QAction *> buttons[] = {{ui->printSetUpBtn, m_setupAction},
+                                                            {ui->printBtn, m_printAction},
+                                                            {ui->previewBtn, m_previewAction},
+                                                            {ui->exitBtn, m_exitAction}};
     for (const auto &[button, action] : buttons) {
         const QString keys = action->shortcut().toString(QKeySequence::NativeText);
         if (!keys.isEmpty())
             button->setToolTip(tr("%1 (%2)").arg(button->toolTip(), keys));
     }
-    m_printTip = ui->PrintBtn->toolTip();
-    m_previewTip = ui->PreviewBtn->toolTip();
+    m_printTip = ui->printBtn->toolTip();
+    m_previewTip = ui->previewBtn->toolTip();
 
     // Stopping a run: a button where the toolbar is empty, and Escape.
     m_stopAction = new QAction(this);
-    AddAction(m_stopAction, QKeySequence(Qt::Key_Escape), &TForm1::StopBtnClick);
-    m_stopBtn = new QToolButton(ui->Panel1);
+    addShortcutAction(m_stopAction, QKeySequence(Qt::Key_Escape), &MainWindow::stopBtnClick);
+    m_stopBtn = new QToolButton(ui->toolbarPanel);
     m_stopBtn->setObjectName(QStringLiteral("StopBtn"));
     m_stopBtn->setGeometry(kStopBounds);
     m_stopBtn->setAutoRaise(true);
@@ -127,7 +127,7 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
     m_stopBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     m_stopBtn->setToolTip(tr("Stop Printing (%1)").arg(m_stopAction->shortcut().toString(QKeySequence::NativeText)));
     m_stopBtn->setAccessibleName(tr("Stop Printing"));
-    connect(m_stopBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::StopBtnClick));
+    connect(m_stopBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::stopBtnClick));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("StatusLabel"));
     m_status->setGeometry(kStatusBounds);
@@ -143,53 +143,53 @@ TForm1::TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, Prin
     // One press, one run: a held key repeats nothing.
     for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
         action->setAutoRepeat(false);
-    ShowRunState();
+    showRunState();
 
     // The grating resolution is one exclusive group: exactly one choice,
     // which no click, key or toggle can take back without making another.
-    KeepTabStopOnChoice();
-    connect(ui->GratingGroup, &QButtonGroup::buttonToggled, this, &TForm1::KeepTabStopOnChoice);
+    keepTabStopOnChoice();
+    connect(ui->gratingGroup, &QButtonGroup::buttonToggled, this, &MainWindow::keepTabStopOnChoice);
     // Its heading's letter goes to the choice made; the label's own
     // handling would click its buddy and so change the choice.
-    ui->Label2->installEventFilter(this);
-    connect(ui->PrintSetUpBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintSetUpBtnClick));
-    connect(ui->PrintBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PrintBtnClick));
-    connect(ui->ExitBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::ExitBtnClick));
-    connect(ui->PreviewBtn, &QToolButton::clicked, this, ReportingFailures(this, &TForm1::PreviewBtnClick));
+    ui->gratingLabel->installEventFilter(this);
+    connect(ui->printSetUpBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::printSetUpBtnClick));
+    connect(ui->printBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::printBtnClick));
+    connect(ui->exitBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::exitBtnClick));
+    connect(ui->previewBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::previewBtnClick));
 
     // The tooltips tell what is known of the printer, made when they are
     // about to show.
-    ui->IntegerEdit1->installEventFilter(this);
-    ui->PrintBtn->installEventFilter(this);
+    ui->dpiEdit->installEventFilter(this);
+    ui->printBtn->installEventFilter(this);
 
     // A screen reader hears the grating the resolution gives as the
     // field's description, kept up to date as it changes.
-    connect(ui->IntegerEdit1, &QLineEdit::textChanged, this, [this](const QString &text) {
-        UpdateGratingSummary();
+    connect(ui->dpiEdit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        updateGratingSummary();
         if (!text.isEmpty())
-            rememberDpi(ui->IntegerEdit1->Value());
+            rememberDpi(ui->dpiEdit->value());
     });
-    connect(ui->GratingGroup, &QButtonGroup::buttonToggled, this, &TForm1::UpdateGratingSummary);
-    UpdateGratingSummary();
+    connect(ui->gratingGroup, &QButtonGroup::buttonToggled, this, &MainWindow::updateGratingSummary);
+    updateGratingSummary();
     updatePageWords();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-bool TForm1::IsPrinting() const
+bool MainWindow::isPrinting() const
 {
     return m_job && m_job->isRunning();
 }
 
-void TForm1::AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)())
+void MainWindow::addShortcutAction(QAction *action, const QKeySequence &keys, void (MainWindow::*handler)())
 {
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
-    connect(action, &QAction::triggered, this, ReportingFailures(this, handler));
+    connect(action, &QAction::triggered, this, reportingFailures(this, handler));
 }
 
-void TForm1::ShowCentred()
+void MainWindow::showCentred()
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen) {
@@ -203,43 +203,43 @@ void TForm1::ShowCentred()
     QTimer::singleShot(0, this, [this] { refreshPrinter(); });
 }
 
-void TForm1::KeepTabStopOnChoice()
+void MainWindow::keepTabStopOnChoice()
 {
-    for (QAbstractButton *choice : ui->GratingGroup->buttons())
+    for (QAbstractButton *choice : ui->gratingGroup->buttons())
         choice->setFocusPolicy(choice->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void TForm1::PrintSetUpBtnClick()
+void MainWindow::printSetUpBtnClick()
 {
-    if (!PrinterSetupDialog1) {
-        PrinterSetupDialog1 = new TPrinterSetupDialog(m_printers, this);
+    if (!m_setupDialog) {
+        m_setupDialog = new PrinterSetupDialog(m_printers, this);
         // The choice is the printer's once the dialog has closed.
-        connect(PrinterSetupDialog1, &QDialog::finished, this, [this](int result) {
-            UpdatePaperCaption();
+        connect(m_setupDialog, &QDialog::finished, this, [this](int result) {
+            updatePaperCaption();
             if (result == QDialog::Accepted) {
                 rememberPrinterChoices(m_selectedPrinter);
                 // Setup asked about a file that exists, or it was new.
-                m_replaceConfirmed = m_selectedPrinter.FileName;
+                m_replaceConfirmed = m_selectedPrinter.fileName;
                 // The printer's own resolution, where the user chose it there.
-                if (const int dpi = PrinterSetupDialog1->chosenDpi())
-                    ui->IntegerEdit1->SetValue(dpi);
+                if (const int dpi = m_setupDialog->chosenDpi())
+                    ui->dpiEdit->setValue(dpi);
                 refreshPrinter();
             }
             updatePageWords();
-            UpdateGratingSummary();
+            updateGratingSummary();
         });
     }
-    if (PrinterSetupDialog1->isVisible()) {
-        PrinterSetupDialog1->activateWindow(); // already open: keep what is chosen there
+    if (m_setupDialog->isVisible()) {
+        m_setupDialog->activateWindow(); // already open: keep what is chosen there
         return;
     }
-    PrinterSetupDialog1->setTypedDpi(ui->IntegerEdit1->text().isEmpty() ? 0 : ui->IntegerEdit1->Value());
-    PrinterSetupDialog1->Open(m_selectedPrinter);
+    m_setupDialog->setTypedDpi(ui->dpiEdit->text().isEmpty() ? 0 : ui->dpiEdit->value());
+    m_setupDialog->open(m_selectedPrinter);
 }
 
-void TForm1::updatePageWords()
+void MainWindow::updatePageWords()
 {
-    const bool testSheet = m_selectedPrinter.Sheet == TSheetKind::TestSheet;
+    const bool testSheet = m_selectedPrinter.sheet == SheetKind::TestSheet;
     setWindowTitle(testSheet ? tr("Create Grating Test Sheet") : tr("Create Diffraction Grating"));
     const QString print = testSheet ? tr("Print Test Sheet") : tr("Print Grating");
     const QString preview = testSheet ? tr("Preview Test Sheet") : tr("Preview Grating");
@@ -247,26 +247,26 @@ void TForm1::updatePageWords()
     const QString previewKeys = m_previewAction->shortcut().toString(QKeySequence::NativeText);
     m_printTip = tr("%1 (%2)").arg(print, printKeys);
     m_previewTip = tr("%1 (%2)").arg(preview, previewKeys);
-    ui->PrintBtn->setAccessibleName(print);
-    ui->PreviewBtn->setAccessibleName(preview);
-    ui->PrintBtn->setToolTip(m_printTip);
-    ui->PreviewBtn->setToolTip(m_previewTip);
+    ui->printBtn->setAccessibleName(print);
+    ui->previewBtn->setAccessibleName(preview);
+    ui->printBtn->setToolTip(m_printTip);
+    ui->previewBtn->setToolTip(m_previewTip);
     // The test sheet holds all three gratings: the choice stays as it is
     // for the next grating, and says that it waits.
     const QString ignored = tr("The test sheet holds all three gratings; this choice applies when the page chosen in "
                                "Printer Setup is Grating.");
-    for (QAbstractButton *choice : ui->GratingGroup->buttons()) {
+    for (QAbstractButton *choice : ui->gratingGroup->buttons()) {
         choice->setEnabled(!testSheet);
         choice->setToolTip(testSheet ? ignored : QString());
         choice->setAccessibleDescription(testSheet ? ignored : QString());
     }
-    ui->Label2->setEnabled(!testSheet);
-    ui->Label2->setToolTip(testSheet ? ignored : QString());
-    if (testSheet && ui->GratingGroup->checkedButton() && ui->GratingGroup->checkedButton()->hasFocus())
-        ui->IntegerEdit1->setFocus(Qt::OtherFocusReason);
+    ui->gratingLabel->setEnabled(!testSheet);
+    ui->gratingLabel->setToolTip(testSheet ? ignored : QString());
+    if (testSheet && ui->gratingGroup->checkedButton() && ui->gratingGroup->checkedButton()->hasFocus())
+        ui->dpiEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::helpRequested()
+void MainWindow::helpRequested()
 {
     // Window-modal, like every box of the window: no event loop of its own.
     auto *box = new QMessageBox(QMessageBox::NoIcon, tr("About Diffraction Grating Printer"),
@@ -295,7 +295,7 @@ void TForm1::helpRequested()
     box->open();
 }
 
-void TForm1::openManual()
+void MainWindow::openManual()
 {
     // A help browser shows manual pages; without one, the README's guide
     // opens in whatever shows text files.
@@ -317,46 +317,46 @@ void TForm1::openManual()
     QDesktopServices::openUrl(QUrl(QStringLiteral("man:diffraction-grating(1)")));
 }
 
-void TForm1::UpdatePaperCaption()
+void MainWindow::updatePaperCaption()
 {
-    const QString caption = m_selectedPrinter.Paper == TPaper::A4 ? tr("A4 Size (210 x 297 mm)") : m_letterCaption;
-    if (ui->Label3->text() == caption)
+    const QString caption = m_selectedPrinter.paper == Paper::A4 ? tr("A4 Size (210 x 297 mm)") : m_letterCaption;
+    if (ui->paperCaption->text() == caption)
         return;
-    ui->Label3->setText(caption);
-    ui->Label3->resize(ui->Label3->size().expandedTo(ui->Label3->sizeHint()));
+    ui->paperCaption->setText(caption);
+    ui->paperCaption->resize(ui->paperCaption->size().expandedTo(ui->paperCaption->sizeHint()));
 }
 
-int TForm1::TypedDpi() const
+int MainWindow::typedDpi() const
 {
-    if (ui->IntegerEdit1->text().isEmpty()) {
-        throw EPrintError(tr("The printer resolution is empty. Type the resolution of your printer in dots per inch "
+    if (ui->dpiEdit->text().isEmpty()) {
+        throw PrintError(tr("The printer resolution is empty. Type the resolution of your printer in dots per inch "
                              "(DPI), for example 600."));
     }
-    return ui->IntegerEdit1->Value();
+    return ui->dpiEdit->value();
 }
 
-TCupsQueueInfo TForm1::knownPrinter() const
+CupsQueueInfo MainWindow::knownPrinter() const
 {
-    if (m_selectedPrinter.PrintsToFile())
+    if (m_selectedPrinter.printsToFile())
         return {};
-    const TCupsQueueInfo info = m_printers.known(m_selectedPrinter.Queue);
-    return info.Exists ? info : TCupsQueueInfo();
+    const CupsQueueInfo info = m_printers.known(m_selectedPrinter.queue);
+    return info.exists ? info : CupsQueueInfo();
 }
 
-QString TForm1::printerName() const
+QString MainWindow::printerName() const
 {
-    if (m_selectedPrinter.PrintsToFile())
-        return QFileInfo(m_selectedPrinter.FileName).fileName();
-    return m_selectedPrinter.Queue.isEmpty() ? knownPrinter().Queue : m_selectedPrinter.Queue;
+    if (m_selectedPrinter.printsToFile())
+        return QFileInfo(m_selectedPrinter.fileName).fileName();
+    return m_selectedPrinter.queue.isEmpty() ? knownPrinter().queue : m_selectedPrinter.queue;
 }
 
-void TForm1::refreshPrinter()
+void MainWindow::refreshPrinter()
 {
-    if (!m_selectedPrinter.PrintsToFile())
-        m_printers.describeQueue(m_selectedPrinter.Queue);
+    if (!m_selectedPrinter.printsToFile())
+        m_printers.describeQueue(m_selectedPrinter.queue);
 }
 
-void TForm1::askQuestion(const PrintQuestion &question)
+void MainWindow::askQuestion(const PrintQuestion &question)
 {
     // Window-modal and answered when it closes: the window's event loop
     // stays the only one, and the job waits for the answer.
@@ -364,19 +364,19 @@ void TForm1::askQuestion(const PrintQuestion &question)
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPushButton *yes = nullptr;
     QPushButton *useTheirs = nullptr;
-    const TResolutionMismatch &mismatch = question.mismatch;
+    const ResolutionMismatch &mismatch = question.mismatch;
     if (question.kind == PrintQuestion::Kind::Resolution) {
         box->setIcon(QMessageBox::Warning);
         box->setWindowTitle(tr("Printer Resolution"));
         box->setText(tr("The printer \"%1\" prints at %2 DPI, not at the %3 DPI entered.")
                          .arg(question.printer)
-                         .arg(mismatch.PrinterDpi)
+                         .arg(mismatch.printerDpi)
                          .arg(question.dpi));
         box->setObjectName(QStringLiteral("ResolutionQuestion"));
         // The heading has said what the printer is: the lines and the advice follow.
-        box->setInformativeText(mismatch.Lines + QLatin1Char(' ') + mismatch.Advice);
-        if (mismatch.Suggested) {
-            useTheirs = box->addButton(tr("&Use %1 DPI").arg(mismatch.Suggested), QMessageBox::AcceptRole);
+        box->setInformativeText(mismatch.lines + QLatin1Char(' ') + mismatch.advice);
+        if (mismatch.suggested) {
+            useTheirs = box->addButton(tr("&Use %1 DPI").arg(mismatch.suggested), QMessageBox::AcceptRole);
             useTheirs->setObjectName(QStringLiteral("UsePrinterResolutionBtn"));
         }
         yes = box->addButton(tr("&Print at %1 DPI Anyway").arg(question.dpi), QMessageBox::DestructiveRole);
@@ -399,8 +399,8 @@ void TForm1::askQuestion(const PrintQuestion &question)
         if (box->clickedButton() == yes) {
             answer = {true, question.dpi};
         } else if (useTheirs && box->clickedButton() == useTheirs) {
-            ui->IntegerEdit1->SetValue(question.mismatch.Suggested);
-            answer = {true, question.mismatch.Suggested};
+            ui->dpiEdit->setValue(question.mismatch.suggested);
+            answer = {true, question.mismatch.suggested};
         }
         if (job)
             job->answer(answer);
@@ -408,7 +408,7 @@ void TForm1::askQuestion(const PrintQuestion &question)
     box->open();
 }
 
-void TForm1::PrintKeyPressed()
+void MainWindow::printKeyPressed()
 {
     // A held key repeats its shortcut. Qt tells a repeat from a press by the
     // events queued behind it, which a busy X server has not sent yet; so
@@ -417,21 +417,21 @@ void TForm1::PrintKeyPressed()
     const bool repeated = m_sincePrintKey.isValid() && m_sincePrintKey.elapsed() < kKeyGestureMs;
     m_sincePrintKey.start();
     if (!repeated)
-        PrintBtnClick();
+        printBtnClick();
 }
 
-void TForm1::PrintBtnClick()
+void MainWindow::printBtnClick()
 {
     // One gesture, one run: a click during a run, or so soon after it that
     // it was part of the same double click, starts nothing.
-    if (IsPrinting()
+    if (isPrinting()
         || (m_sinceRun.isValid() && m_sinceRun.elapsed() < QApplication::doubleClickInterval()))
         return;
     // Read as shown: the toolbar buttons never take the focus, so neither
     // field has been rewritten by losing it.
     if (m_replaceQuestion)
         return;
-    const PrintRequest request = m_selectedPrinter.request(CheckedLpi(), TypedDpi(), ui->CopySpin->Value());
+    const PrintRequest request = m_selectedPrinter.request(checkedLpi(), typedDpi(), ui->copySpin->value());
     // A file chosen in an earlier run of the program (or made since) is
     // replaced only once the person has said so in this one.
     if (!request.fileName.isEmpty() && request.fileName != m_replaceConfirmed
@@ -442,7 +442,7 @@ void TForm1::PrintBtnClick()
     startRun(request);
 }
 
-void TForm1::askToReplace(const PrintRequest &request)
+void MainWindow::askToReplace(const PrintRequest &request)
 {
     const QFileInfo info(request.fileName);
     auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
@@ -469,7 +469,7 @@ void TForm1::askToReplace(const PrintRequest &request)
     box->open();
 }
 
-void TForm1::startRun(const PrintRequest &request)
+void MainWindow::startRun(const PrintRequest &request)
 {
     // What this run writes is the program's own to write again.
     if (!request.fileName.isEmpty())
@@ -477,31 +477,31 @@ void TForm1::startRun(const PrintRequest &request)
     m_runPrinter.clear();
     delete m_job;
     m_job = new PrintJob(request, m_makeTarget, this);
-    connect(m_job, &PrintJob::described, this, [this](const QString &printer, const TCupsQueueInfo &info) {
+    connect(m_job, &PrintJob::described, this, [this](const QString &printer, const CupsQueueInfo &info) {
         // What the job's own question learned is what the window knows now.
         m_printers.remember(m_job->request().queue, info);
         m_runPrinter = printer;
-        ShowRunState();
+        showRunState();
     });
-    connect(m_job, &PrintJob::questionAsked, this, &TForm1::askQuestion);
-    connect(m_job, &PrintJob::progress, this, &TForm1::RunProgress);
-    connect(m_job, &PrintJob::finished, this, &TForm1::RunFinished);
+    connect(m_job, &PrintJob::questionAsked, this, &MainWindow::askQuestion);
+    connect(m_job, &PrintJob::progress, this, &MainWindow::runProgress);
+    connect(m_job, &PrintJob::finished, this, &MainWindow::runFinished);
     m_job->start();
-    ShowRunState();
+    showRunState();
 }
 
-void TForm1::RunProgress(int, int)
+void MainWindow::runProgress(int, int)
 {
-    ShowRunState();
+    showRunState();
 }
 
-void TForm1::RunFinished(int done, int copies, const QString &failure)
+void MainWindow::runFinished(int done, int copies, const QString &failure)
 {
     m_sinceRun.start();
     const bool stopped = m_job->stopAsked() && done < copies && failure.isEmpty();
     if (m_stopQuestion)
         m_stopQuestion->reject();
-    ShowRunState();
+    showRunState();
     if (copies > 0 && (done > 0 || stopped)) {
         const QString printer = m_runPrinter.isEmpty() ? printerName() : m_runPrinter;
         const QString said = stopped
@@ -517,28 +517,28 @@ void TForm1::RunFinished(int done, int copies, const QString &failure)
     } else if (copies <= 0 && failure.isEmpty()) {
         announce(tr("Nothing printed: 0 copies"), tr("Nothing printed: the number of copies is 0."));
     } else {
-        SetStatus(QString(), QString());
+        setStatus(QString(), QString());
     }
-    UpdatePrintTip();
+    updatePrintTip();
     if (m_quitAfterRun) {
         close();
         QCoreApplication::quit();
         return;
     }
     if (!failure.isEmpty())
-        TApplication::ReportFailure(failure, tr("Printing Failed"));
+        Application::reportFailure(failure, tr("Printing Failed"));
 }
 
-void TForm1::announce(const QString &shown, const QString &said)
+void MainWindow::announce(const QString &shown, const QString &said)
 {
     // A screen reader speaks a notification as it comes into view (Qt has
     // no call to announce words): the status shows again with the result.
     m_status->hide();
-    SetStatus(shown, said);
+    setStatus(shown, said);
     m_status->show();
 }
 
-void TForm1::showProgress(int done, int copies)
+void MainWindow::showProgress(int done, int copies)
 {
     m_progress->setVisible(copies > 0);
     m_progress->setRange(0, std::max(copies, 1));
@@ -547,7 +547,7 @@ void TForm1::showProgress(int done, int copies)
     m_progress->setAccessibleDescription(tr("%1 of %2 copies sent").arg(done).arg(copies));
 }
 
-void TForm1::SetStatus(const QString &shown, const QString &said)
+void MainWindow::setStatus(const QString &shown, const QString &said)
 {
     // Whole words where they fit; a long printer name is shortened in the middle.
     m_status->setText(shown);
@@ -558,13 +558,13 @@ void TForm1::SetStatus(const QString &shown, const QString &said)
     m_status->setAccessibleName(said.isEmpty() ? shown : said);
 }
 
-void TForm1::ShowRunState()
+void MainWindow::showRunState()
 {
-    const bool running = IsPrinting();
+    const bool running = isPrinting();
     // What a run reads stays as it is until the run is over.
     for (QAction *action : {m_setupAction, m_previewAction, m_printAction})
         action->setEnabled(!running);
-    for (QToolButton *button : {ui->PrintSetUpBtn, ui->PreviewBtn, ui->PrintBtn})
+    for (QToolButton *button : {ui->printSetUpBtn, ui->previewBtn, ui->printBtn})
         button->setEnabled(!running);
     m_stopAction->setEnabled(running);
     m_stopBtn->setVisible(running);
@@ -581,26 +581,26 @@ void TForm1::ShowRunState()
     showProgress(done, copies);
     // In whole words: what happens now.
     if (m_job->stopAsked() && m_runPrinter.isEmpty())
-        SetStatus(tr("Stopping…"), tr("Stopping…"));
+        setStatus(tr("Stopping…"), tr("Stopping…"));
     else if (m_job->stopAsked())
-        SetStatus(tr("Stopping after this copy…"),
+        setStatus(tr("Stopping after this copy…"),
                   tr("Stopping after the copy being sent: %n of the %1 copies sent to \"%2\".", nullptr, done)
                       .arg(copies)
                       .arg(m_runPrinter));
     else if (m_runPrinter.isEmpty())
-        SetStatus(tr("Asking the printer…"), tr("Asking the printing service about the printer…"));
+        setStatus(tr("Asking the printer…"), tr("Asking the printing service about the printer…"));
     else
-        SetStatus(tr("Printing copy %1 of %2…").arg(std::min(done + 1, copies)).arg(copies),
+        setStatus(tr("Printing copy %1 of %2…").arg(std::min(done + 1, copies)).arg(copies),
                   tr("Printing to \"%1\": %n of the %2 copies sent.", nullptr, done).arg(m_runPrinter).arg(copies));
 }
 
-void TForm1::StopBtnClick()
+void MainWindow::stopBtnClick()
 {
-    if (IsPrinting())
-        AskToStop(false);
+    if (isPrinting())
+        askToStop(false);
 }
 
-void TForm1::AskToStop(bool thenQuit)
+void MainWindow::askToStop(bool thenQuit)
 {
     if (m_stopQuestion)
         return;
@@ -622,104 +622,104 @@ void TForm1::AskToStop(bool thenQuit)
             return;
         if (thenQuit)
             m_quitAfterRun = true;
-        if (IsPrinting()) {
+        if (isPrinting()) {
             // Gone at once on Exit, while the copy being sent is settled.
             if (thenQuit)
                 hide();
             m_job->stop();
-            ShowRunState();
+            showRunState();
         } else if (thenQuit) {
-            ExitBtnClick();
+            exitBtnClick();
         }
     });
     m_stopQuestion = box;
     box->open();
 }
 
-void TForm1::UpdatePrintTip()
+void MainWindow::updatePrintTip()
 {
     const QString printer = printerName();
-    ui->PrintBtn->setToolTip(printer.isEmpty() ? tr("%1\nPrints to the default printer.").arg(m_printTip)
+    ui->printBtn->setToolTip(printer.isEmpty() ? tr("%1\nPrints to the default printer.").arg(m_printTip)
                                                : tr("%1\nPrints to \"%2\".").arg(m_printTip, printer));
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (IsPrinting() && !m_quitAfterRun) {
+    if (isPrinting() && !m_quitAfterRun) {
         event->ignore();
-        AskToStop(true);
+        askToStop(true);
         return;
     }
     QWidget::closeEvent(event);
 }
 
-void TForm1::PreviewBtnClick()
+void MainWindow::previewBtnClick()
 {
     // The page Print would send first: the same command, kept instead of
     // printed, so a refusal comes as the same error box.
-    const int dpi = TypedDpi();
-    const TLpiChoice lpi = CheckedLpi();
+    const int dpi = typedDpi();
+    const LpiChoice lpi = checkedLpi();
     const PrintRequest request = m_selectedPrinter.request(lpi, dpi, 1);
     const PreviewPage page(makeSheet(request, devicePageFor(knownPrinter(), request)));
     // Shown with what is known of the printer; the next one knows more.
     refreshPrinter();
-    auto *dialog = new TPreviewDialog(page, SheetSummary(lpi, dpi), this);
-    const bool testSheet = m_selectedPrinter.Sheet == TSheetKind::TestSheet;
+    auto *dialog = new PreviewDialog(page, sheetSummary(lpi, dpi), this);
+    const bool testSheet = m_selectedPrinter.sheet == SheetKind::TestSheet;
     dialog->setWindowTitle(testSheet ? tr("Preview Test Sheet") : tr("Preview Grating"));
     dialog->setPrintText(testSheet ? tr("&Print Test Sheet") : tr("&Print Grating"));
     // Print from the preview: it closes, and the window prints what it showed.
-    connect(dialog, &TPreviewDialog::printRequested, this, [this, dialog] {
+    connect(dialog, &PreviewDialog::printRequested, this, [this, dialog] {
         dialog->accept();
-        ReportingFailures(this, &TForm1::PrintBtnClick)();
+        reportingFailures(this, &MainWindow::printBtnClick)();
     });
-    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_selectedPrinter.Sheet, lpi, dpi));
+    LaserCheckPanel *laser = dialog->showLaserCheck(laserGratings(m_selectedPrinter.sheet, lpi, dpi));
     // A printer's own scale, measured on its test sheet; a file has none.
-    if (!m_selectedPrinter.PrintsToFile()) {
+    if (!m_selectedPrinter.printsToFile()) {
         const QString printer = printerName();
         laser->setMeasuredScale(measuredScale(printer));
         connect(laser, &LaserCheckPanel::scaleMeasured, this, [this, printer](double scale) {
             rememberMeasuredScale(printer, scale);
-            UpdateGratingSummary();
+            updateGratingSummary();
         });
     }
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
-TLpiChoice TForm1::CheckedLpi() const
+LpiChoice MainWindow::checkedLpi() const
 {
-    TLpiChoice lpi = TLpiChoice::Lpi100;
-    if (ui->LPI100Rad->isChecked())
-        lpi = TLpiChoice::Lpi100;
-    if (ui->LPI150Rad->isChecked())
-        lpi = TLpiChoice::Lpi150;
-    if (ui->LPI200Rad->isChecked())
-        lpi = TLpiChoice::Lpi200;
+    LpiChoice lpi = LpiChoice::Lpi100;
+    if (ui->lpi100Rad->isChecked())
+        lpi = LpiChoice::Lpi100;
+    if (ui->lpi150Rad->isChecked())
+        lpi = LpiChoice::Lpi150;
+    if (ui->lpi200Rad->isChecked())
+        lpi = LpiChoice::Lpi200;
     return lpi;
 }
 
-QString TForm1::GratingSummary(TLpiChoice lpi, int dpi) const
+QString MainWindow::gratingSummary(LpiChoice lpi, int dpi) const
 {
-    const TOrientation orientation = m_selectedPrinter.Orientation;
+    const Orientation orientation = m_selectedPrinter.orientation;
     // What the printer's printable area holds, not the whole paper.
     const PrintRequest request = m_selectedPrinter.request(lpi, dpi, 1);
     const QSize printable =
-        dpi > 0 ? PrintableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
-    QString summary = DescribeGrating(lpi, dpi, orientation, m_selectedPrinter.Paper, printable);
-    const double scale = m_selectedPrinter.PrintsToFile() ? 1 : measuredScale(printerName());
-    const QString period = PeriodWords(MakeRulingPlan(lpi, dpi, orientation), dpi, scale);
+        dpi > 0 ? printableDots(sheetPage(request, devicePageFor(knownPrinter(), request)), dpi) : QSize();
+    QString summary = describeGrating(lpi, dpi, orientation, m_selectedPrinter.paper, printable);
+    const double scale = m_selectedPrinter.printsToFile() ? 1 : measuredScale(printerName());
+    const QString period = periodWords(makeRulingPlan(lpi, dpi, orientation), dpi, scale);
     if (!period.isEmpty())
         summary += QLatin1Char('\n') + tr("Grating period: %1").arg(period);
-    const TResolutionMismatch mismatch = CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, orientation);
-    if (mismatch.Applies)
-        summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
+    const ResolutionMismatch mismatch = checkPrinterResolution(lpi, dpi, knownPrinter().resolution, orientation);
+    if (mismatch.applies)
+        summary += QLatin1Char('\n') + mismatch.effect + QLatin1Char(' ') + mismatch.advice;
     return summary;
 }
 
-QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
+QString MainWindow::sheetSummary(LpiChoice lpi, int dpi) const
 {
-    if (m_selectedPrinter.Sheet == TSheetKind::Grating)
-        return GratingSummary(lpi, dpi);
+    if (m_selectedPrinter.sheet == SheetKind::Grating)
+        return gratingSummary(lpi, dpi);
     QString summary = tr("Test sheet at %1 DPI: the three gratings side by side, each labelled with its period, a "
                          "100 mm ruler across the top and a 4 in ruler down the left.")
                           .arg(dpi);
@@ -729,50 +729,50 @@ QString TForm1::SheetSummary(TLpiChoice lpi, int dpi) const
     if (!finer.isEmpty())
         summary += QLatin1Char(' ') + tr("Below them, the finer gratings this resolution rules on whole dots: %1 LPI.")
                                           .arg(finer.join(QStringLiteral(", ")));
-    const TResolutionMismatch mismatch =
-        CheckPrinterResolution(lpi, dpi, knownPrinter().Resolution, m_selectedPrinter.Orientation);
-    if (mismatch.Applies)
-        summary += QLatin1Char('\n') + mismatch.Effect + QLatin1Char(' ') + mismatch.Advice;
+    const ResolutionMismatch mismatch =
+        checkPrinterResolution(lpi, dpi, knownPrinter().resolution, m_selectedPrinter.orientation);
+    if (mismatch.applies)
+        summary += QLatin1Char('\n') + mismatch.effect + QLatin1Char(' ') + mismatch.advice;
     return summary;
 }
 
-void TForm1::UpdateGratingSummary()
+void MainWindow::updateGratingSummary()
 {
-    const QString summary = ui->IntegerEdit1->text().isEmpty()
+    const QString summary = ui->dpiEdit->text().isEmpty()
         ? tr("Type the resolution of your printer in dots per inch (DPI).")
-        : m_selectedPrinter.Sheet == TSheetKind::TestSheet ? SheetSummary(CheckedLpi(), ui->IntegerEdit1->Value())
-                                                          : GratingSummary(CheckedLpi(), ui->IntegerEdit1->Value());
-    ui->IntegerEdit1->setToolTip(summary);
+        : m_selectedPrinter.sheet == SheetKind::TestSheet ? sheetSummary(checkedLpi(), ui->dpiEdit->value())
+                                                          : gratingSummary(checkedLpi(), ui->dpiEdit->value());
+    ui->dpiEdit->setToolTip(summary);
     // Heard after the name, as the tooltip is seen: what the number typed gives.
     const QString described = summary.simplified();
-    if (ui->IntegerEdit1->accessibleDescription() != described)
-        ui->IntegerEdit1->setAccessibleDescription(described);
+    if (ui->dpiEdit->accessibleDescription() != described)
+        ui->dpiEdit->setAccessibleDescription(described);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         // What is known now; what the printer says next time is asked for
         // in the background.
-        if (watched == ui->IntegerEdit1)
-            UpdateGratingSummary();
-        if (watched == ui->PrintBtn)
-            UpdatePrintTip();
-        if (watched == ui->IntegerEdit1 || watched == ui->PrintBtn)
+        if (watched == ui->dpiEdit)
+            updateGratingSummary();
+        if (watched == ui->printBtn)
+            updatePrintTip();
+        if (watched == ui->dpiEdit || watched == ui->printBtn)
             refreshPrinter();
     }
-    if (watched == ui->Label2 && event->type() == QEvent::Shortcut) {
-        if (QAbstractButton *choice = ui->GratingGroup->checkedButton())
+    if (watched == ui->gratingLabel && event->type() == QEvent::Shortcut) {
+        if (QAbstractButton *choice = ui->gratingGroup->checkedButton())
             choice->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::ExitBtnClick()
+void MainWindow::exitBtnClick()
 {
-    if (IsPrinting()) {
-        AskToStop(true);
+    if (isPrinting()) {
+        askToStop(true);
         return;
     }
     QCoreApplication::quit();

@@ -14,17 +14,17 @@ class QLabel;
 class QMessageBox;
 class QToolButton;
 class PrinterCatalog;
-class TPrinterSetupDialog;
-struct TCupsQueueInfo;
-struct TSelectedPrinter;
+class PrinterSetupDialog;
+struct CupsQueueInfo;
+struct SelectedPrinter;
 
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
 
 // The program's one window: grating resolution, printer resolution and
 // copies, with a toolbar for printer setup, printing and exit.
-class TForm1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
@@ -33,21 +33,21 @@ public:
     // `printers`, both the application's, which outlive the window. Each
     // Print makes a request of them and the fields, and a job that sends
     // it where `makeTarget` says (by default CUPS or a PDF file).
-    TForm1(TSelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget = {},
+    MainWindow(SelectedPrinter &selectedPrinter, PrinterCatalog &printers, PrintJob::TargetMaker makeTarget = {},
            QWidget *parent = nullptr);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     // Shows the window in the middle of the screen it is on.
-    void ShowCentred();
+    void showCentred();
     // True while a print command runs.
-    bool IsPrinting() const;
+    bool isPrinting() const;
 
 private slots:
-    void PrintBtnClick();
-    void PrintKeyPressed();
-    void PrintSetUpBtnClick();
-    void ExitBtnClick();
-    void PreviewBtnClick();
+    void printBtnClick();
+    void printKeyPressed();
+    void printSetUpBtnClick();
+    void exitBtnClick();
+    void previewBtnClick();
     void helpRequested();
 
 protected:
@@ -55,53 +55,53 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TLpiChoice CheckedLpi() const;
+    LpiChoice checkedLpi() const;
     // Only the checked grating resolution is a tab stop, as in any radio group.
-    void KeepTabStopOnChoice();
+    void keepTabStopOnChoice();
     // The printer resolution as typed; an empty field is refused in words.
-    int TypedDpi() const;
+    int typedDpi() const;
     // What is known of the selected printer, never asking it; empty for a
     // PDF file or a printer not described yet.
-    TCupsQueueInfo knownPrinter() const;
+    CupsQueueInfo knownPrinter() const;
     // The selected printer as the user knows it; empty for a default
     // printer not known yet.
     QString printerName() const;
     // Asks about the selected printer in the background, for next time.
     void refreshPrinter();
     // The printer-resolution field's tooltip tells the grating it gives.
-    void UpdateGratingSummary();
-    QString GratingSummary(TLpiChoice lpi, int dpi) const;
+    void updateGratingSummary();
+    QString gratingSummary(LpiChoice lpi, int dpi) const;
     // What the preview shows, in words: the grating's summary or the test sheet's.
-    QString SheetSummary(TLpiChoice lpi, int dpi) const;
+    QString sheetSummary(LpiChoice lpi, int dpi) const;
     // The paper caption names the paper the selected printer has.
-    void UpdatePaperCaption();
+    void updatePaperCaption();
     // A job's question, in a window-modal box; the answer goes to the job.
     void askQuestion(const PrintQuestion &question);
     // Asks before a run replaces a PDF file that exists; Cancel prints nothing.
     void askToReplace(const PrintRequest &request);
     void startRun(const PrintRequest &request);
-    void RunProgress(int done, int copies);
-    void RunFinished(int done, int copies, const QString &failure);
+    void runProgress(int done, int copies);
+    void runFinished(int done, int copies, const QString &failure);
     // Asks whether to stop after the copy being sent; `thenQuit` ends the program once stopped.
-    void AskToStop(bool thenQuit);
-    void StopBtnClick();
-    void ShowRunState();
-    void SetStatus(const QString &shown, const QString &said);
+    void askToStop(bool thenQuit);
+    void stopBtnClick();
+    void showRunState();
+    void setStatus(const QString &shown, const QString &said);
     // The status as the run's result, which a screen reader announces.
     void announce(const QString &shown, const QString &said);
     // The bar of the copies sent, shown while a run goes on.
     void showProgress(int done, int copies);
-    void UpdatePrintTip();
+    void updatePrintTip();
     // The captions, the Print and Preview buttons and the grating choice
     // name the page the next run prints: the grating or the test sheet.
     void updatePageWords();
     // Opens the manual page where a viewer for it is installed, else the README's guide.
     void openManual();
-    void AddAction(QAction *action, const QKeySequence &keys, void (TForm1::*handler)());
+    void addShortcutAction(QAction *action, const QKeySequence &keys, void (MainWindow::*handler)());
 
-    std::unique_ptr<Ui::TForm1> ui;
-    TPrinterSetupDialog *PrinterSetupDialog1 = nullptr; // made on first use
-    TSelectedPrinter &m_selectedPrinter;
+    std::unique_ptr<Ui::MainWindow> ui;
+    PrinterSetupDialog *m_setupDialog = nullptr; // made on first use
+    SelectedPrinter &m_selectedPrinter;
     PrinterCatalog &m_printers;
     PrintJob::TargetMaker m_makeTarget;
     PrintJob *m_job = nullptr; // the run under way, or the last one

@@ -28,7 +28,7 @@ constexpr QSize kFrameRoom(16, 64);
 
 } // namespace
 
-TPagePreview::TPagePreview(const PreviewPage &page, QWidget *parent)
+PagePreview::PagePreview(const PreviewPage &page, QWidget *parent)
     : QWidget(parent)
     , m_page(page)
 {
@@ -36,7 +36,7 @@ TPagePreview::TPagePreview(const PreviewPage &page, QWidget *parent)
     setAutoFillBackground(true);
 }
 
-void TPagePreview::SetZoom(qreal zoom)
+void PagePreview::setZoom(qreal zoom)
 {
     zoom = std::clamp(zoom, 1e-4, kMostZoom);
     if (zoom == m_zoom)
@@ -46,12 +46,12 @@ void TPagePreview::SetZoom(qreal zoom)
     update();
 }
 
-QSize TPagePreview::sizeHint() const
+QSize PagePreview::sizeHint() const
 {
     return (QSizeF(m_page.paper.size()) * m_zoom).toSize().expandedTo(QSize(1, 1));
 }
 
-void TPagePreview::paintEvent(QPaintEvent *)
+void PagePreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // Lines far narrower than a pixel show as the grey they make to the eye.
@@ -60,12 +60,12 @@ void TPagePreview::paintEvent(QPaintEvent *)
     m_page.render(painter, m_zoom);
 }
 
-TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent)
+PreviewDialog::PreviewDialog(PreviewPage page, const QString &summary, QWidget *parent)
     : QDialog(parent)
     , m_page(std::move(page))
     , m_zoomWords(new QLabel(this))
     , m_scroll(new QScrollArea(this))
-    , m_preview(new TPagePreview(m_page))
+    , m_preview(new PagePreview(m_page))
 {
     setWindowTitle(tr("Preview Grating"));
     auto *words = new QLabel(summary, this);
@@ -83,7 +83,7 @@ TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget
     m_print = new QPushButton(tr("&Print"), this);
     m_print->setObjectName(QStringLiteral("PreviewPrintBtn"));
     m_print->setToolTip(tr("Print the sheet shown (%1)").arg(QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText)));
-    connect(m_print, &QPushButton::clicked, this, &TPreviewDialog::printRequested);
+    connect(m_print, &QPushButton::clicked, this, &PreviewDialog::printRequested);
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QPushButton::animateClick);
     auto *fit = new QPushButton(tr("&Fit Page"), this);
     auto *dots = new QPushButton(tr("&Actual Dots"), this);
@@ -102,10 +102,10 @@ TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, zoomOut, &QPushButton::animateClick);
     zoomIn->setToolTip(tr("Zoom in (%1, or Ctrl and the mouse wheel)").arg(QKeySequence(QKeySequence::ZoomIn).toString()));
     zoomOut->setToolTip(tr("Zoom out (%1)").arg(QKeySequence(QKeySequence::ZoomOut).toString()));
-    connect(fit, &QPushButton::clicked, this, &TPreviewDialog::ZoomToFit);
-    connect(dots, &QPushButton::clicked, this, &TPreviewDialog::ZoomToActualDots);
-    connect(zoomIn, &QPushButton::clicked, this, [this] { ZoomBy(kZoomStep); });
-    connect(zoomOut, &QPushButton::clicked, this, [this] { ZoomBy(1 / kZoomStep); });
+    connect(fit, &QPushButton::clicked, this, &PreviewDialog::zoomToFit);
+    connect(dots, &QPushButton::clicked, this, &PreviewDialog::zoomToActualDots);
+    connect(zoomIn, &QPushButton::clicked, this, [this] { zoomBy(kZoomStep); });
+    connect(zoomOut, &QPushButton::clicked, this, [this] { zoomBy(1 / kZoomStep); });
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -132,7 +132,7 @@ TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget
 
     // Its final size before it is shown, so that it is placed by that size,
     // and within the screen it opens on.
-    UpdateZoomWords();
+    updateZoomWords();
     layout->activate();
     const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     QSize size = kStartSize.expandedTo(minimumSizeHint());
@@ -141,67 +141,67 @@ TPreviewDialog::TPreviewDialog(PreviewPage page, const QString &summary, QWidget
     resize(size);
 }
 
-void TPreviewDialog::showEvent(QShowEvent *event)
+void PreviewDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Only now does the view know its size.
     if (!m_fitted) {
         m_fitted = true;
-        ZoomToFit();
+        zoomToFit();
     }
 }
 
-qreal TPreviewDialog::FitZoom() const
+qreal PreviewDialog::fitZoom() const
 {
     // The view without scroll bars: the whole sheet needs none.
     const QSize room = m_scroll->maximumViewportSize();
     const QSizeF paper = m_page.paper.size();
     if (paper.isEmpty() || room.isEmpty())
-        return m_preview->Zoom();
+        return m_preview->zoom();
     return std::min(room.width() / paper.width(), room.height() / paper.height());
 }
 
-void TPreviewDialog::ZoomToFit()
+void PreviewDialog::zoomToFit()
 {
     // The words under the view change with the zoom and may take another
     // line from the view: fit again once they are in place.
-    for (int round = 0; round < 3 && m_preview->Zoom() != FitZoom(); ++round) {
-        m_preview->SetZoom(FitZoom());
-        UpdateZoomWords();
+    for (int round = 0; round < 3 && m_preview->zoom() != fitZoom(); ++round) {
+        m_preview->setZoom(fitZoom());
+        updateZoomWords();
         if (layout())
             layout()->activate();
     }
-    UpdateZoomWords();
+    updateZoomWords();
 }
 
-void TPreviewDialog::ZoomBy(qreal factor, QPoint anchor)
+void PreviewDialog::zoomBy(qreal factor, QPoint anchor)
 {
     QWidget *viewport = m_scroll->viewport();
-    const qreal before = m_preview->Zoom();
+    const qreal before = m_preview->zoom();
     // The sheet's point under the anchor, in dots from the sheet's corner.
     const QPointF dots = QPointF(m_preview->mapFrom(viewport, anchor)) / before;
     // Smaller than the whole sheet in view shows nothing more.
-    m_preview->SetZoom(std::max(before * factor, std::min(before, FitZoom())));
+    m_preview->setZoom(std::max(before * factor, std::min(before, fitZoom())));
     // Resizing the sheet has updated the scroll bars; put the point back.
-    const QPointF there = dots * m_preview->Zoom();
+    const QPointF there = dots * m_preview->zoom();
     m_scroll->horizontalScrollBar()->setValue(qRound(there.x() - anchor.x()));
     m_scroll->verticalScrollBar()->setValue(qRound(there.y() - anchor.y()));
-    UpdateZoomWords();
+    updateZoomWords();
 }
 
-void TPreviewDialog::ZoomBy(qreal factor)
+void PreviewDialog::zoomBy(qreal factor)
 {
     // The lines start at the printable corner: keep it where it shows, or
     // bring it to the middle of the view.
     QWidget *viewport = m_scroll->viewport();
-    const QPointF corner = -QPointF(m_page.paper.topLeft()) * m_preview->Zoom();
+    const QPointF corner = -QPointF(m_page.paper.topLeft()) * m_preview->zoom();
     QPoint anchor = m_preview->mapTo(viewport, corner.toPoint());
     if (!viewport->rect().contains(anchor))
         anchor = viewport->rect().center();
-    ZoomBy(factor, anchor);
+    zoomBy(factor, anchor);
 }
 
-LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings)
+LaserCheckPanel *PreviewDialog::showLaserCheck(const QList<LaserGrating> &gratings)
 {
     if (!m_laserCheck) {
         // To the right of the sheet, which keeps the height it has.
@@ -224,28 +224,28 @@ LaserCheckPanel *TPreviewDialog::showLaserCheck(const QList<LaserGrating> &grati
     return m_laserCheck;
 }
 
-void TPreviewDialog::setPrintText(const QString &text)
+void PreviewDialog::setPrintText(const QString &text)
 {
     m_print->setText(text);
 }
 
-void TPreviewDialog::ZoomToActualDots()
+void PreviewDialog::zoomToActualDots()
 {
-    ZoomBy(1 / DevicePixelsPerDot());
+    zoomBy(1 / devicePixelsPerDot());
 }
 
-qreal TPreviewDialog::DevicePixelsPerDot() const
+qreal PreviewDialog::devicePixelsPerDot() const
 {
-    return m_preview->Zoom() * m_preview->devicePixelRatioF();
+    return m_preview->zoom() * m_preview->devicePixelRatioF();
 }
 
-qreal TPreviewDialog::RuledDarkness() const
+qreal PreviewDialog::ruledDarkness() const
 {
     // The middle of the ruled part, drawn as the view draws it.
     const QRect ruled = m_page.ruled();
     if (ruled.isEmpty())
         return 1;
-    const qreal zoom = m_preview->Zoom();
+    const qreal zoom = m_preview->zoom();
     QImage patch(8, 8, QImage::Format_RGB32);
     patch.fill(Qt::white);
     QPainter painter(&patch);
@@ -260,14 +260,14 @@ qreal TPreviewDialog::RuledDarkness() const
     return 1 - darkest / 255.0;
 }
 
-void TPreviewDialog::UpdateZoomWords()
+void PreviewDialog::updateZoomWords()
 {
     // In the screen's own pixels, so that 100 % is a pixel a dot on a
     // screen of any scale.
-    const qreal zoom = DevicePixelsPerDot();
+    const qreal zoom = devicePixelsPerDot();
     const QString percent = QLocale().toString(zoom * 100, 'f', zoom < 0.1 ? 1 : 0);
     // Too faint to see at all: a sheet that looks blank says where the lines are.
-    const qreal darkness = zoom < 1 ? RuledDarkness() : 1;
+    const qreal darkness = zoom < 1 ? ruledDarkness() : 1;
     m_zoomWords->setText(zoom < 1 && darkness < 0.05
                   ? tr("Zoom %1%: the lines are too fine to show at this zoom; together they make a grey of %2% "
                        "that looks like blank paper. Zoom in to see them one by one.")
@@ -283,7 +283,7 @@ void TPreviewDialog::UpdateZoomWords()
                         .arg(QLocale().toString(zoom, 'f', 1)));
 }
 
-void TPreviewDialog::keyPressEvent(QKeyEvent *event)
+void PreviewDialog::keyPressEvent(QKeyEvent *event)
 {
     // Home and End, where the control with the focus has no use for them
     // (a list keeps its own): to the top and the bottom of the sheet.
@@ -297,12 +297,12 @@ void TPreviewDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool TPreviewDialog::eventFilter(QObject *watched, QEvent *event)
+bool PreviewDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            ZoomBy(wheel->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep, wheel->position().toPoint());
+            zoomBy(wheel->angleDelta().y() > 0 ? kZoomStep : 1 / kZoomStep, wheel->position().toPoint());
             return true;
         }
     }

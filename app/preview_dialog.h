@@ -10,16 +10,16 @@ class QLabel;
 class QScrollArea;
 
 // The sheet as it will print, at a zoom of the user's choosing.
-class TPagePreview : public QWidget
+class PagePreview : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TPagePreview(const PreviewPage &page, QWidget *parent = nullptr);
+    explicit PagePreview(const PreviewPage &page, QWidget *parent = nullptr);
 
     // Screen pixels per printer dot.
-    qreal Zoom() const { return m_zoom; }
-    void SetZoom(qreal zoom);
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
     QSize sizeHint() const override;
 
 protected:
@@ -30,24 +30,24 @@ private:
     qreal m_zoom = 1;
 };
 
-class TPreviewDialog : public QDialog
+class PreviewDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TPreviewDialog(PreviewPage page, const QString &summary, QWidget *parent = nullptr);
+    PreviewDialog(PreviewPage page, const QString &summary, QWidget *parent = nullptr);
 
-    TPagePreview *Preview() const { return m_preview; }
-    QScrollArea *View() const { return m_scroll; }
+    PagePreview *preview() const { return m_preview; }
+    QScrollArea *view() const { return m_scroll; }
     // The zoom that shows the whole sheet, and the least there is.
-    qreal FitZoom() const;
-    void ZoomToFit();
+    qreal fitZoom() const;
+    void zoomToFit();
     // Zooms keeping the sheet's point at `anchor` (viewport pixels) where it is.
-    void ZoomBy(qreal factor, QPoint anchor);
+    void zoomBy(qreal factor, QPoint anchor);
     // Zooms around the printable corner, where the lines start.
-    void ZoomBy(qreal factor);
+    void zoomBy(qreal factor);
     // One screen pixel (of the device, at any scale) for each printer dot.
-    void ZoomToActualDots();
+    void zoomToActualDots();
     // The Print button's words, which name the page it prints.
     void setPrintText(const QString &text);
 
@@ -64,17 +64,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void UpdateZoomWords();
+    void updateZoomWords();
     // Device pixels for each printer dot at the zoom shown.
-    qreal DevicePixelsPerDot() const;
+    qreal devicePixelsPerDot() const;
     // How dark the ruled part of the sheet shows at the zoom shown, 0 to 1.
-    qreal RuledDarkness() const;
+    qreal ruledDarkness() const;
 
     PreviewPage m_page;
     QLabel *m_zoomWords;
     class QPushButton *m_print;
     bool m_fitted = false;
     QScrollArea *m_scroll;
-    TPagePreview *m_preview;
+    PagePreview *m_preview;
     LaserCheckPanel *m_laserCheck = nullptr;
 };

@@ -30,7 +30,7 @@ constexpr int kFieldMargins = 24;
 
 } // namespace
 
-TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *parent)
+PrinterSetupDialog::PrinterSetupDialog(PrinterCatalog &printers, QWidget *parent)
     : QDialog(parent)
     , m_info(printers)
     , m_printers(new QComboBox(this))
@@ -40,7 +40,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *pare
     , m_resolution(new QLineEdit(this))
     , m_portrait(new QRadioButton(tr("P&ortrait"), this))
     , m_landscape(new QRadioButton(tr("&Landscape"), this))
-    , m_sheetChoices(new TSheetChoices(this))
+    , m_sheetChoices(new SheetChoices(this))
     , m_useDpi(new QPushButton(this))
     , m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this))
 {
@@ -98,7 +98,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *pare
     setTabOrder(m_resolution, m_useDpi);
     setTabOrder(m_useDpi, m_file);
     setTabOrder(m_file, m_browse);
-    m_sheetChoices->AddRows(form, m_browse, m_portrait);
+    m_sheetChoices->addRows(form, m_browse, m_portrait);
     setTabOrder(m_portrait, m_landscape);
 
     auto *orientation = new QGroupBox(tr("Orientation"), this);
@@ -111,7 +111,7 @@ TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *pare
     layout->addWidget(orientation);
     layout->addWidget(m_buttons);
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &TPrinterSetupDialog::acceptAskingToReplace);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &PrinterSetupDialog::acceptAskingToReplace);
     connect(m_useDpi, &QPushButton::clicked, this, [this] {
         m_chosenDpi = m_offeredDpi;
         m_useDpi->setEnabled(false);
@@ -119,78 +119,78 @@ TPrinterSetupDialog::TPrinterSetupDialog(PrinterCatalog &printers, QWidget *pare
     });
     connect(this, &QDialog::finished, this, [this](int result) {
         if (result == QDialog::Accepted && m_opened)
-            ApplyTo(*m_opened);
+            applyTo(*m_opened);
         m_opened = nullptr;
     });
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateFileRow);
-    connect(m_printers, &QComboBox::currentIndexChanged, this, &TPrinterSetupDialog::UpdateResolution);
-    connect(m_portrait, &QRadioButton::toggled, this, &TPrinterSetupDialog::UpdateResolution);
-    connect(m_file, &QLineEdit::textChanged, this, &TPrinterSetupDialog::UpdateFileRow);
-    connect(m_browse, &QPushButton::clicked, this, &TPrinterSetupDialog::Browse);
-    connect(&m_info, &PrinterCatalog::queuesListed, this, &TPrinterSetupDialog::QueuesListed);
-    connect(&m_info, &PrinterCatalog::queueDescribed, this, &TPrinterSetupDialog::QueueDescribed);
+    connect(m_printers, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::updateFileRow);
+    connect(m_printers, &QComboBox::currentIndexChanged, this, &PrinterSetupDialog::updateResolution);
+    connect(m_portrait, &QRadioButton::toggled, this, &PrinterSetupDialog::updateResolution);
+    connect(m_file, &QLineEdit::textChanged, this, &PrinterSetupDialog::updateFileRow);
+    connect(m_browse, &QPushButton::clicked, this, &PrinterSetupDialog::browse);
+    connect(&m_info, &PrinterCatalog::queuesListed, this, &PrinterSetupDialog::queuesListed);
+    connect(&m_info, &PrinterCatalog::queueDescribed, this, &PrinterSetupDialog::queueDescribed);
 }
 
-void TPrinterSetupDialog::Open(TSelectedPrinter &printer)
+void PrinterSetupDialog::open(SelectedPrinter &printer)
 {
-    LoadFrom(printer);
+    loadFrom(printer);
     m_opened = &printer;
     // Its size for what it now shows, so that it is placed by that size.
     adjustSize();
-    open();
+    QDialog::open();
 }
 
-bool TPrinterSetupDialog::Execute(TSelectedPrinter &printer)
+bool PrinterSetupDialog::execute(SelectedPrinter &printer)
 {
-    LoadFrom(printer);
+    loadFrom(printer);
     if (exec() != QDialog::Accepted)
         return false;
-    ApplyTo(printer);
+    applyTo(printer);
     return true;
 }
 
-void TPrinterSetupDialog::setTypedDpi(int dpi)
+void PrinterSetupDialog::setTypedDpi(int dpi)
 {
     m_typedDpi = dpi;
 }
 
-void TPrinterSetupDialog::LoadFrom(const TSelectedPrinter &printer)
+void PrinterSetupDialog::loadFrom(const SelectedPrinter &printer)
 {
     m_chosenDpi = 0;
     m_replaceAllowed.clear();
     // Queues come and go; list them as they are now, from one answer.
     m_printers->clear();
     m_printers->addItem(tr("PDF file"), kPdfEntry);
-    m_wanted = printer.Queue;
-    m_wantsFile = printer.PrintsToFile();
+    m_wanted = printer.queue;
+    m_wantsFile = printer.printsToFile();
     m_listing = true;
     m_serviceState->setText(tr("Asking the printing service (CUPS) for its printers…"));
     m_serviceState->setVisible(true);
     m_info.listQueues();
-    m_file->setText(printer.FileName);
-    (printer.Orientation == TOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
-    m_sheetChoices->LoadFrom(printer);
-    UpdateFileRow();
-    UpdateResolution();
+    m_file->setText(printer.fileName);
+    (printer.orientation == Orientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    m_sheetChoices->loadFrom(printer);
+    updateFileRow();
+    updateResolution();
 }
 
-void TPrinterSetupDialog::QueuesListed(const TCupsQueueList &list)
+void PrinterSetupDialog::queuesListed(const CupsQueueList &list)
 {
     if (!m_listing)
         return;
     m_listing = false;
     const QSignalBlocker quiet(m_printers);
     m_printers->clear();
-    for (const TCupsQueueList::TEntry &entry : list.Queues) {
-        const QString label = entry.Description.isEmpty() || entry.Description == entry.Queue
-            ? entry.Queue
-            : QStringLiteral("%1 (%2)").arg(entry.Description, entry.Queue);
-        m_printers->addItem(label, entry.Queue);
+    for (const CupsQueueList::tEntry &entry : list.queues) {
+        const QString label = entry.description.isEmpty() || entry.description == entry.queue
+            ? entry.queue
+            : QStringLiteral("%1 (%2)").arg(entry.description, entry.queue);
+        m_printers->addItem(label, entry.queue);
     }
     m_printers->addItem(tr("PDF file"), kPdfEntry);
-    const bool reached = list.Answered;
-    m_serviceState->setVisible(!reached || list.Queues.isEmpty());
+    const bool reached = list.answered;
+    m_serviceState->setVisible(!reached || list.queues.isEmpty());
     m_serviceState->setText(!reached ? tr("The printing service (CUPS) is not running or does not answer, so no "
                                           "printer can be listed. Start it and open this dialog again, or print "
                                           "to a PDF file.")
@@ -200,12 +200,12 @@ void TPrinterSetupDialog::QueuesListed(const TCupsQueueList &list)
         : m_wanted.isEmpty()        ? 0
                                     : m_printers->findData(m_wanted);
     m_printers->setCurrentIndex(current >= 0 ? current : 0);
-    UpdateFileRow();
-    UpdateResolution();
+    updateFileRow();
+    updateResolution();
     fitContents();
 }
 
-void TPrinterSetupDialog::fitContents()
+void PrinterSetupDialog::fitContents()
 {
     if (!layout())
         return;
@@ -215,21 +215,21 @@ void TPrinterSetupDialog::fitContents()
     resize(width, std::max(this->height(), height));
 }
 
-void TPrinterSetupDialog::ApplyTo(TSelectedPrinter &printer) const
+void PrinterSetupDialog::applyTo(SelectedPrinter &printer) const
 {
     const QString queue = m_printers->currentData().toString();
     if (queue == kPdfEntry) {
-        printer.FileName = chosenFile();
-        printer.Queue.clear();
+        printer.fileName = chosenFile();
+        printer.queue.clear();
     } else {
-        printer.FileName.clear();
-        printer.Queue = queue;
+        printer.fileName.clear();
+        printer.queue = queue;
     }
-    printer.Orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
-    m_sheetChoices->ApplyTo(printer);
+    printer.orientation = m_landscape->isChecked() ? Orientation::Landscape : Orientation::Portrait;
+    m_sheetChoices->applyTo(printer);
 }
 
-void TPrinterSetupDialog::UpdateFileRow()
+void PrinterSetupDialog::updateFileRow()
 {
     const bool toFile = m_printers->currentData().toString() == kPdfEntry;
     m_file->setEnabled(toFile);
@@ -237,7 +237,7 @@ void TPrinterSetupDialog::UpdateFileRow()
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(!toFile || !m_file->text().trimmed().isEmpty());
 }
 
-QString TPrinterSetupDialog::chosenFile() const
+QString PrinterSetupDialog::chosenFile() const
 {
     QString file = m_file->text().trimmed();
     if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -245,7 +245,7 @@ QString TPrinterSetupDialog::chosenFile() const
     return file;
 }
 
-void TPrinterSetupDialog::acceptAskingToReplace()
+void PrinterSetupDialog::acceptAskingToReplace()
 {
     const QString file = chosenFile();
     const QFileInfo info(file);
@@ -278,14 +278,14 @@ void TPrinterSetupDialog::acceptAskingToReplace()
     box->open();
 }
 
-void TPrinterSetupDialog::offerDpi(const TCupsQueueInfo *info)
+void PrinterSetupDialog::offerDpi(const CupsQueueInfo *info)
 {
     m_chosenDpi = 0;
     m_offeredDpi = 0;
-    const TOrientation orientation = m_landscape->isChecked() ? TOrientation::Landscape : TOrientation::Portrait;
-    if (info && info->Answered && info->Resolution.IsReported() && m_typedDpi > 0
-        && !info->Resolution.Supports(m_typedDpi, orientation))
-        m_offeredDpi = TPrinterResolution::Across(info->Resolution.Usual(), orientation);
+    const Orientation orientation = m_landscape->isChecked() ? Orientation::Landscape : Orientation::Portrait;
+    if (info && info->answered && info->resolution.isReported() && m_typedDpi > 0
+        && !info->resolution.supports(m_typedDpi, orientation))
+        m_offeredDpi = PrinterResolution::across(info->resolution.usual(), orientation);
     m_useDpi->setVisible(m_offeredDpi > 0);
     m_useDpi->setEnabled(true);
     m_useDpi->setText(tr("&Use %1 DPI").arg(m_offeredDpi));
@@ -295,7 +295,7 @@ void TPrinterSetupDialog::offerDpi(const TCupsQueueInfo *info)
     m_useDpi->setAccessibleDescription(m_useDpi->toolTip());
 }
 
-void TPrinterSetupDialog::UpdateResolution()
+void PrinterSetupDialog::updateResolution()
 {
     offerDpi(nullptr);
     const QString queue = m_printers->currentData().toString();
@@ -307,7 +307,7 @@ void TPrinterSetupDialog::UpdateResolution()
     m_info.describeQueue(queue);
 }
 
-void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueInfo &info)
+void PrinterSetupDialog::queueDescribed(const QString &queue, const CupsQueueInfo &info)
 {
     // An answer about a printer no longer chosen is of no use here, nor
     // one the window asked about the default printer (its empty name is
@@ -315,15 +315,15 @@ void TPrinterSetupDialog::QueueDescribed(const QString &queue, const TCupsQueueI
     const QString current = m_printers->currentData().toString();
     if (m_listing || current == kPdfEntry || queue != current)
         return;
-    if (!info.Answered) {
+    if (!info.answered) {
         m_resolution->setText(tr("not known: the printing service did not answer"));
         return;
     }
-    m_resolution->setText(DescribePrinterResolution(info.Resolution));
+    m_resolution->setText(describePrinterResolution(info.resolution));
     offerDpi(&info);
 }
 
-void TPrinterSetupDialog::Browse()
+void PrinterSetupDialog::browse()
 {
     // The file dialog adds ".pdf" itself, so that it asks about the file
     // that will be written, not the one typed.

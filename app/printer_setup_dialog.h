@@ -9,29 +9,29 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class PrinterCatalog;
-class TSheetChoices;
-struct TCupsQueueInfo;
-struct TCupsQueueList;
-struct TSelectedPrinter;
+class SheetChoices;
+struct CupsQueueInfo;
+struct CupsQueueList;
+struct SelectedPrinter;
 
 // Chooses the printer (a CUPS queue or a PDF file), the page, the paper
 // and its orientation for the selected printer, and shows the chosen
 // printer's resolution; it prints nothing itself. It asks the printing
 // service in the background and says so while it waits: the list of
 // printers from one answer, then only the printer chosen about itself.
-class TPrinterSetupDialog : public QDialog
+class PrinterSetupDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TPrinterSetupDialog(PrinterCatalog &printers, QWidget *parent = nullptr);
+    PrinterSetupDialog(PrinterCatalog &printers, QWidget *parent = nullptr);
 
     // Shows the dialog for `printer`; on OK the choice becomes the printer's.
-    bool Execute(TSelectedPrinter &printer);
+    bool execute(SelectedPrinter &printer);
     // The same without waiting: the dialog is window-modal and the choice
     // is applied when it is accepted, so a caller (an assistive client's
     // press included) gets back at once. `printer` must outlive the dialog.
-    void Open(TSelectedPrinter &printer);
+    void open(SelectedPrinter &printer);
 
     // The resolution typed in the window, which the dialog offers to
     // replace with the chosen printer's own where that is known and differs.
@@ -40,13 +40,13 @@ public:
     int chosenDpi() const { return m_chosenDpi; }
 
 private:
-    void LoadFrom(const TSelectedPrinter &printer);
-    void ApplyTo(TSelectedPrinter &printer) const;
-    void UpdateFileRow();
-    void UpdateResolution();
-    void QueuesListed(const TCupsQueueList &list);
-    void QueueDescribed(const QString &queue, const TCupsQueueInfo &info);
-    void Browse();
+    void loadFrom(const SelectedPrinter &printer);
+    void applyTo(SelectedPrinter &printer) const;
+    void updateFileRow();
+    void updateResolution();
+    void queuesListed(const CupsQueueList &list);
+    void queueDescribed(const QString &queue, const CupsQueueInfo &info);
+    void browse();
     // The PDF file OK would write to, ".pdf" added where it has none.
     QString chosenFile() const;
     // OK: asks first where the file chosen exists and nobody has said to replace it.
@@ -54,7 +54,7 @@ private:
     // Grows the dialog where its rows need more room than it has (a note
     // that came after it opened): nothing cut, nothing shrunk.
     void fitContents();
-    void offerDpi(const TCupsQueueInfo *info);
+    void offerDpi(const CupsQueueInfo *info);
 
     PrinterCatalog &m_info;
     QString m_wanted; // the queue to select once the list comes; empty: the default
@@ -67,12 +67,12 @@ private:
     QLineEdit *m_resolution;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
-    TSheetChoices *m_sheetChoices;
+    SheetChoices *m_sheetChoices;
     QPushButton *m_useDpi;
     QDialogButtonBox *m_buttons;
     QString m_replaceAllowed; // a file the user has said may be replaced
     int m_typedDpi = 0;
     int m_chosenDpi = 0;
     int m_offeredDpi = 0;
-    TSelectedPrinter *m_opened = nullptr;
+    SelectedPrinter *m_opened = nullptr;
 };

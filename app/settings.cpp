@@ -34,11 +34,11 @@ QString wordOf(const std::pair<Enum, const char *> (&words)[N], Enum value)
     return QString();
 }
 
-const std::pair<TOrientation, const char *> kOrientationWords[] = {{TOrientation::Portrait, "portrait"},
-                                                               {TOrientation::Landscape, "landscape"}};
-const std::pair<TPaper, const char *> kPaperWords[] = {{TPaper::Letter, "letter"}, {TPaper::A4, "a4"}};
-const std::pair<TSheetKind, const char *> kPageWords[] = {{TSheetKind::Grating, "grating"},
-                                                      {TSheetKind::TestSheet, "test-sheet"}};
+const std::pair<Orientation, const char *> kOrientationWords[] = {{Orientation::Portrait, "portrait"},
+                                                               {Orientation::Landscape, "landscape"}};
+const std::pair<Paper, const char *> kPaperWords[] = {{Paper::Letter, "letter"}, {Paper::A4, "a4"}};
+const std::pair<SheetKind, const char *> kPageWords[] = {{SheetKind::Grating, "grating"},
+                                                      {SheetKind::TestSheet, "test-sheet"}};
 
 } // namespace
 
@@ -50,28 +50,28 @@ std::unique_ptr<QSettings> openProgramSettings()
                                        QStringLiteral("Tamsorin Systems"), QStringLiteral("diffraction-grating"));
 }
 
-void restorePrinterChoices(TSelectedPrinter &printer)
+void restorePrinterChoices(SelectedPrinter &printer)
 {
     const auto settings = openProgramSettings();
     if (settings->contains(kQueue) || settings->contains(kFile)) {
-        printer.Queue = settings->value(kQueue).toString();
-        printer.FileName = settings->value(kFile).toString();
-        if (printer.PrintsToFile())
-            printer.Queue.clear();
+        printer.queue = settings->value(kQueue).toString();
+        printer.fileName = settings->value(kFile).toString();
+        if (printer.printsToFile())
+            printer.queue.clear();
     }
-    restoreWord(*settings, kOrientation, kOrientationWords, printer.Orientation);
-    restoreWord(*settings, kPaper, kPaperWords, printer.Paper);
-    restoreWord(*settings, kPage, kPageWords, printer.Sheet);
+    restoreWord(*settings, kOrientation, kOrientationWords, printer.orientation);
+    restoreWord(*settings, kPaper, kPaperWords, printer.paper);
+    restoreWord(*settings, kPage, kPageWords, printer.sheet);
 }
 
-void rememberPrinterChoices(const TSelectedPrinter &printer)
+void rememberPrinterChoices(const SelectedPrinter &printer)
 {
     const auto settings = openProgramSettings();
-    settings->setValue(kQueue, printer.Queue);
-    settings->setValue(kFile, printer.FileName);
-    settings->setValue(kOrientation, wordOf(kOrientationWords, printer.Orientation));
-    settings->setValue(kPaper, wordOf(kPaperWords, printer.Paper));
-    settings->setValue(kPage, wordOf(kPageWords, printer.Sheet));
+    settings->setValue(kQueue, printer.queue);
+    settings->setValue(kFile, printer.fileName);
+    settings->setValue(kOrientation, wordOf(kOrientationWords, printer.orientation));
+    settings->setValue(kPaper, wordOf(kPaperWords, printer.paper));
+    settings->setValue(kPage, wordOf(kPageWords, printer.sheet));
 }
 
 int rememberedDpi()

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-struct TSelectedPrinter;
+struct SelectedPrinter;
 
 // What the program remembers between runs, in the user's configuration
 // folder ($XDG_CONFIG_HOME/Tamsorin Systems/diffraction-grating.conf): the
@@ -13,8 +13,8 @@ struct TSelectedPrinter;
 std::unique_ptr<QSettings> openProgramSettings();
 
 // The stored printer choices, each only where it is one the program knows.
-void restorePrinterChoices(TSelectedPrinter &printer);
-void rememberPrinterChoices(const TSelectedPrinter &printer);
+void restorePrinterChoices(SelectedPrinter &printer);
+void rememberPrinterChoices(const SelectedPrinter &printer);
 
 // The resolution typed in the window; 0 where none is stored.
 int rememberedDpi();

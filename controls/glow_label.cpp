@@ -1,7 +1,9 @@
 #include "glow_label.h"
 
+#include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPalette>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,80 +15,80 @@ constexpr int kCaptionLimit = 255;
 
 } // namespace
 
-TGlowLabel::TGlowLabel(QWidget *parent)
+GlowLabel::GlowLabel(QWidget *parent)
     : QLabel(parent)
 {
     // Whatever Qt's label would draw, this one draws itself.
     setTextFormat(Qt::PlainText);
 }
 
-void TGlowLabel::SetGlowOn(bool on)
+void GlowLabel::setGlowOn(bool on)
 {
-    FGlowOn = on;
-    FGlowing = on;
+    m_glowOn = on;
+    m_glowing = on;
     repaint(); // at once, not at the next event loop turn
 }
 
-void TGlowLabel::SetGlowColor(TColor color)
+void GlowLabel::setGlowColor(QColor color)
 {
-    if (color == FGlowColor)
+    if (color == m_glowColor)
         return;
-    FGlowColor = color;
+    m_glowColor = color;
     update();
 }
 
-void TGlowLabel::SetTransparent(bool on)
+void GlowLabel::setTransparent(bool on)
 {
-    if (on == FTransparent)
+    if (on == m_transparent)
         return;
-    FTransparent = on;
+    m_transparent = on;
     update();
 }
 
-void TGlowLabel::SetShowAccelChar(bool on)
+void GlowLabel::setShowAccelChar(bool on)
 {
-    if (on == FShowAccelChar)
+    if (on == m_showAccelChar)
         return;
-    FShowAccelChar = on;
+    m_showAccelChar = on;
     update();
 }
 
-void TGlowLabel::paintEvent(QPaintEvent *)
+void GlowLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    Paint(painter);
+    paint(painter);
 }
 
-void TGlowLabel::Paint(QPainter &painter) const
+void GlowLabel::paint(QPainter &painter) const
 {
-    if (!FTransparent)
+    if (!m_transparent)
         painter.fillRect(rect(), palette().color(backgroundRole()));
     // The caption starts at the top and wraps at word boundaries whatever
     // the label's own vertical alignment and word-wrap settings say.
     const int flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextExpandTabs
         | Qt::TextWordWrap;
-    DrawCaption(painter, rect(), flags);
+    drawCaption(painter, rect(), flags);
 }
 
-void TGlowLabel::DrawCaption(QPainter &painter, const QRect &r, int flags) const
+void GlowLabel::drawCaption(QPainter &painter, const QRect &r, int flags) const
 {
     const QString caption = text().left(kCaptionLimit);
-    if (FShowAccelChar)
+    if (m_showAccelChar)
         flags |= Qt::TextShowMnemonic;
     painter.setFont(font());
-    if (FGlowing && isEnabled() && FGlowSize != 0)
-        DrawGlow(painter, r, flags, caption);
-    painter.setPen(isEnabled() ? palette().color(QPalette::Active, foregroundRole()) : ColorToQColor(clGrayText));
+    if (m_glowing && isEnabled() && m_glowSize != 0)
+        drawGlow(painter, r, flags, caption);
+    painter.setPen(isEnabled() ? palette().color(QPalette::Active, foregroundRole()) : QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(r, flags, caption);
 }
 
-void TGlowLabel::DrawGlow(QPainter &painter, const QRect &r, int flags, const QString &caption) const
+void GlowLabel::drawGlow(QPainter &painter, const QRect &r, int flags, const QString &caption) const
 {
-    // The halo is the caption grown by GlowSize pixels every way, counted
-    // in the device's own pixels (GlowSize times its pixel ratio) so that it
+    // The halo is the caption grown by glowSize pixels every way, counted
+    // in the device's own pixels (glowSize times its pixel ratio) so that it
     // is the same halo on a screen of any scale, fading towards its rim.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const int reach = std::max(1, int(std::lround(std::abs(FGlowSize) * ratio)));
+    const int reach = std::max(1, int(std::lround(std::abs(m_glowSize) * ratio)));
     const QSize pixels = (QSizeF(r.size()) * ratio).toSize();
     if (pixels.isEmpty())
         return;
@@ -101,8 +103,8 @@ void TGlowLabel::DrawGlow(QPainter &painter, const QRect &r, int flags, const QS
     }
     // Each pixel takes the strongest of the caption's pixels around it,
     // weighed by how far away they are.
-    struct TOffset { int dx, dy, weight; };
-    std::vector<TOffset> disc;
+    struct Offset { int dx, dy, weight; };
+    std::vector<Offset> disc;
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const double d = std::hypot(dx, dy);
@@ -110,13 +112,13 @@ void TGlowLabel::DrawGlow(QPainter &painter, const QRect &r, int flags, const QS
                 disc.push_back({dx, dy, int(std::lround(255 * (1 - d / (reach + 1))))});
         }
     }
-    const QColor colour = ColorToQColor(FGlowColor);
+    const QColor colour = m_glowColor;
     QImage halo(pixels, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < pixels.height(); ++y) {
         auto *out = reinterpret_cast<QRgb *>(halo.scanLine(y));
         for (int x = 0; x < pixels.width(); ++x) {
             int alpha = 0;
-            for (const TOffset &o : disc) {
+            for (const Offset &o : disc) {
                 const int sx = x + o.dx, sy = y + o.dy;
                 if (sx < 0 || sy < 0 || sx >= pixels.width() || sy >= pixels.height())
                     continue;
@@ -130,20 +132,20 @@ void TGlowLabel::DrawGlow(QPainter &painter, const QRect &r, int flags, const QS
     painter.drawImage(r.topLeft(), halo);
 }
 
-void TGlowLabel::enterEvent(QEnterEvent *event)
+void GlowLabel::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
-    if (!FMouseGlow)
+    if (!m_mouseGlow)
         return;
-    FGlowing = true;
+    m_glowing = true;
     update();
 }
 
-void TGlowLabel::leaveEvent(QEvent *event)
+void GlowLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
-    if (!FMouseGlow)
+    if (!m_mouseGlow)
         return;
-    FGlowing = false;
+    m_glowing = false;
     update();
 }

@@ -1,44 +1,44 @@
 #pragma once
 
-#include "grating/tcolor.h"
+#include <QColor>
 
 #include <QLabel>
 
 // A label that draws its caption with a halo: the caption grown by
-// GlowSize pixels every way (at the screen's own resolution) in GlowColor,
+// glowSize pixels every way (at the screen's own resolution) in glowColor,
 // under the text itself. The glow is
-// on for good (GlowOn) or while the pointer is over the label (MouseGlow).
-class TGlowLabel : public QLabel
+// on for good (glowOn) or while the pointer is over the label (mouseGlow).
+class GlowLabel : public QLabel
 {
     Q_OBJECT
-    Q_PROPERTY(bool MouseGlow READ MouseGlow WRITE SetMouseGlow)
-    Q_PROPERTY(bool GlowOn READ GlowOn WRITE SetGlowOn)
-    Q_PROPERTY(int GlowSize READ GlowSize WRITE SetGlowSize)
-    Q_PROPERTY(uint GlowColor READ GlowColor WRITE SetGlowColor)
-    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
+    Q_PROPERTY(bool mouseGlow READ mouseGlow WRITE setMouseGlow)
+    Q_PROPERTY(bool glowOn READ glowOn WRITE setGlowOn)
+    Q_PROPERTY(int glowSize READ glowSize WRITE setGlowSize)
+    Q_PROPERTY(QColor glowColor READ glowColor WRITE setGlowColor)
+    Q_PROPERTY(bool transparent READ transparent WRITE setTransparent)
+    Q_PROPERTY(bool showAccelChar READ showAccelChar WRITE setShowAccelChar)
 
 public:
-    explicit TGlowLabel(QWidget *parent = nullptr);
+    explicit GlowLabel(QWidget *parent = nullptr);
 
-    bool MouseGlow() const { return FMouseGlow; }
-    void SetMouseGlow(bool on) { FMouseGlow = on; }
-    bool GlowOn() const { return FGlowOn; }
-    void SetGlowOn(bool on);
-    int GlowSize() const { return FGlowSize; }
-    void SetGlowSize(int size) { FGlowSize = size; } // shows at the next paint
-    TColor GlowColor() const { return FGlowColor; }
-    void SetGlowColor(TColor color);
-    bool Transparent() const { return FTransparent; }
-    void SetTransparent(bool on);
-    bool ShowAccelChar() const { return FShowAccelChar; }
-    void SetShowAccelChar(bool on);
+    bool mouseGlow() const { return m_mouseGlow; }
+    void setMouseGlow(bool on) { m_mouseGlow = on; }
+    bool glowOn() const { return m_glowOn; }
+    void setGlowOn(bool on);
+    int glowSize() const { return m_glowSize; }
+    void setGlowSize(int size) { m_glowSize = size; } // shows at the next paint
+    QColor glowColor() const { return m_glowColor; }
+    void setGlowColor(QColor color);
+    bool transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+    bool showAccelChar() const { return m_showAccelChar; }
+    void setShowAccelChar(bool on);
 
-    bool Glowing() const { return FGlowing; }
+    bool glowing() const { return m_glowing; }
 
     // Everything the label shows, drawn onto any painter: the screen, an
     // image, a printer.
-    void Paint(QPainter &painter) const;
+    void paint(QPainter &painter) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,14 +46,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void DrawCaption(QPainter &painter, const QRect &r, int flags) const;
-    void DrawGlow(QPainter &painter, const QRect &r, int flags, const QString &caption) const;
+    void drawCaption(QPainter &painter, const QRect &r, int flags) const;
+    void drawGlow(QPainter &painter, const QRect &r, int flags, const QString &caption) const;
 
-    bool FGlowing = false;
-    int FGlowSize = 1;
-    TColor FGlowColor = clWhite;
-    bool FMouseGlow = false;
-    bool FGlowOn = false;
-    bool FTransparent = false;
-    bool FShowAccelChar = true;
+    bool m_glowing = false;
+    int m_glowSize = 1;
+    QColor m_glowColor = Qt::white;
+    bool m_mouseGlow = false;
+    bool m_glowOn = false;
+    bool m_transparent = false;
+    bool m_showAccelChar = true;
 };

@@ -21,12 +21,12 @@ bool isDecimal(QChar c)
 
 } // namespace
 
-EConvertError::EConvertError(const QString &text)
+ConvertError::ConvertError(const QString &text)
     : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString())
 {
 }
 
-bool TryStrToInt(const QString &text, int32_t *value)
+bool tryStrToInt(const QString &text, int32_t *value)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -76,15 +76,15 @@ bool TryStrToInt(const QString &text, int32_t *value)
     return true;
 }
 
-int32_t StrToInt(const QString &text)
+int32_t strToInt(const QString &text)
 {
     int32_t value = 0;
-    if (!TryStrToInt(text, &value))
-        throw EConvertError(text);
+    if (!tryStrToInt(text, &value))
+        throw ConvertError(text);
     return value;
 }
 
-QString FormatInteger(const QString &pattern, int32_t value)
+QString formatInteger(const QString &pattern, int32_t value)
 {
     QString out;
     bool used = false;

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 
 #include <algorithm>
 #include <limits>
@@ -29,165 +30,165 @@ bool isSpinText(const QString &text)
 {
     if (!std::all_of(text.begin(), text.end(), isDigitOrSign))
         return false;
-    return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+") || TryStrToInt(text, nullptr);
+    return text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+") || tryStrToInt(text, nullptr);
 }
 
 // The text part of the box: a validating edit that types digits, signs and
 // Backspace and judges every change by the box's rule.
-class TSpinText : public TCommonEdit
+class SpinText : public ValidatingEdit
 {
 public:
-    explicit TSpinText(TSpinEdit *box)
-        : TCommonEdit(box)
+    explicit SpinText(SpinEdit *box)
+        : ValidatingEdit(box)
         , m_box(box)
     {
         // Qt's own name for a spin box's edit, which keeps it out of the
         // accessible tree: the box speaks for its text.
         setObjectName(QStringLiteral("qt_spinbox_lineedit"));
-        // The box selects on arrival itself, by its own AutoSelect.
-        SetAutoSelect(false);
+        // The box selects on arrival itself, by its own autoSelect.
+        setAutoSelect(false);
         // The desktop's text colour, as the platform's spin box has it.
-        SetColorNormal(clWindowText);
-        SetColorWarning(clWindowText);
-        SetTextColor(clWindowText);
+        setColorNormal(QColor());
+        setColorWarning(QColor());
+        setTextColor(QColor());
     }
 
 protected:
-    TKeyClass ClassifyKey(QChar key) override
+    tKeyClass classifyKey(QChar key) override
     {
         if (key.unicode() == kBackspace)
-            return kcErase;
-        return isDigitOrSign(key) ? kcInsert : kcReject;
+            return Erase;
+        return isDigitOrSign(key) ? Insert : Reject;
     }
 
-    bool IsValidText() override { return isSpinText(FProspectiveText); }
+    bool isValidText() override { return isSpinText(m_prospectiveText); }
 
-    bool IsKeyAllowed(QChar key) override
+    bool isKeyAllowed(QChar key) override
     {
-        if (TCommonEdit::IsKeyAllowed(key))
+        if (ValidatingEdit::isKeyAllowed(key))
             return true;
         if (key.isPrint()) {
             QApplication::beep();
-            emit m_box->KeyRefused();
+            emit m_box->keyRefused();
         }
         return false;
     }
 
 private:
-    TSpinEdit *m_box;
+    SpinEdit *m_box;
 };
 
 } // namespace
 
-TSpinEdit::TSpinEdit(QWidget *parent)
+SpinEdit::SpinEdit(QWidget *parent)
     : QAbstractSpinBox(parent)
 {
-    auto *edit = new TSpinText(this);
+    auto *edit = new SpinText(this);
     setLineEdit(edit);
     // Qt's spin box takes no drops; this one judges a drop as a paste.
     edit->setAcceptDrops(true);
-    SetValue(0);
+    setValue(0);
     // A screen reader hears the value as shown, typed or stepped.
     connect(edit, &QLineEdit::textChanged, this, [this] {
-        QAccessibleValueChangeEvent changed(this, Value());
+        QAccessibleValueChangeEvent changed(this, value());
         QAccessible::updateAccessibility(&changed);
     });
 }
 
-TCommonEdit *TSpinEdit::TextEdit() const
+ValidatingEdit *SpinEdit::textEdit() const
 {
-    return static_cast<TCommonEdit *>(lineEdit());
+    return static_cast<ValidatingEdit *>(lineEdit());
 }
 
-int TSpinEdit::MaxLength() const
+int SpinEdit::maxTypedLength() const
 {
-    return TextEdit()->MaxLength();
+    return textEdit()->maxTypedLength();
 }
 
-void TSpinEdit::SetMaxLength(int length)
+void SpinEdit::setMaxTypedLength(int length)
 {
-    TextEdit()->SetMaxLength(length);
+    textEdit()->setMaxTypedLength(length);
 }
 
-int TSpinEdit::Value() const
+int SpinEdit::value() const
 {
     int32_t value = 0;
-    return TryStrToInt(text(), &value) ? value : FMinValue;
+    return tryStrToInt(text(), &value) ? value : m_minValue;
 }
 
-void TSpinEdit::SetValue(int value)
+void SpinEdit::setValue(int value)
 {
-    lineEdit()->setText(QString::number(CheckValue(value)));
+    lineEdit()->setText(QString::number(checkValue(value)));
 }
 
-bool TSpinEdit::EditValue(int64_t value)
+bool SpinEdit::editValue(int64_t value)
 {
-    return TextEdit()->ReplaceRange(0, int(text().size()), QString::number(CheckValue(value)));
+    return textEdit()->replaceRange(0, int(text().size()), QString::number(checkValue(value)));
 }
 
-int TSpinEdit::CheckValue(int64_t value) const
+int SpinEdit::checkValue(int64_t value) const
 {
     // Equal bounds mean no range at all.
-    if (FMaxValue != FMinValue)
-        value = std::clamp<int64_t>(value, FMinValue, FMaxValue);
+    if (m_maxValue != m_minValue)
+        value = std::clamp<int64_t>(value, m_minValue, m_maxValue);
     return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void TSpinEdit::stepBy(int steps)
+void SpinEdit::stepBy(int steps)
 {
-    SetValue(CheckValue(int64_t(Value()) + int64_t(steps) * FIncrement));
-    if (FAutoSelect)
+    setValue(checkValue(int64_t(value()) + int64_t(steps) * m_increment));
+    if (m_autoSelect)
         selectAll();
 }
 
-QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
 {
     return StepUpEnabled | StepDownEnabled;
 }
 
-QValidator::State TSpinEdit::validate(QString &input, int &) const
+QValidator::State SpinEdit::validate(QString &input, int &) const
 {
     return isSpinText(input) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
-void TSpinEdit::keyPressEvent(QKeyEvent *event)
+void SpinEdit::keyPressEvent(QKeyEvent *event)
 {
     // Qt's spin box clears itself on Ctrl+U under X11, past any check;
     // here that is an erase like the others.
     if (event->key() == Qt::Key_U && event->modifiers() == Qt::ControlModifier
         && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        TextEdit()->ReplaceRange(0, int(text().size()), {});
+        textEdit()->replaceRange(0, int(text().size()), {});
         event->accept();
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TSpinEdit::focusInEvent(QFocusEvent *event)
+void SpinEdit::focusInEvent(QFocusEvent *event)
 {
-    if (FAutoSelect) {
+    if (m_autoSelect) {
         QAbstractSpinBox::focusInEvent(event);
         return;
     }
-    // The spin box selects everything on Tab by itself; not when AutoSelect is off.
+    // The spin box selects everything on Tab by itself; not when autoSelect is off.
     QFocusEvent plain(event->type(), Qt::OtherFocusReason);
     QAbstractSpinBox::focusInEvent(&plain);
 }
 
-void TSpinEdit::focusOutEvent(QFocusEvent *event)
+void SpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
-    const int value = Value();
-    if (CheckValue(value) != value)
-        SetValue(value);
+    const int typed = value();
+    if (checkValue(typed) != typed)
+        setValue(typed);
 }
 
-void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+void SpinEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     // The edit's own menu, whose commands pass the check, and the arrows'.
-    QMenu *menu = TextEdit()->CreateContextMenu();
+    QMenu *menu = textEdit()->createContextMenu();
     menu->addSeparator();
     QAction *up = menu->addAction(tr("&Step up"));
     up->setObjectName(QStringLiteral("step-up"));

@@ -14,15 +14,15 @@ namespace {
 
 // Reading and editing go to the interface of the box's own edit, which
 // judges every edit; the value is the box's.
-class TAccessibleSpinEdit : public QAccessibleWidget,
+class AccessibleSpinEdit : public QAccessibleWidget,
                             public QAccessibleValueInterface,
                             public QAccessibleTextInterface,
                             public QAccessibleEditableTextInterface
 {
 public:
-    explicit TAccessibleSpinEdit(TSpinEdit *box)
+    explicit AccessibleSpinEdit(SpinEdit *box)
         : QAccessibleWidget(box, QAccessible::SpinBox)
-        , m_edit(CommonEditAccessibility(QStringLiteral("TCommonEdit"), box->TextEdit()))
+        , m_edit(commonEditAccessibility(QStringLiteral("ValidatingEdit"), box->textEdit()))
     {
         // Owned by Qt's cache from here, released with the edit.
         QAccessible::registerAccessibleInterface(m_edit);
@@ -49,16 +49,16 @@ public:
     void setText(QAccessible::Text t, const QString &text) override
     {
         if (t == QAccessible::Value)
-            box()->TextEdit()->ReplaceRange(0, int(box()->text().size()), text);
+            box()->textEdit()->replaceRange(0, int(box()->text().size()), text);
         else
             QAccessibleWidget::setText(t, text);
     }
 
     // The value.
-    QVariant currentValue() const override { return box()->Value(); }
-    QVariant maximumValue() const override { return box()->MaxValue(); }
-    QVariant minimumValue() const override { return box()->MinValue(); }
-    QVariant minimumStepSize() const override { return box()->Increment(); }
+    QVariant currentValue() const override { return box()->value(); }
+    QVariant maximumValue() const override { return box()->maxValue(); }
+    QVariant minimumValue() const override { return box()->minValue(); }
+    QVariant minimumStepSize() const override { return box()->increment(); }
 
     void setCurrentValue(const QVariant &value) override
     {
@@ -68,7 +68,7 @@ public:
         if (!ok || !std::isfinite(v) || v != std::floor(v))
             return;
         constexpr double kMost = double(std::numeric_limits<int64_t>::max() / 2);
-        box()->EditValue(int64_t(std::clamp(v, -kMost, kMost)));
+        box()->editValue(int64_t(std::clamp(v, -kMost, kMost)));
     }
 
     // The text, as the edit reads it.
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    TSpinEdit *box() const { return static_cast<TSpinEdit *>(widget()); }
+    SpinEdit *box() const { return static_cast<SpinEdit *>(widget()); }
     QAccessibleTextInterface *reading() const { return m_edit->textInterface(); }
     QAccessibleEditableTextInterface *editing() const { return m_edit->editableTextInterface(); }
 
@@ -130,10 +130,10 @@ private:
 
 } // namespace
 
-QAccessibleInterface *SpinEditAccessibility(const QString &className, QObject *object)
+QAccessibleInterface *spinEditAccessibility(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("TSpinEdit"))
+    if (className != QLatin1String("SpinEdit"))
         return nullptr;
-    auto *box = qobject_cast<TSpinEdit *>(object);
-    return box ? new TAccessibleSpinEdit(box) : nullptr;
+    auto *box = qobject_cast<SpinEdit *>(object);
+    return box ? new AccessibleSpinEdit(box) : nullptr;
 }

@@ -7,4 +7,4 @@
 // selection), while every edit of its text and every value the tool sets
 // passes the box's check, and a refused one changes nothing. A factory for
 // QAccessible::installFactory.
-QAccessibleInterface *SpinEditAccessibility(const QString &className, QObject *object);
+QAccessibleInterface *spinEditAccessibility(const QString &className, QObject *object);

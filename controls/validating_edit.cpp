@@ -1,3 +1,4 @@
+#include "controls/colour_contrast.h"
 #include "validating_edit.h"
 
 #include "controls/integer_text.h"
@@ -22,12 +23,12 @@ constexpr char16_t kCtrlBackspace = 127; // what Ctrl+Backspace types on Windows
 // WCAG's least contrast for body text.
 constexpr double kLeastContrast = 4.5;
 
-Qt::Alignment alignmentFlags(TCommonEdit::TAlignment a)
+Qt::Alignment alignmentFlags(ValidatingEdit::tAlignment a)
 {
     switch (a) {
-    case TCommonEdit::taRightJustify:
+    case ValidatingEdit::RightJustify:
         return Qt::AlignRight | Qt::AlignVCenter;
-    case TCommonEdit::taCenter:
+    case ValidatingEdit::Center:
         return Qt::AlignHCenter | Qt::AlignVCenter;
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
@@ -72,143 +73,143 @@ bool clipboardHasText(QClipboard::Mode mode)
 
 } // namespace
 
-TCommonEdit::TCommonEdit(QWidget *parent)
+ValidatingEdit::ValidatingEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    SetValidate(false);
-    setAlignment(alignmentFlags(FAlignment));
-    SetColorNormal(clBlack);
-    SetColorWarning(clRed);
-    SetTextColor(FColorNormal);
+    setValidate(false);
+    setAlignment(alignmentFlags(m_textAlignment));
+    setColorNormal(QColor(Qt::black));
+    setColorWarning(QColor(Qt::red));
+    setTextColor(m_colorNormal);
     // Text the program writes starts a new history: undo never reaches
     // back past it.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_writing)
-            ForgetHistory();
+            forgetHistory();
     });
 }
 
-void TCommonEdit::SetAlignment(TAlignment alignment)
+void ValidatingEdit::setTextAlignment(tAlignment alignment)
 {
-    if (alignment == FAlignment)
+    if (alignment == m_textAlignment)
         return;
-    FAlignment = alignment;
+    m_textAlignment = alignment;
     setAlignment(alignmentFlags(alignment));
 }
 
-void TCommonEdit::SetFormatString(const QString &pattern)
+void ValidatingEdit::setFormatString(const QString &pattern)
 {
-    FFormatString = pattern;
-    Reformat();
+    m_formatString = pattern;
+    reformat();
 }
 
-int TCommonEdit::MaxLength() const
+int ValidatingEdit::maxTypedLength() const
 {
-    return FMaxLength;
+    return m_maxTypedLength;
 }
 
-void TCommonEdit::SetMaxLength(int length)
+void ValidatingEdit::setMaxTypedLength(int length)
 {
     // Kept here, not in QLineEdit, whose limit also cuts text set by the
     // program: the limit is for typing, a written value stands whole.
-    FMaxLength = std::max(0, length);
+    m_maxTypedLength = std::max(0, length);
 }
 
-void TCommonEdit::SetValidate(bool on)
+void ValidatingEdit::setValidate(bool on)
 {
-    FValidate = on;
-    Reformat();
+    m_validate = on;
+    reformat();
 }
 
-void TCommonEdit::SetTextColor(TColor color)
+void ValidatingEdit::setTextColor(QColor color)
 {
-    FTextColor = color;
+    m_textColor = color;
     QPalette p = palette();
-    const QColor text = ColorToQColor(color);
+    const QColor text = color.isValid() ? color : QGuiApplication::palette().color(QPalette::WindowText);
     p.setColor(QPalette::Text, text);
     // A fixed text colour (black, as window descriptions set it) would
     // vanish on a dark colour scheme's base: the field then keeps a light
     // one, on which the warning red still stands out.
     const QColor base = QGuiApplication::palette().color(QPalette::Base);
-    p.setColor(QPalette::Base, ContrastRatio(text, base) < kLeastContrast ? QColor(Qt::white) : base);
+    p.setColor(QPalette::Base, contrastRatio(text, base) < kLeastContrast ? QColor(Qt::white) : base);
     setPalette(p);
 }
 
-bool TCommonEdit::IsKeyAllowed(QChar key)
+bool ValidatingEdit::isKeyAllowed(QChar key)
 {
-    const TKeyClass keyClass = ClassifyKey(key);
-    return (keyClass == kcInsert || keyClass == kcErase) && Accepts(TypedChange(key));
+    const tKeyClass keyClass = classifyKey(key);
+    return (keyClass == Insert || keyClass == Erase) && accepts(typedChange(key));
 }
 
-TCommonEdit::TKeyClass TCommonEdit::ClassifyKey(QChar)
+ValidatingEdit::tKeyClass ValidatingEdit::classifyKey(QChar)
 {
-    return kcReject;
+    return Reject;
 }
 
-void TCommonEdit::Reformat()
+void ValidatingEdit::reformat()
 {
 }
 
-bool TCommonEdit::IsValidText()
+bool ValidatingEdit::isValidText()
 {
     return true;
 }
 
-bool TCommonEdit::IsEmptyOrSign() const
+bool ValidatingEdit::isEmptyOrSign() const
 {
-    return FProspectiveText.isEmpty() || FProspectiveText == QLatin1String("-")
-        || FProspectiveText == QLatin1String("+");
+    return m_prospectiveText.isEmpty() || m_prospectiveText == QLatin1String("-")
+        || m_prospectiveText == QLatin1String("+");
 }
 
-bool TCommonEdit::JudgeText(const QString &prospective)
+bool ValidatingEdit::judgeText(const QString &prospective)
 {
     // The whole text: a part of it may pass where the whole would not.
-    FProspectiveText = prospective;
-    return IsValidText();
+    m_prospectiveText = prospective;
+    return isValidText();
 }
 
-bool TCommonEdit::FitsLength(const QString &prospective) const
+bool ValidatingEdit::fitsLength(const QString &prospective) const
 {
     // Never more than the line edit can hold, which would cut it unjudged.
     if (prospective.size() > maxLength())
         return false;
     // A text the program wrote longer than the limit may still be shortened.
-    return FMaxLength <= 0 || prospective.size() <= FMaxLength || prospective.size() <= text().size();
+    return m_maxTypedLength <= 0 || prospective.size() <= m_maxTypedLength || prospective.size() <= text().size();
 }
 
-bool TCommonEdit::Accepts(const TChange &change)
+bool ValidatingEdit::accepts(const Change &change)
 {
-    return !isReadOnly() && JudgeText(change.Text) && FitsLength(change.Text);
+    return !isReadOnly() && judgeText(change.text) && fitsLength(change.text);
 }
 
-bool TCommonEdit::InsertsOnly(const QString &typed)
+bool ValidatingEdit::insertsOnly(const QString &typed)
 {
-    return std::all_of(typed.begin(), typed.end(), [this](QChar c) { return ClassifyKey(c) == kcInsert; });
+    return std::all_of(typed.begin(), typed.end(), [this](QChar c) { return classifyKey(c) == Insert; });
 }
 
-int TCommonEdit::SelectionOrCaret() const
+int ValidatingEdit::selectionOrCaret() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
-TCommonEdit::TChange TCommonEdit::Replacing(int start, int length, const QString &with) const
+ValidatingEdit::Change ValidatingEdit::replacing(int start, int length, const QString &with) const
 {
     return {text().left(start) + with + text().mid(start + length), start + int(with.size())};
 }
 
-TCommonEdit::TChange TCommonEdit::TypedChange(QChar key)
+ValidatingEdit::Change ValidatingEdit::typedChange(QChar key)
 {
-    const int start = SelectionOrCaret();
+    const int start = selectionOrCaret();
     const int selected = int(selectedText().size());
-    if (ClassifyKey(key) != kcErase)
-        return Replacing(start, selected, QString(key));
+    if (classifyKey(key) != Erase)
+        return replacing(start, selected, QString(key));
     // Backspace erases the selection, or else the character before the caret.
     if (selected > 0)
-        return Replacing(start, selected, {});
-    return start > 0 ? Replacing(start - 1, 1, {}) : TChange{text(), start};
+        return replacing(start, selected, {});
+    return start > 0 ? replacing(start - 1, 1, {}) : Change{text(), start};
 }
 
-TCommonEdit::TState TCommonEdit::State() const
+ValidatingEdit::State ValidatingEdit::state() const
 {
     const int cursor = cursorPosition();
     int anchor = cursor;
@@ -217,17 +218,17 @@ TCommonEdit::TState TCommonEdit::State() const
     return {text(), cursor, anchor};
 }
 
-void TCommonEdit::Restore(const TState &state)
+void ValidatingEdit::restore(const State &state)
 {
-    Write({state.Text, state.Cursor});
-    if (state.Anchor != state.Cursor)
-        setSelection(state.Anchor, state.Cursor - state.Anchor);
+    write({state.text, state.cursor});
+    if (state.anchor != state.cursor)
+        setSelection(state.anchor, state.cursor - state.anchor);
 }
 
-void TCommonEdit::Write(const TChange &change)
+void ValidatingEdit::write(const Change &change)
 {
     const QString old = text();
-    const QString &now = change.Text;
+    const QString &now = change.text;
     if (now != old) {
         // Only the span that differs is replaced, through the edit's own
         // insert: the change is an edit like a typed one, and the view
@@ -244,53 +245,53 @@ void TCommonEdit::Write(const TChange &change)
         insert(now.mid(prefix, now.size() - prefix - suffix));
         m_writing = false;
     }
-    setCursorPosition(change.Cursor);
+    setCursorPosition(change.cursor);
 }
 
-void TCommonEdit::Apply(const TChange &change)
+void ValidatingEdit::apply(const Change &change)
 {
-    if (change.Text == text()) {
-        setCursorPosition(change.Cursor);
+    if (change.text == text()) {
+        setCursorPosition(change.cursor);
         return;
     }
-    const TState before = State();
-    Write(change);
+    const State before = state();
+    write(change);
     m_history.resize(m_done);
-    m_history.push_back({before, State()});
+    m_history.push_back({before, state()});
     m_done = m_history.size();
 }
 
-void TCommonEdit::ForgetHistory()
+void ValidatingEdit::forgetHistory()
 {
     m_history.clear();
     m_done = 0;
 }
 
-void TCommonEdit::Undo()
+void ValidatingEdit::undo()
 {
     if (m_done == 0)
         return;
-    const TState &before = m_history[m_done - 1].Before;
-    if (!Accepts({before.Text, before.Cursor}))
+    const State &before = m_history[m_done - 1].before;
+    if (!accepts({before.text, before.cursor}))
         return;
-    Restore(before);
+    restore(before);
     --m_done;
 }
 
-void TCommonEdit::Redo()
+void ValidatingEdit::redo()
 {
     if (m_done == m_history.size())
         return;
-    const TState &after = m_history[m_done].After;
-    if (!Accepts({after.Text, after.Cursor}))
+    const State &after = m_history[m_done].after;
+    if (!accepts({after.text, after.cursor}))
         return;
-    Restore(after);
+    restore(after);
     ++m_done;
 }
 
-void TCommonEdit::keyPressEvent(QKeyEvent *event)
+void ValidatingEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (KeyDown(event))
+    if (keyDown(event))
         return;
     const int key = event->key();
     // Return and Escape change no text; the dialog around may want them.
@@ -308,142 +309,142 @@ void TCommonEdit::keyPressEvent(QKeyEvent *event)
     }
     // Several characters at once (a compose sequence): each is judged.
     for (QChar c : typed)
-        KeyPress(c);
+        keyPress(c);
 }
 
-bool TCommonEdit::KeyDown(QKeyEvent *event)
+bool ValidatingEdit::keyDown(QKeyEvent *event)
 {
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (event->matches(QKeySequence::Undo)) {
-        Undo();
+        undo();
         return true;
     }
     if (event->matches(QKeySequence::Redo)) {
-        Redo();
+        redo();
         return true;
     }
     if (ctrl && (key == Qt::Key_C || key == Qt::Key_Insert)) {
-        Copy();
+        copy();
         return true;
     }
     if ((ctrl && key == Qt::Key_V) || (shift && !ctrl && key == Qt::Key_Insert) || event->matches(QKeySequence::Paste)) {
         if (clipboardHasText(QClipboard::Clipboard))
-            Paste();
+            paste();
         else
             QMessageBox::information(this, tr("Information"), tr("Clipboard is Empty"));
         return true;
     }
     if ((ctrl && key == Qt::Key_X) || event->matches(QKeySequence::Cut)) {
-        Cut();
+        cut();
         return true;
     }
     if (key == Qt::Key_Delete) {
         // Qt's Ctrl+Delete removes a word unjudged; it does nothing here.
         if (!ctrl)
-            Delete();
+            del();
         return true;
     }
     return isWordOrLineDelete(event);
 }
 
-void TCommonEdit::KeyPress(QChar character)
+void ValidatingEdit::keyPress(QChar character)
 {
-    if (IsKeyAllowed(character))
-        Apply(TypedChange(character));
+    if (isKeyAllowed(character))
+        apply(typedChange(character));
 }
 
-void TCommonEdit::Copy()
+void ValidatingEdit::copy()
 {
     // An empty selection leaves the clipboard as it was.
     if (hasSelectedText())
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void TCommonEdit::Cut()
+void ValidatingEdit::cut()
 {
     if (!hasSelectedText())
         return;
-    const TChange change = Replacing(selectionStart(), int(selectedText().size()), {});
-    if (!Accepts(change))
+    const Change change = replacing(selectionStart(), int(selectedText().size()), {});
+    if (!accepts(change))
         return;
     QGuiApplication::clipboard()->setText(selectedText());
-    Apply(change);
+    apply(change);
 }
 
-void TCommonEdit::Delete()
+void ValidatingEdit::del()
 {
     // Delete removes the selection, or else the character after the caret.
-    const int start = SelectionOrCaret();
+    const int start = selectionOrCaret();
     const int length = hasSelectedText() ? int(selectedText().size()) : (start < text().size() ? 1 : 0);
-    const TChange change = Replacing(start, length, {});
-    if (Accepts(change))
-        Apply(change);
+    const Change change = replacing(start, length, {});
+    if (accepts(change))
+        apply(change);
 }
 
-void TCommonEdit::Paste()
+void ValidatingEdit::paste()
 {
     if (clipboardHasText(QClipboard::Clipboard))
-        PasteAt(SelectionOrCaret(), int(selectedText().size()), QGuiApplication::clipboard()->text());
+        pasteAt(selectionOrCaret(), int(selectedText().size()), QGuiApplication::clipboard()->text());
 }
 
-bool TCommonEdit::PasteAt(int start, int length, const QString &pasted, bool apply)
+bool ValidatingEdit::pasteAt(int start, int length, const QString &pasted, bool commit)
 {
-    const int room = FMaxLength > 0 ? std::max(0, FMaxLength - int(text().size()) + length) : int(pasted.size());
+    const int room = m_maxTypedLength > 0 ? std::max(0, m_maxTypedLength - int(text().size()) + length) : int(pasted.size());
     if (pasted.size() > room) {
         // The whole paste must be acceptable, not only the part that fits:
         // junk whose first characters happen to fit is still junk.
-        if (!JudgeText(Replacing(start, length, pasted).Text))
+        if (!judgeText(replacing(start, length, pasted).text))
             return false;
     }
     // And so must what really stands once the length limit has cut it.
-    const TChange change = Replacing(start, length, pasted.left(room));
-    if (!Accepts(change))
+    const Change change = replacing(start, length, pasted.left(room));
+    if (!accepts(change))
         return false;
-    if (apply)
-        Apply(change);
+    if (commit)
+        apply(change);
     return true;
 }
 
-bool TCommonEdit::ReplaceRange(int start, int end, const QString &with)
+bool ValidatingEdit::replaceRange(int start, int end, const QString &with)
 {
     if (start < 0 || start > end || end > text().size())
         return false;
-    const TChange change = Replacing(start, end - start, with);
-    if (!InsertsOnly(with) || !Accepts(change))
+    const Change change = replacing(start, end - start, with);
+    if (!insertsOnly(with) || !accepts(change))
         return false;
-    Apply(change);
+    apply(change);
     return true;
 }
 
-void TCommonEdit::focusInEvent(QFocusEvent *event)
+void ValidatingEdit::focusInEvent(QFocusEvent *event)
 {
     const bool byMouse = event->reason() == Qt::MouseFocusReason;
     // Coming back from a menu is not arriving: the selection its command
     // works on stays.
     const bool fromMenu = event->reason() == Qt::PopupFocusReason;
-    if (FAutoSelect && !byMouse && !fromMenu)
+    if (m_autoSelect && !byMouse && !fromMenu)
         selectAll();
-    SetTextColor(FColorNormal);
-    if (FAutoSelect || byMouse) {
+    setTextColor(m_colorNormal);
+    if (m_autoSelect || byMouse) {
         QLineEdit::focusInEvent(event);
     } else {
-        // Qt's edit selects everything on Tab by itself; not when AutoSelect is off.
+        // Qt's edit selects everything on Tab by itself; not when autoSelect is off.
         QFocusEvent plain(event->type(), Qt::OtherFocusReason);
         QLineEdit::focusInEvent(&plain);
     }
 }
 
-void TCommonEdit::focusOutEvent(QFocusEvent *event)
+void ValidatingEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     // Switching to another window or opening a menu is not leaving the field.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        Reformat();
+        reformat();
 }
 
-void TCommonEdit::inputMethodEvent(QInputMethodEvent *event)
+void ValidatingEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
@@ -452,40 +453,40 @@ void TCommonEdit::inputMethodEvent(QInputMethodEvent *event)
         // takes its place. Committed text is typed text: every character
         // must insert.
         QString rest = text();
-        int caret = SelectionOrCaret();
+        int caret = selectionOrCaret();
         rest.remove(caret, selectedText().size());
         const int from = std::clamp(caret + event->replacementStart(), 0, int(rest.size()));
         const int to = std::clamp(from + event->replacementLength(), from, int(rest.size()));
-        const TChange change{rest.left(from) + commit + rest.mid(to), from + int(commit.size())};
-        if (InsertsOnly(commit) && Accepts(change))
-            Apply(change);
+        const Change change{rest.left(from) + commit + rest.mid(to), from + int(commit.size())};
+        if (insertsOnly(commit) && accepts(change))
+            apply(change);
     }
-    ShowPreedit(event);
+    showPreedit(event);
 }
 
-void TCommonEdit::ShowPreedit(const QInputMethodEvent *event)
+void ValidatingEdit::showPreedit(const QInputMethodEvent *event)
 {
     // The text being composed is shown but is not yet part of the text.
     // Qt's edit removes the selection when a composition begins: that is
     // a change like any other.
     if (event->preeditString() != m_preedit && hasSelectedText()) {
-        const TChange change = Replacing(selectionStart(), int(selectedText().size()), {});
-        if (!Accepts(change))
+        const Change change = replacing(selectionStart(), int(selectedText().size()), {});
+        if (!accepts(change))
             return;
-        Apply(change);
+        apply(change);
     }
     QInputMethodEvent shown(event->preeditString(), event->attributes());
     QLineEdit::inputMethodEvent(&shown);
     m_preedit = event->preeditString();
 }
 
-QMenu *TCommonEdit::CreateContextMenu()
+QMenu *ValidatingEdit::createContextMenu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("EditMenu"));
     const bool editable = !isReadOnly();
     auto add = [&](const QString &caption, QKeySequence::StandardKey keys, const char *name, bool enabled,
-                   void (TCommonEdit::*slot)()) {
+                   void (ValidatingEdit::*slot)()) {
         const QString shortcut = QKeySequence(keys).toString(QKeySequence::NativeText);
         QAction *action = menu->addAction(shortcut.isEmpty() ? caption : caption + QLatin1Char('\t') + shortcut);
         action->setObjectName(QLatin1String(name));
@@ -493,28 +494,28 @@ QMenu *TCommonEdit::CreateContextMenu()
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, slot);
     };
-    add(tr("&Undo"), QKeySequence::Undo, "edit-undo", editable && m_done > 0, &TCommonEdit::Undo);
-    add(tr("&Redo"), QKeySequence::Redo, "edit-redo", editable && m_done < m_history.size(), &TCommonEdit::Redo);
+    add(tr("&Undo"), QKeySequence::Undo, "edit-undo", editable && m_done > 0, &ValidatingEdit::undo);
+    add(tr("&Redo"), QKeySequence::Redo, "edit-redo", editable && m_done < m_history.size(), &ValidatingEdit::redo);
     menu->addSeparator();
-    add(tr("Cu&t"), QKeySequence::Cut, "edit-cut", editable && hasSelectedText(), &TCommonEdit::Cut);
-    add(tr("&Copy"), QKeySequence::Copy, "edit-copy", hasSelectedText(), &TCommonEdit::Copy);
+    add(tr("Cu&t"), QKeySequence::Cut, "edit-cut", editable && hasSelectedText(), &ValidatingEdit::cut);
+    add(tr("&Copy"), QKeySequence::Copy, "edit-copy", hasSelectedText(), &ValidatingEdit::copy);
     add(tr("&Paste"), QKeySequence::Paste, "edit-paste", editable && clipboardHasText(QClipboard::Clipboard),
-        &TCommonEdit::Paste);
-    add(tr("&Delete"), QKeySequence::Delete, "edit-delete", editable && hasSelectedText(), &TCommonEdit::Delete);
+        &ValidatingEdit::paste);
+    add(tr("&Delete"), QKeySequence::Delete, "edit-delete", editable && hasSelectedText(), &ValidatingEdit::del);
     menu->addSeparator();
     add(tr("Select &All"), QKeySequence::SelectAll, "edit-select-all",
-        !text().isEmpty() && selectedText() != text(), &TCommonEdit::selectAll);
+        !text().isEmpty() && selectedText() != text(), &ValidatingEdit::selectAll);
     return menu;
 }
 
-void TCommonEdit::contextMenuEvent(QContextMenuEvent *event)
+void ValidatingEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = CreateContextMenu();
+    QMenu *menu = createContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
 
-void TCommonEdit::mousePressEvent(QMouseEvent *event)
+void ValidatingEdit::mousePressEvent(QMouseEvent *event)
 {
     // The middle button pastes where it is released; pressing it moves no
     // caret, so a refused paste leaves the selection as it was.
@@ -523,99 +524,99 @@ void TCommonEdit::mousePressEvent(QMouseEvent *event)
     QLineEdit::mousePressEvent(event);
 }
 
-void TCommonEdit::mouseReleaseEvent(QMouseEvent *event)
+void ValidatingEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::MiddleButton) {
         QLineEdit::mouseReleaseEvent(event);
         return;
     }
     if (QGuiApplication::clipboard()->supportsSelection() && clipboardHasText(QClipboard::Selection))
-        PasteAt(cursorPositionAt(event->position().toPoint()), 0,
+        pasteAt(cursorPositionAt(event->position().toPoint()), 0,
                 QGuiApplication::clipboard()->text(QClipboard::Selection));
 }
 
-void TCommonEdit::dragEnterEvent(QDragEnterEvent *event)
+void ValidatingEdit::dragEnterEvent(QDragEnterEvent *event)
 {
     dragMoveEvent(event);
 }
 
-void TCommonEdit::dragMoveEvent(QDragMoveEvent *event)
+void ValidatingEdit::dragMoveEvent(QDragMoveEvent *event)
 {
     // Only where the dropped text would stand; the caret and the selection
     // stay as they are while the drag passes over.
     const int at = cursorPositionAt(event->position().toPoint());
-    if (event->mimeData()->hasText() && PasteAt(at, 0, event->mimeData()->text(), false))
+    if (event->mimeData()->hasText() && pasteAt(at, 0, event->mimeData()->text(), false))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void TCommonEdit::dropEvent(QDropEvent *event)
+void ValidatingEdit::dropEvent(QDropEvent *event)
 {
     // A drop inserts where it lands, as a paste there would.
     const int at = cursorPositionAt(event->position().toPoint());
-    if (event->mimeData()->hasText() && PasteAt(at, 0, event->mimeData()->text()))
+    if (event->mimeData()->hasText() && pasteAt(at, 0, event->mimeData()->text()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-TIntegerEdit::TIntegerEdit(QWidget *parent)
-    : TCommonEdit(parent)
+IntegerEdit::IntegerEdit(QWidget *parent)
+    : ValidatingEdit(parent)
 {
-    SetMinValue(0);
-    SetMaxValue(0);
-    SetFormatString(QStringLiteral("%d"));
-    Reformat();
+    setMinValue(0);
+    setMaxValue(0);
+    setFormatString(QStringLiteral("%d"));
+    reformat();
 }
 
-int TIntegerEdit::Value() const
+int IntegerEdit::value() const
 {
     if (text().isEmpty())
         return 0;
     int32_t value = 0;
-    return TryStrToInt(text(), &value) ? value : FMinValue;
+    return tryStrToInt(text(), &value) ? value : m_minValue;
 }
 
-void TIntegerEdit::SetValue(int value)
+void IntegerEdit::setValue(int value)
 {
-    setText(FormatInteger(FormatString(), ClampValue(value)));
+    setText(formatInteger(formatString(), clampValue(value)));
 }
 
-int TIntegerEdit::ClampValue(int value)
+int IntegerEdit::clampValue(int value)
 {
-    SetTextColor(ColorNormal());
-    if (!Validate())
+    setTextColor(colorNormal());
+    if (!validate())
         return value;
-    if (value < FMinValue) {
-        SetTextColor(ColorWarning());
-        emit OnUnderflow(this);
-        return FMinValue;
+    if (value < m_minValue) {
+        setTextColor(colorWarning());
+        emit underflowed(this);
+        return m_minValue;
     }
-    if (value > FMaxValue) {
-        SetTextColor(ColorWarning());
-        emit OnOverflow(this);
-        return FMaxValue;
+    if (value > m_maxValue) {
+        setTextColor(colorWarning());
+        emit overflowed(this);
+        return m_maxValue;
     }
     return value;
 }
 
-TCommonEdit::TKeyClass TIntegerEdit::ClassifyKey(QChar key)
+ValidatingEdit::tKeyClass IntegerEdit::classifyKey(QChar key)
 {
     const char16_t c = key.unicode();
     if (c == kBackspace)
-        return kcErase;
+        return Erase;
     if (c == '+' || c == '-' || (c >= '0' && c <= '9'))
-        return kcInsert;
-    return kcReject;
+        return Insert;
+    return Reject;
 }
 
-void TIntegerEdit::Reformat()
+void IntegerEdit::reformat()
 {
-    setText(FormatInteger(FormatString(), ClampValue(Value())));
+    setText(formatInteger(formatString(), clampValue(value())));
 }
 
-bool TIntegerEdit::IsValidText()
+bool IntegerEdit::isValidText()
 {
-    return IsEmptyOrSign() || TryStrToInt(FProspectiveText, nullptr);
+    return isEmptyOrSign() || tryStrToInt(m_prospectiveText, nullptr);
 }

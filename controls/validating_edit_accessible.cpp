@@ -7,12 +7,12 @@
 
 // Qt's own interface for line edits is not public, so its behaviour is
 // followed here over QLineEdit's public calls; only the edits differ.
-class TAccessibleCommonEdit : public QAccessibleWidget,
+class AccessibleValidatingEdit : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface
 {
 public:
-    explicit TAccessibleCommonEdit(TCommonEdit *edit)
+    explicit AccessibleValidatingEdit(ValidatingEdit *edit)
         : QAccessibleWidget(edit, QAccessible::EditableText)
     {
         addControllingSignal(QStringLiteral("textChanged(const QString&)"));
@@ -44,7 +44,7 @@ public:
     void setText(QAccessible::Text t, const QString &text) override
     {
         if (t == QAccessible::Value)
-            edit()->ReplaceRange(0, int(edit()->text().size()), text);
+            edit()->replaceRange(0, int(edit()->text().size()), text);
         else
             QAccessibleWidget::setText(t, text);
     }
@@ -155,17 +155,17 @@ public:
     }
 
     // Editing: each goes through the field's check.
-    void deleteText(int startOffset, int endOffset) override { edit()->ReplaceRange(startOffset, endOffset, {}); }
+    void deleteText(int startOffset, int endOffset) override { edit()->replaceRange(startOffset, endOffset, {}); }
 
-    void insertText(int offset, const QString &text) override { edit()->ReplaceRange(offset, offset, text); }
+    void insertText(int offset, const QString &text) override { edit()->replaceRange(offset, offset, text); }
 
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
-        edit()->ReplaceRange(startOffset, endOffset, text);
+        edit()->replaceRange(startOffset, endOffset, text);
     }
 
 private:
-    TCommonEdit *edit() const { return static_cast<TCommonEdit *>(widget()); }
+    ValidatingEdit *edit() const { return static_cast<ValidatingEdit *>(widget()); }
 
     // A password's characters are not read out.
     bool shown() const { return edit()->echoMode() == QLineEdit::Normal; }
@@ -180,11 +180,11 @@ private:
     }
 };
 
-QAccessibleInterface *CommonEditAccessibility(const QString &className, QObject *object)
+QAccessibleInterface *commonEditAccessibility(const QString &className, QObject *object)
 {
     // Asked once per class from the most derived up: every subclass gets it.
-    if (className != QLatin1String("TCommonEdit"))
+    if (className != QLatin1String("ValidatingEdit"))
         return nullptr;
-    auto *edit = qobject_cast<TCommonEdit *>(object);
-    return edit ? new TAccessibleCommonEdit(edit) : nullptr;
+    auto *edit = qobject_cast<ValidatingEdit *>(object);
+    return edit ? new AccessibleValidatingEdit(edit) : nullptr;
 }

@@ -7,4 +7,4 @@
 // every edit the tool asks for (insert, delete, replace, setting the text)
 // passes the field's check and a refused one changes nothing. A factory for
 // QAccessible::installFactory.
-QAccessibleInterface *CommonEditAccessibility(const QString &className, QObject *object);
+QAccessibleInterface *commonEditAccessibility(const QString &className, QObject *object);

@@ -16,37 +16,37 @@ double firstBoundary(double edge, double anchor, double pitch)
 
 } // namespace
 
-TDrawnPage DrawnPage(const TDevicePage &device, TOrientation orientation)
+DrawnPage drawnPage(const DevicePage &device, Orientation orientation)
 {
-    const double w = device.Paper.width(), h = device.Paper.height();
-    const QRectF &p = device.Printable;
-    const double pitchX = kPointsPerInch / (device.DpiX > 0 ? device.DpiX : 72);
-    const double pitchY = kPointsPerInch / (device.DpiY > 0 ? device.DpiY : 72);
+    const double w = device.paper.width(), h = device.paper.height();
+    const QRectF &p = device.printable;
+    const double pitchX = kPointsPerInch / (device.dpiX > 0 ? device.dpiX : 72);
+    const double pitchY = kPointsPerInch / (device.dpiY > 0 ? device.dpiY : 72);
     // Paper edges left, top, right, bottom, in the order a page drawn in
     // `orientation` meets them as its own left, top, right and bottom.
     const double paperLeft = p.left(), paperTop = p.top(), paperRight = w - p.right(), paperBottom = h - p.bottom();
-    TDrawnPage page;
-    if (orientation == TOrientation::Portrait) {
-        page.Size = device.Paper;
-        page.Printable = p;
-        page.Origin = QPointF(firstBoundary(p.left(), device.GridStart.x(), pitchX),
-                              firstBoundary(p.top(), device.GridStart.y(), pitchY));
+    DrawnPage page;
+    if (orientation == Orientation::Portrait) {
+        page.size = device.paper;
+        page.printable = p;
+        page.origin = QPointF(firstBoundary(p.left(), device.gridStart.x(), pitchX),
+                              firstBoundary(p.top(), device.gridStart.y(), pitchY));
         return page;
     }
-    page.Size = QSizeF(h, w);
+    page.size = QSizeF(h, w);
     double left, top, right, bottom, anchorX, anchorY;
-    if (device.Turn == TLandscapeTurn::Plus90) {
+    if (device.turn == LandscapeTurn::Plus90) {
         // Page x runs up the paper, page y across it: paper (x, y) is page (h - y, x).
         left = paperBottom, top = paperLeft, right = paperTop, bottom = paperRight;
-        anchorX = h - device.GridStart.y();
-        anchorY = device.GridStart.x();
+        anchorX = h - device.gridStart.y();
+        anchorY = device.gridStart.x();
     } else {
         // Page x runs down the paper, page y back across it: paper (x, y) is page (y, w - x).
         left = paperTop, top = paperRight, right = paperBottom, bottom = paperLeft;
-        anchorX = device.GridStart.y();
-        anchorY = w - device.GridStart.x();
+        anchorX = device.gridStart.y();
+        anchorY = w - device.gridStart.x();
     }
-    page.Printable = QRectF(QPointF(left, top), QPointF(h - right, w - bottom));
-    page.Origin = QPointF(firstBoundary(left, anchorX, pitchY), firstBoundary(top, anchorY, pitchX));
+    page.printable = QRectF(QPointF(left, top), QPointF(h - right, w - bottom));
+    page.origin = QPointF(firstBoundary(left, anchorX, pitchY), firstBoundary(top, anchorY, pitchX));
     return page;
 }

@@ -13,42 +13,42 @@ constexpr double kLetterWidthPt = 612, kLetterHeightPt = 792;
 
 } // namespace
 
-QPageLayout GratingPageLayout(const TDevicePage &device, TOrientation orientation)
+QPageLayout gratingPageLayout(const DevicePage &device, Orientation orientation)
 {
-    const TDrawnPage page = DrawnPage(device, orientation);
-    const QMarginsF margins(page.Origin.x(), page.Origin.y(),
-                            std::max(0.0, page.Size.width() - std::max(page.Printable.right(), page.Origin.x())),
-                            std::max(0.0, page.Size.height() - std::max(page.Printable.bottom(), page.Origin.y())));
+    const DrawnPage page = drawnPage(device, orientation);
+    const QMarginsF margins(page.origin.x(), page.origin.y(),
+                            std::max(0.0, page.size.width() - std::max(page.printable.right(), page.origin.x())),
+                            std::max(0.0, page.size.height() - std::max(page.printable.bottom(), page.origin.y())));
     // The sheet as the driver has it, portrait, turned by the orientation.
-    const QPageSize paper(device.Paper, QPageSize::Point, QString(), QPageSize::ExactMatch);
-    return QPageLayout(paper, orientation == TOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+    const QPageSize paper(device.paper, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    return QPageLayout(paper, orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        margins, QPageLayout::Point);
 }
 
-TDevicePage AssumedDevicePage(const QMargins &margins, int dpi, TPaper paper)
+DevicePage assumedDevicePage(const QMargins &margins, int dpi, Paper paper)
 {
     auto points = [](int hundredthsMm) { return hundredthsMm * kPointsPerInch / kHundredthsMmPerInch; };
-    const double width = PaperSize(paper).ShortMicrons * kPointsPerInch / kMicronsPerInch;
-    const double height = PaperSize(paper).LongMicrons * kPointsPerInch / kMicronsPerInch;
-    TDevicePage device;
-    device.DpiX = device.DpiY = dpi > 0 ? dpi : 72;
-    device.Paper = QSizeF(width, height);
-    device.Printable = QRectF(QPointF(points(margins.left()), points(margins.top())),
+    const double width = paperSize(paper).shortMicrons * kPointsPerInch / kMicronsPerInch;
+    const double height = paperSize(paper).longMicrons * kPointsPerInch / kMicronsPerInch;
+    DevicePage device;
+    device.dpiX = device.dpiY = dpi > 0 ? dpi : 72;
+    device.paper = QSizeF(width, height);
+    device.printable = QRectF(QPointF(points(margins.left()), points(margins.top())),
                               QPointF(width - points(margins.right()), height - points(margins.bottom())));
-    device.RasterDots = QSize(int(width * device.DpiX / kPointsPerInch), int(height * device.DpiY / kPointsPerInch));
+    device.rasterDots = QSize(int(width * device.dpiX / kPointsPerInch), int(height * device.dpiY / kPointsPerInch));
     return device;
 }
 
-QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation)
+QPageLayout sheetPageLayout(Paper paper, Orientation orientation)
 {
-    const QSizeF size(PaperSize(paper).ShortMicrons * kPointsPerInch / kMicronsPerInch,
-                      PaperSize(paper).LongMicrons * kPointsPerInch / kMicronsPerInch);
+    const QSizeF size(paperSize(paper).shortMicrons * kPointsPerInch / kMicronsPerInch,
+                      paperSize(paper).longMicrons * kPointsPerInch / kMicronsPerInch);
     return QPageLayout(QPageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                       orientation == TOrientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
                        QMarginsF(), QPageLayout::Point);
 }
 
-QSize PrintableDots(const QPageLayout &layout, int dpi)
+QSize printableDots(const QPageLayout &layout, int dpi)
 {
     const QSizeF points = layout.paintRect(QPageLayout::Point).size();
     return QSize(int(std::floor(points.width() * dpi / kPointsPerInch + 1e-6)),

@@ -11,18 +11,18 @@
 // except that the top-left margins end exactly on the first whole device
 // dot inside the box: line 0 goes there. The margins are in points and
 // need not be whole numbers of them, or of dots at any other resolution.
-QPageLayout GratingPageLayout(const TDevicePage &device, TOrientation orientation);
+QPageLayout gratingPageLayout(const DevicePage &device, Orientation orientation);
 
 // A printer that says only where its printable area lies (portrait
 // `margins` on `paper`, in hundredths of a millimetre as CUPS gives them)
 // and prints square dots at `dpi`, counted from the paper's corner.
-TDevicePage AssumedDevicePage(const QMargins &margins, int dpi, TPaper paper = TPaper::Letter);
+DevicePage assumedDevicePage(const QMargins &margins, int dpi, Paper paper = Paper::Letter);
 
 // A page that is a sheet of its own, as a PDF file's is: no unprintable
 // edge, and its dots counted from the corner of the page as it is drawn,
 // whichever way it is turned.
-QPageLayout SheetPageLayout(TPaper paper, TOrientation orientation);
+QPageLayout sheetPageLayout(Paper paper, Orientation orientation);
 
 // The printable area of `layout` in whole dots at `dpi`, from the origin
 // the lines start at: only a dot wholly inside it prints.
-QSize PrintableDots(const QPageLayout &layout, int dpi);
+QSize printableDots(const QPageLayout &layout, int dpi);

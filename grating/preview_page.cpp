@@ -14,13 +14,13 @@ constexpr int kLeastGratingLines = 16;
 
 } // namespace
 
-PreviewPage::PreviewPage(TSheet shown)
+PreviewPage::PreviewPage(Sheet shown)
     : sheet(std::move(shown))
 {
     if (isEmpty())
         return;
-    const int dpi = sheet.DotsPerInch;
-    paper = sheet.Page.fullRectPixels(dpi).translated(-sheet.Page.paintRectPixels(dpi).topLeft());
+    const int dpi = sheet.dotsPerInch;
+    paper = sheet.page.fullRectPixels(dpi).translated(-sheet.page.paintRectPixels(dpi).topLeft());
 }
 
 QRect PreviewPage::ruled() const
@@ -46,15 +46,15 @@ void PreviewPage::render(QPainter &painter, qreal scale) const
         return;
     }
     // Each grating as its grey, the rest line by line.
-    TSheet rest = sheet;
-    rest.Strips.clear();
-    for (const TSheetStrip &strip : sheet.Strips) {
-        TSheet alone = sheet;
-        alone.Strips = {strip};
-        alone.Rulers.clear();
+    Sheet rest = sheet;
+    rest.strips.clear();
+    for (const SheetStrip &strip : sheet.strips) {
+        Sheet alone = sheet;
+        alone.strips = {strip};
+        alone.rulers.clear();
         const std::vector<QRect> lines = sheetLineDots(alone);
         if (int(lines.size()) < kLeastGratingLines) {
-            rest.Strips.push_back(strip);
+            rest.strips.push_back(strip);
             continue;
         }
         // A grating's grey is its lines' share of whole periods.

@@ -8,12 +8,12 @@ class QPainter;
 
 // The sheet as the preview shows it: the page Print would send first.
 struct PreviewPage {
-    TSheet sheet;
+    Sheet sheet;
     QRect paper; // in dots, the sheet's origin at (0, 0)
 
-    explicit PreviewPage(TSheet shown = {});
-    bool isEmpty() const { return sheet.DotsPerInch <= 0; }
-    int dotsPerInch() const { return sheet.DotsPerInch; }
+    explicit PreviewPage(Sheet shown = {});
+    bool isEmpty() const { return sheet.dotsPerInch <= 0; }
+    int dotsPerInch() const { return sheet.dotsPerInch; }
     // Where the lines are, in dots; empty when there are none.
     QRect ruled() const;
     // Paints the paper and the sheet, `scale` device pixels to a dot. Where

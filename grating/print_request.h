@@ -6,7 +6,7 @@
 #include <QString>
 
 // What a printed sheet holds.
-enum class TSheetKind {
+enum class SheetKind {
     Grating,   // the grating chosen in the window, across the page
     TestSheet, // the three gratings and the finer ones the resolution rules as labelled strips, and two rulers
 };
@@ -14,12 +14,12 @@ enum class TSheetKind {
 // One press of Print, or one print command line: everything the job needs,
 // taken on the window's thread. Nothing after it reads the window.
 struct PrintRequest {
-    TLpiChoice lpi = TLpiChoice::Lpi100;
+    LpiChoice lpi = LpiChoice::Lpi100;
     int dpi = 0;
     int copies = 1;
-    TOrientation orientation = TOrientation::Portrait;
-    TPaper paper = TPaper::Letter;
-    TSheetKind sheet = TSheetKind::Grating;
+    Orientation orientation = Orientation::Portrait;
+    Paper paper = Paper::Letter;
+    SheetKind sheet = SheetKind::Grating;
     // A CUPS queue (empty: whatever CUPS prints to by default, looked up
     // when the job starts), unless a PDF file is named.
     QString queue;

@@ -7,41 +7,41 @@
 
 // What a printer says of its resolutions, in dots per inch across the paper
 // (width) and down it (height): the printer's dots need not be square.
-struct TPrinterResolution {
-    QSize Default;          // empty when the printer does not say
-    QList<QSize> Supported; // ascending; empty when the printer does not say
+struct PrinterResolution {
+    QSize defaultMode;          // empty when the printer does not say
+    QList<QSize> supported; // ascending; empty when the printer does not say
 
     // Square resolutions, as a printer without a description reports them.
-    static TPrinterResolution Square(int usual, const QList<int> &supported)
+    static PrinterResolution square(int usual, const QList<int> &supported)
     {
-        TPrinterResolution resolution;
+        PrinterResolution resolution;
         if (usual > 0)
-            resolution.Default = QSize(usual, usual);
+            resolution.defaultMode = QSize(usual, usual);
         for (int dpi : supported)
-            resolution.Supported << QSize(dpi, dpi);
+            resolution.supported << QSize(dpi, dpi);
         return resolution;
     }
 
-    bool IsReported() const { return !Default.isEmpty() || !Supported.isEmpty(); }
+    bool isReported() const { return !defaultMode.isEmpty() || !supported.isEmpty(); }
     // The resolution a job gets when it asks for none.
-    QSize Usual() const { return !Default.isEmpty() ? Default : Supported.isEmpty() ? QSize() : Supported.last(); }
+    QSize usual() const { return !defaultMode.isEmpty() ? defaultMode : supported.isEmpty() ? QSize() : supported.last(); }
     // The dots per inch of `mode` across lines drawn in `orientation`.
-    static int Across(QSize mode, TOrientation orientation)
+    static int across(QSize mode, Orientation orientation)
     {
-        return orientation == TOrientation::Portrait ? mode.width() : mode.height();
+        return orientation == Orientation::Portrait ? mode.width() : mode.height();
     }
     // True when the printer can print one dot for each unit at `dpi`
     // across lines drawn in `orientation`.
-    bool Supports(int dpi, TOrientation orientation) const
+    bool supports(int dpi, Orientation orientation) const
     {
-        for (QSize mode : Supported) {
-            if (Across(mode, orientation) == dpi)
+        for (QSize mode : supported) {
+            if (across(mode, orientation) == dpi)
                 return true;
         }
-        return Supported.isEmpty() && Across(Default, orientation) == dpi;
+        return supported.isEmpty() && across(defaultMode, orientation) == dpi;
     }
-    friend bool operator==(const TPrinterResolution &a, const TPrinterResolution &b)
+    friend bool operator==(const PrinterResolution &a, const PrinterResolution &b)
     {
-        return a.Default == b.Default && a.Supported == b.Supported;
+        return a.defaultMode == b.defaultMode && a.supported == b.supported;
     }
 };

@@ -13,26 +13,26 @@ int32_t saturate(int64_t v)
 
 } // namespace
 
-TRulingPlan MakeRulingPlan(TLpiChoice lpi, int32_t dpi, TOrientation orientation, TPaper paper)
+RulingPlan makeRulingPlan(LpiChoice lpi, int32_t dpi, Orientation orientation, Paper paper)
 {
     const int64_t lines = static_cast<int64_t>(lpi);
-    const bool portrait = orientation == TOrientation::Portrait;
+    const bool portrait = orientation == Orientation::Portrait;
     // Lines go across the page, so their count comes from the page width and
     // their length from the page height, both at the resolution entered.
     // In micrometres both papers are whole numbers; the one division
     // truncates toward zero (Letter: 8.5 in x 100 LPI is exactly 850).
-    const TPaperSize &size = PaperSize(paper);
-    const int64_t width = portrait ? size.ShortMicrons : size.LongMicrons;
-    const int64_t height = portrait ? size.LongMicrons : size.ShortMicrons;
+    const PaperSize &size = paperSize(paper);
+    const int64_t width = portrait ? size.shortMicrons : size.longMicrons;
+    const int64_t height = portrait ? size.longMicrons : size.shortMicrons;
 
-    TRulingPlan plan;
-    plan.Step = saturate(dpi / lines); // C++ division truncates toward zero, as wanted
-    plan.LastLine = saturate(width * lines / kMicronsPerInch);
-    plan.LineLength = saturate(height * dpi / kMicronsPerInch);
+    RulingPlan plan;
+    plan.step = saturate(dpi / lines); // C++ division truncates toward zero, as wanted
+    plan.lastLine = saturate(width * lines / kMicronsPerInch);
+    plan.lineLength = saturate(height * dpi / kMicronsPerInch);
     return plan;
 }
 
-int64_t LineX(const TRulingPlan &plan, int32_t j)
+int64_t lineX(const RulingPlan &plan, int32_t j)
 {
-    return static_cast<int64_t>(j) * plan.Step;
+    return static_cast<int64_t>(j) * plan.step;
 }

@@ -28,28 +28,28 @@ void addLine(std::vector<QRect> &dots, QPoint from, QPoint to)
 
 } // namespace
 
-std::vector<QRect> sheetLineDots(const TSheet &sheet)
+std::vector<QRect> sheetLineDots(const Sheet &sheet)
 {
     std::vector<QRect> dots;
-    for (const TSheetStrip &strip : sheet.Strips) {
-        if (sheet.Kind == TSheetKind::TestSheet && strip.Blank())
+    for (const SheetStrip &strip : sheet.strips) {
+        if (sheet.kind == SheetKind::TestSheet && strip.blank())
             continue;
-        const TRulingPlan &plan = strip.Plan;
-        const int top = clampToInt(strip.Top);
-        const int bottom = clampToInt(int64_t(strip.Top) + plan.LineLength);
-        for (int32_t j = 0; j <= plan.LastLine; ++j) {
-            const int x = clampToInt(strip.Left + LineX(plan, j));
+        const RulingPlan &plan = strip.plan;
+        const int top = clampToInt(strip.top);
+        const int bottom = clampToInt(int64_t(strip.top) + plan.lineLength);
+        for (int32_t j = 0; j <= plan.lastLine; ++j) {
+            const int x = clampToInt(strip.left + lineX(plan, j));
             addLine(dots, QPoint(x, top), QPoint(x, bottom));
         }
     }
-    for (const TSheetRuler &ruler : sheet.Rulers) {
-        const QPoint o = ruler.Origin;
+    for (const SheetRuler &ruler : sheet.rulers) {
+        const QPoint o = ruler.origin;
         // The baseline runs through the last tick's dot.
-        const int length = ruler.Ticks.empty() ? 0 : ruler.Ticks.back() + 1;
-        addLine(dots, o, ruler.Vertical ? o + QPoint(0, length) : o + QPoint(length, 0));
-        for (size_t k = 0; k < ruler.Ticks.size(); ++k) {
-            const int at = ruler.Ticks[k], reach = ruler.TickLengths[k];
-            if (ruler.Vertical)
+        const int length = ruler.ticks.empty() ? 0 : ruler.ticks.back() + 1;
+        addLine(dots, o, ruler.vertical ? o + QPoint(0, length) : o + QPoint(length, 0));
+        for (size_t k = 0; k < ruler.ticks.size(); ++k) {
+            const int at = ruler.ticks[k], reach = ruler.tickLengths[k];
+            if (ruler.vertical)
                 addLine(dots, o + QPoint(0, at), o + QPoint(reach, at));
             else
                 addLine(dots, o + QPoint(at, 0), o + QPoint(at, reach));
@@ -78,22 +78,22 @@ void paintLineDots(QPainter &painter, const std::vector<QRect> &dots)
     painter.restore();
 }
 
-void paintSheetLabels(QPainter &painter, const TSheet &sheet)
+void paintSheetLabels(QPainter &painter, const Sheet &sheet)
 {
-    if (sheet.Labels.empty())
+    if (sheet.labels.empty())
         return;
     painter.save();
     QFont font = painter.font();
     painter.setPen(Qt::black);
-    for (const TSheetLabel &label : sheet.Labels) {
-        font.setPixelSize(std::max(1, label.TextHeight));
+    for (const SheetLabel &label : sheet.labels) {
+        font.setPixelSize(std::max(1, label.textHeight));
         painter.setFont(font);
-        painter.drawText(label.Box, int(label.Align), label.Text);
+        painter.drawText(label.box, int(label.align), label.text);
     }
     painter.restore();
 }
 
-void paintSheet(QPainter &painter, const TSheet &sheet)
+void paintSheet(QPainter &painter, const Sheet &sheet)
 {
     paintLineDots(painter, sheetLineDots(sheet));
     paintSheetLabels(painter, sheet);

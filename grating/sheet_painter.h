@@ -15,11 +15,11 @@ class QPainter;
 
 // The dots the sheet's lines cover, one rectangle a line (the gratings'
 // lines, then each ruler's baseline and ticks), in the order painted.
-std::vector<QRect> sheetLineDots(const TSheet &sheet);
+std::vector<QRect> sheetLineDots(const Sheet &sheet);
 
 // The lines as solid black dots, then the labels.
-void paintSheet(QPainter &painter, const TSheet &sheet);
+void paintSheet(QPainter &painter, const Sheet &sheet);
 // The lines of `dots` alone, each filled on its own.
 void paintLineDots(QPainter &painter, const std::vector<QRect> &dots);
 // The labels alone, as paintSheet paints them.
-void paintSheetLabels(QPainter &painter, const TSheet &sheet);
+void paintSheetLabels(QPainter &painter, const Sheet &sheet);

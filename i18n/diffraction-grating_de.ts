@@ -151,7 +151,7 @@
     </message>
 </context>
 <context>
-    <name>TApplication</name>
+    <name>Application</name>
     <message>
         <location filename="../app/application.cpp" line="31" />
         <source>Diffraction Grating Printer</source>
@@ -178,7 +178,7 @@
     </message>
 </context>
 <context>
-    <name>TCommandLine</name>
+    <name>CommandLine</name>
     <message>
         <source>%1 (default)</source>
         <translation>%1 (Standard)</translation>
@@ -417,7 +417,7 @@
     </message>
 </context>
 <context>
-    <name>TCommonEdit</name>
+    <name>ValidatingEdit</name>
     <message>
         <location filename="../controls/validating_edit.cpp" line="268" />
         <source>Information</source>
@@ -465,7 +465,7 @@
     </message>
 </context>
 <context>
-    <name>TCupsMessages</name>
+    <name>CupsMessages</name>
     <message>
         <location filename="../grating/cups_messages.cpp" line="76" />
         <source>The printing service (CUPS) cannot be reached. Check that it is running, then print again.</source>
@@ -536,7 +536,7 @@
     </message>
 </context>
 <context>
-    <name>TCupsPrinterService</name>
+    <name>CupsPrinterService</name>
     <message>
         <source>Printing was stopped.</source>
         <translation>Das Drucken wurde angehalten.</translation>
@@ -623,7 +623,7 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>MainWindow</name>
     <message>
         <location filename="../resources/main_window.ui" line="14" />
         <source>Create Diffraction Grating</source>
@@ -988,7 +988,7 @@ Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
-    <name>TGratingSummary</name>
+    <name>GratingSummary</name>
     <message>
         <source>This printer prints at %1 DPI, not %2.</source>
         <translation>Dieser Drucker druckt mit %1 DPI, nicht mit %2.</translation>
@@ -1057,7 +1057,7 @@ Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
-    <name>TPreviewDialog</name>
+    <name>PreviewDialog</name>
     <message>
         <location filename="../app/preview_dialog.cpp" line="64" />
         <source>Preview Grating</source>
@@ -1139,7 +1139,7 @@ Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
-    <name>TPrintCommand</name>
+    <name>PrintCommand</name>
     <message>
         <location filename="../grating/print_command.cpp" line="44" />
         <source>A printer resolution of %1 DPI is too low for a grating of %2 lines per inch: the lines would touch and print as solid black.</source>
@@ -1188,7 +1188,7 @@ Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
-    <name>TPrinterSetupDialog</name>
+    <name>PrinterSetupDialog</name>
     <message>
         <location filename="../app/printer_setup_dialog.cpp" line="31" />
         <source>&amp;Browse...</source>
@@ -1335,14 +1335,14 @@ Druckt auf „%2“.</translation>
     </message>
 </context>
 <context>
-    <name>TPrintRun</name>
+    <name>PrintRun</name>
     <message>
         <source>An unexpected error occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
 </context>
 <context>
-    <name>TSheet</name>
+    <name>Sheet</name>
     <message>
         <location filename="../grating/sheet.cpp" line="51" />
         <source>A4</source>
@@ -1399,7 +1399,7 @@ zu fein für %2 DPI</translation>
     </message>
 </context>
 <context>
-    <name>TSheetChoices</name>
+    <name>SheetChoices</name>
     <message>
         <location filename="../app/sheet_choices.cpp" line="16" />
         <source>Grating</source>
@@ -1447,7 +1447,7 @@ zu fein für %2 DPI</translation>
     </message>
 </context>
 <context>
-    <name>TSpinEdit</name>
+    <name>SpinEdit</name>
     <message>
         <location filename="../controls/spin_edit.cpp" line="192" />
         <source>&amp;Step up</source>

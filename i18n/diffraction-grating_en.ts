@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>TCupsMessages</name>
+    <name>CupsMessages</name>
     <message numerus="yes">
         <source>The printing service (CUPS) did not answer within %n seconds. It may be busy or stuck: wait a moment, or restart it, then print again.</source>
         <translation>
@@ -20,7 +20,7 @@
     </message>
 </context>
 <context>
-    <name>TForm1</name>
+    <name>MainWindow</name>
     <message numerus="yes">
         <source>Stopped: %n of the %1 copies went to &quot;%2&quot;; the others were not sent.</source>
         <translation>
@@ -79,7 +79,7 @@
     </message>
 </context>
 <context>
-    <name>TGratingSummary</name>
+    <name>GratingSummary</name>
     <message numerus="yes">
         <source>Its lines would come out %n printer dots wide, with neighbouring lines running together, about %1 lines per inch instead of %2.</source>
         <translation>
@@ -103,7 +103,7 @@
     </message>
 </context>
 <context>
-    <name>TPreviewDialog</name>
+    <name>PreviewDialog</name>
     <message numerus="yes">
         <source>Zoom %1%: each printer dot is %n screen pixels wide.</source>
         <translation>
@@ -113,7 +113,7 @@
     </message>
 </context>
 <context>
-    <name>TPrintCommand</name>
+    <name>PrintCommand</name>
     <message numerus="yes">
         <source>%n of the %1 copies were finished before this; the others were not started.</source>
         <translation>
@@ -135,7 +135,7 @@
     </message>
 </context>
 <context>
-    <name>TCommandLine</name>
+    <name>CommandLine</name>
     <message numerus="yes">
         <source>Stopped: %n of %1 copies went to "%2".</source>
         <translation><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform><numerusform>Stopped: %n of %1 copies went to "%2".</numerusform></translation>

@@ -10,8 +10,8 @@
 
 namespace {
 
-std::atomic<int> g_connectTimeoutMs{TCupsConnection::kDefaultConnectTimeoutMs};
-std::atomic<int> g_requestTimeoutMs{TCupsConnection::kDefaultRequestTimeoutMs};
+std::atomic<int> g_connectTimeoutMs{CupsConnection::kDefaultConnectTimeoutMs};
+std::atomic<int> g_requestTimeoutMs{CupsConnection::kDefaultRequestTimeoutMs};
 
 // The request itself keeps libcups's own wait (a minute): the caller
 // bounds its wait anyway, and an exchange that has been given up must
@@ -20,180 +20,180 @@ std::atomic<int> g_requestTimeoutMs{TCupsConnection::kDefaultRequestTimeoutMs};
 // httpSetTimeout also makes every request two to three times slower.)
 http_t *connect()
 {
-    return Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
+    return cups().httpConnect2(cups().cupsServer(), cups().ippPort(), nullptr, AF_UNSPEC, cups().cupsEncryption(), 1,
                                g_connectTimeoutMs, nullptr);
 }
 
 } // namespace
 
-void TCupsConnection::SetTimeouts(int connectMs, int requestMs)
+void CupsConnection::setTimeouts(int connectMs, int requestMs)
 {
     g_connectTimeoutMs = connectMs;
     g_requestTimeoutMs = requestMs;
 }
 
-int TCupsConnection::WaitLimitMs()
+int CupsConnection::waitLimitMs()
 {
     return g_connectTimeoutMs + g_requestTimeoutMs;
 }
 
-void TCupsConnection::CancelJobAfresh(cups_dest_s *dest, int job)
+void CupsConnection::cancelJobAfresh(cups_dest_s *dest, int job)
 {
     if (job <= 0)
         return;
     if (http_t *http = connect()) {
-        Cups().cupsCancelDestJob(http, dest, job);
-        Cups().httpClose(http);
+        cups().cupsCancelDestJob(http, dest, job);
+        cups().httpClose(http);
     }
 }
 
 namespace {
-// The session whose exchange runs on this thread, for Answered().
-thread_local TCupsSession::TState *t_session = nullptr;
+// The session whose exchange runs on this thread, for answered().
+thread_local CupsSession::State *t_session = nullptr;
 } // namespace
 
-struct TCupsSession::TState {
-    std::mutex Lock;
-    std::condition_variable Changed;
-    TCupsConnection::TExchange Pending; // the exchange waiting for the thread
-    bool Stop = false;
-    bool Interrupted = false;
-    std::atomic<bool> Abandoned{false};
+struct CupsSession::State {
+    std::mutex lock;
+    std::condition_variable changed;
+    CupsConnection::Exchange pending; // the exchange waiting for the thread
+    bool stop = false;
+    bool interrupted = false;
+    std::atomic<bool> abandoned{false};
     // Set by the thread for the exchange it finished.
-    bool Finished = false;
-    bool Connected = false;
+    bool finished = false;
+    bool connected = false;
     // When the service last answered the exchange under way.
-    std::chrono::steady_clock::time_point LastAnswer;
+    std::chrono::steady_clock::time_point lastAnswer;
     // The longest the caller went without an answer.
-    std::chrono::steady_clock::duration Waited{};
+    std::chrono::steady_clock::duration waited{};
 
-    void Answered()
+    void answered()
     {
-        std::lock_guard<std::mutex> hold(Lock);
-        LastAnswer = std::chrono::steady_clock::now();
-        Changed.notify_all();
+        std::lock_guard<std::mutex> hold(lock);
+        lastAnswer = std::chrono::steady_clock::now();
+        changed.notify_all();
     }
 
-    void Work()
+    void work()
     {
         http_t *http = nullptr;
         for (;;) {
-            TCupsConnection::TExchange exchange;
+            CupsConnection::Exchange exchange;
             {
-                std::unique_lock<std::mutex> hold(Lock);
-                Changed.wait(hold, [this] { return Stop || Pending; });
-                if (Stop)
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [this] { return stop || pending; });
+                if (stop)
                     break;
-                exchange = std::move(Pending);
-                Pending = nullptr;
+                exchange = std::move(pending);
+                pending = nullptr;
             }
             if (!http)
                 http = connect();
             if (http) {
                 t_session = this;
-                exchange(http, Abandoned);
+                exchange(http, abandoned);
                 t_session = nullptr;
             }
-            std::lock_guard<std::mutex> hold(Lock);
-            Finished = true;
-            Connected = http != nullptr;
-            Changed.notify_all();
-            if (Abandoned)
+            std::lock_guard<std::mutex> hold(lock);
+            finished = true;
+            connected = http != nullptr;
+            changed.notify_all();
+            if (abandoned)
                 break;
         }
         if (http)
-            Cups().httpClose(http);
+            cups().httpClose(http);
     }
 };
 
-void TCupsConnection::Answered()
+void CupsConnection::answered()
 {
     if (t_session)
-        t_session->Answered();
+        t_session->answered();
 }
 
-TCupsSession::TCupsSession()
-    : m_state(std::make_shared<TState>())
+CupsSession::CupsSession()
+    : m_state(std::make_shared<State>())
 {
-    std::thread([state = m_state] { state->Work(); }).detach();
+    std::thread([state = m_state] { state->work(); }).detach();
 }
 
-TCupsSession::~TCupsSession()
+CupsSession::~CupsSession()
 {
-    std::lock_guard<std::mutex> hold(m_state->Lock);
-    m_state->Stop = true;
-    m_state->Changed.notify_all();
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    m_state->stop = true;
+    m_state->changed.notify_all();
 }
 
-void TCupsSession::Interrupt()
+void CupsSession::interrupt()
 {
-    std::lock_guard<std::mutex> hold(m_state->Lock);
-    m_state->Interrupted = true;
-    m_state->Changed.notify_all();
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    m_state->interrupted = true;
+    m_state->changed.notify_all();
 }
 
-int TCupsSession::WaitedMs() const
+int CupsSession::waitedMs() const
 {
-    std::lock_guard<std::mutex> hold(m_state->Lock);
-    return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_state->Waited).count());
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(m_state->waited).count());
 }
 
-void TCupsSession::Start(TCupsConnection::TExchange exchange)
+void CupsSession::start(CupsConnection::Exchange exchange)
 {
     m_refused = true;
     // Without libcups there is no printing service to reach.
-    if (!Cups().Loaded) {
-        m_refusal = TCupsConnection::TResult::Unreachable;
+    if (!cups().loaded) {
+        m_refusal = CupsConnection::tResult::Unreachable;
         return;
     }
-    m_refusal = TCupsConnection::TResult::TimedOut;
-    if (m_state->Abandoned)
+    m_refusal = CupsConnection::tResult::TimedOut;
+    if (m_state->abandoned)
         return;
-    std::lock_guard<std::mutex> hold(m_state->Lock);
-    if (m_state->Interrupted) {
-        m_state->Abandoned = true;
+    std::lock_guard<std::mutex> hold(m_state->lock);
+    if (m_state->interrupted) {
+        m_state->abandoned = true;
         return;
     }
     m_refused = false;
-    m_state->Finished = false;
-    m_state->Pending = std::move(exchange);
-    m_state->Changed.notify_all();
+    m_state->finished = false;
+    m_state->pending = std::move(exchange);
+    m_state->changed.notify_all();
 }
 
-TCupsConnection::TResult TCupsSession::Wait()
+CupsConnection::tResult CupsSession::wait()
 {
     if (m_refused)
         return m_refusal;
-    std::unique_lock<std::mutex> hold(m_state->Lock);
-    const auto limit = std::chrono::milliseconds(TCupsConnection::WaitLimitMs());
-    m_state->LastAnswer = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> hold(m_state->lock);
+    const auto limit = std::chrono::milliseconds(CupsConnection::waitLimitMs());
+    m_state->lastAnswer = std::chrono::steady_clock::now();
     // The limit runs from the service's last answer: each answer moves it on.
     for (;;) {
-        if (m_state->Finished || m_state->Interrupted)
+        if (m_state->finished || m_state->interrupted)
             break;
-        const auto deadline = m_state->LastAnswer + limit;
+        const auto deadline = m_state->lastAnswer + limit;
         if (std::chrono::steady_clock::now() >= deadline)
             break;
-        m_state->Changed.wait_until(hold, deadline);
+        m_state->changed.wait_until(hold, deadline);
     }
-    const bool finished = m_state->Finished;
-    m_state->Waited = std::max<std::chrono::steady_clock::duration>(
-        m_state->Waited, std::chrono::steady_clock::now() - m_state->LastAnswer);
+    const bool finished = m_state->finished;
+    m_state->waited = std::max<std::chrono::steady_clock::duration>(
+        m_state->waited, std::chrono::steady_clock::now() - m_state->lastAnswer);
     if (!finished) {
-        m_state->Abandoned = true;
-        return TCupsConnection::TResult::TimedOut;
+        m_state->abandoned = true;
+        return CupsConnection::tResult::TimedOut;
     }
-    return m_state->Connected ? TCupsConnection::TResult::Done : TCupsConnection::TResult::Unreachable;
+    return m_state->connected ? CupsConnection::tResult::Done : CupsConnection::tResult::Unreachable;
 }
 
-TCupsConnection::TResult TCupsSession::Run(TCupsConnection::TExchange exchange)
+CupsConnection::tResult CupsSession::run(CupsConnection::Exchange exchange)
 {
-    Start(std::move(exchange));
-    return Wait();
+    start(std::move(exchange));
+    return wait();
 }
 
-TCupsConnection::TResult TCupsConnection::Run(TExchange exchange)
+CupsConnection::tResult CupsConnection::run(Exchange exchange)
 {
-    TCupsSession session;
-    return session.Run(std::move(exchange));
+    CupsSession session;
+    return session.run(std::move(exchange));
 }

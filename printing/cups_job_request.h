@@ -14,10 +14,10 @@ struct cups_dest_s;
 // request: a request it reads late, after the program gave up waiting for
 // it, makes a whole job or none, never one left waiting for a document
 // that will not come (as a Create-Job read late does).
-struct TCupsJobResult {
-    int Job = 0;       // the job CUPS made; 0 where it made none or did not say
-    bool Sent = false; // CUPS answered that it holds the job whole
-    TCupsFailure Failure;
+struct CupsJobResult {
+    int job = 0;       // the job CUPS made; 0 where it made none or did not say
+    bool sent = false; // CUPS answered that it holds the job whole
+    CupsFailure failure;
 };
-TCupsJobResult SendWholeJob(http_t *http, cups_dest_s *dest, const QList<QPair<QByteArray, QByteArray>> &options,
+CupsJobResult sendWholeJob(http_t *http, cups_dest_s *dest, const QList<QPair<QByteArray, QByteArray>> &options,
                             const QByteArray &format, const QByteArray &document);

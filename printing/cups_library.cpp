@@ -9,64 +9,64 @@ namespace {
     target.name = reinterpret_cast<decltype(target.name)>(dlsym(library, #name));                                  \
     all = all && target.name;
 
-TCupsLibrary load()
+CupsLibrary load()
 {
-    TCupsLibrary target;
+    CupsLibrary target;
     void *library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;
     GRATING_CUPS_FUNCTIONS(GRATING_CUPS_RESOLVE)
     // The library stays loaded for the rest of the run.
-    target.Loaded = all;
+    target.loaded = all;
     return target;
 }
 
-TCupsImageLibrary loadImage()
+CupsImageLibrary loadImage()
 {
-    TCupsImageLibrary target;
-    if (!Cups().Loaded)
+    CupsImageLibrary target;
+    if (!cups().loaded)
         return target;
     void *library = dlopen("libcupsimage.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;
     GRATING_CUPSIMAGE_FUNCTIONS(GRATING_CUPS_RESOLVE)
-    target.Loaded = all;
+    target.loaded = all;
     return target;
 }
 
-TCupsRasterLibrary loadRaster()
+CupsRasterLibrary loadRaster()
 {
-    TCupsRasterLibrary target;
-    if (!Cups().Loaded)
+    CupsRasterLibrary target;
+    if (!cups().loaded)
         return target;
-    // Already loaded by Cups(): this only finds it again.
+    // Already loaded by cups(): this only finds it again.
     void *library = dlopen("libcups.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!library)
         return target;
     bool all = true;
     GRATING_CUPSRASTER_FUNCTIONS(GRATING_CUPS_RESOLVE)
-    target.Loaded = all;
+    target.loaded = all;
     return target;
 }
 
 } // namespace
 
-const TCupsRasterLibrary &CupsRaster()
+const CupsRasterLibrary &cupsRaster()
 {
-    static const TCupsRasterLibrary raster = loadRaster();
+    static const CupsRasterLibrary raster = loadRaster();
     return raster;
 }
 
-const TCupsImageLibrary &CupsImage()
+const CupsImageLibrary &cupsImage()
 {
-    static const TCupsImageLibrary image = loadImage();
+    static const CupsImageLibrary image = loadImage();
     return image;
 }
 
-const TCupsLibrary &Cups()
+const CupsLibrary &cups()
 {
-    static const TCupsLibrary cups = load();
+    static const CupsLibrary cups = load();
     return cups;
 }

@@ -30,33 +30,33 @@
 // libcups, loaded the first time the printing service is needed rather
 // than at start-up: it brings some twenty libraries (TLS, Kerberos,
 // Avahi) that a window which has not printed yet has no use for.
-struct TCupsLibrary {
+struct CupsLibrary {
 #define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
     GRATING_CUPS_FUNCTIONS(GRATING_CUPS_POINTER)
 #undef GRATING_CUPS_POINTER
     // False when libcups is not installed; no function may be called then.
-    bool Loaded = false;
+    bool loaded = false;
 };
 
 // Thread-safe; loads on first call.
-const TCupsLibrary &Cups();
+const CupsLibrary &cups();
 
 // libcupsimage, loaded with libcups when a printer description is read.
-struct TCupsImageLibrary {
+struct CupsImageLibrary {
 #define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
     GRATING_CUPSIMAGE_FUNCTIONS(GRATING_CUPS_POINTER)
 #undef GRATING_CUPS_POINTER
-    bool Loaded = false;
+    bool loaded = false;
 };
-const TCupsImageLibrary &CupsImage();
+const CupsImageLibrary &cupsImage();
 
 // The raster writer's functions, from libcups; loaded on first use.
-struct TCupsRasterLibrary {
+struct CupsRasterLibrary {
 #define GRATING_CUPS_POINTER(name) decltype(&::name) name = nullptr;
     GRATING_CUPSRASTER_FUNCTIONS(GRATING_CUPS_POINTER)
 #undef GRATING_CUPS_POINTER
-    bool Loaded = false;
+    bool loaded = false;
 };
-const TCupsRasterLibrary &CupsRaster();
+const CupsRasterLibrary &cupsRaster();
 
 #pragma GCC diagnostic pop

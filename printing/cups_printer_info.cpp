@@ -20,7 +20,7 @@ int squareDpi(ipp_attribute_t *attr, int element)
 {
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = Cups().ippGetResolution(attr, element, &y, &units);
+    const int x = cups().ippGetResolution(attr, element, &y, &units);
     if (x <= 0 || x != y)
         return 0;
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
@@ -30,86 +30,86 @@ int squareDpi(ipp_attribute_t *attr, int element)
 // True when the service sends any answer at all to a small request.
 bool answers(http_t *http)
 {
-    ipp_t *response = Cups().cupsDoRequest(http, Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
-    Cups().ippDelete(response);
+    ipp_t *response = cups().cupsDoRequest(http, cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    cups().ippDelete(response);
     return response != nullptr;
 }
 
 } // namespace
 
-TCupsDestination::~TCupsDestination()
+CupsDestination::~CupsDestination()
 {
-    if (Info)
-        Cups().cupsFreeDestInfo(Info);
-    if (Dest)
-        Cups().cupsFreeDests(1, Dest);
+    if (info)
+        cups().cupsFreeDestInfo(info);
+    if (dest)
+        cups().cupsFreeDests(1, dest);
 }
 
-TCupsQueueList TCupsPrinterInfo::List()
+CupsQueueList CupsPrinterInfo::queueList()
 {
-    auto list = std::make_shared<TCupsQueueList>();
-    const auto result = TCupsConnection::Run([list](http_t *http, const std::atomic<bool> &) {
+    auto list = std::make_shared<CupsQueueList>();
+    const auto result = CupsConnection::run([list](http_t *http, const std::atomic<bool> &) {
         cups_dest_t *dests = nullptr;
-        const int count = Cups().cupsGetDests2(http, &dests);
-        list->Answered = count > 0 || Cups().cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
-            || Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        const int count = cups().cupsGetDests2(http, &dests);
+        list->answered = count > 0 || cups().cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE
+            || cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         for (int i = 0; i < count; ++i) {
             if (dests[i].instance)
                 continue;
-            const TCupsQueueList::TEntry entry{
+            const CupsQueueList::tEntry entry{
                 QString::fromLocal8Bit(dests[i].name),
-                QString::fromUtf8(Cups().cupsGetOption("printer-info", dests[i].num_options, dests[i].options)),
+                QString::fromUtf8(cups().cupsGetOption("printer-info", dests[i].num_options, dests[i].options)),
                 dests[i].is_default != 0};
-            if (entry.IsDefault)
-                list->Queues.prepend(entry);
+            if (entry.isDefault)
+                list->queues.prepend(entry);
             else
-                list->Queues.append(entry);
+                list->queues.append(entry);
         }
-        Cups().cupsFreeDests(count, dests);
+        cups().cupsFreeDests(count, dests);
     });
-    if (result != TCupsConnection::TResult::Done) {
-        TCupsQueueList none;
-        none.TimedOut = result == TCupsConnection::TResult::TimedOut;
+    if (result != CupsConnection::tResult::Done) {
+        CupsQueueList none;
+        none.timedOut = result == CupsConnection::tResult::TimedOut;
         return none;
     }
     return *list;
 }
 
-void TCupsPrinterInfo::LoadQueues(bool *reached)
+void CupsPrinterInfo::loadQueues(bool *reached)
 {
-    const TCupsQueueList list = List();
-    m_timedOut = m_timedOut || list.TimedOut;
+    const CupsQueueList list = queueList();
+    m_timedOut = m_timedOut || list.timedOut;
     if (reached)
-        *reached = list.Answered;
-    if (!list.Answered)
+        *reached = list.answered;
+    if (!list.answered)
         return;
     m_queues.clear();
-    for (const TCupsQueueList::TEntry &entry : list.Queues)
-        m_queues << entry.Queue;
+    for (const CupsQueueList::tEntry &entry : list.queues)
+        m_queues << entry.queue;
     m_queuesKnown = true;
 }
 
-QStringList TCupsPrinterInfo::Queues(bool *reached)
+QStringList CupsPrinterInfo::queues(bool *reached)
 {
     if (reached)
         *reached = true;
     if (!m_queuesKnown)
-        LoadQueues(reached);
+        loadQueues(reached);
     return m_queues;
 }
 
-QString TCupsPrinterInfo::DefaultQueue(bool *reached)
+QString CupsPrinterInfo::defaultQueue(bool *reached)
 {
     bool timedOut = false;
-    const TCupsQueueInfo info = Query(QString(), &timedOut);
+    const CupsQueueInfo info = query(QString(), &timedOut);
     m_timedOut = m_timedOut || timedOut;
     if (reached)
-        *reached = info.Answered;
+        *reached = info.answered;
     // No default set: the first queue, if there is one.
-    return info.Exists ? info.Queue : info.Answered ? Queues(reached).value(0) : QString();
+    return info.exists ? info.queue : info.answered ? queues(reached).value(0) : QString();
 }
 
-void TCupsPrinterInfo::Forget()
+void CupsPrinterInfo::forget()
 {
     m_queuesKnown = false;
     m_timedOut = false;
@@ -117,91 +117,91 @@ void TCupsPrinterInfo::Forget()
     m_known.clear();
 }
 
-TCupsQueueInfo TCupsPrinterInfo::Query(const QString &queue, bool *timedOut)
+CupsQueueInfo CupsPrinterInfo::query(const QString &queue, bool *timedOut)
 {
-    auto info = std::make_shared<TCupsQueueInfo>();
+    auto info = std::make_shared<CupsQueueInfo>();
     if (timedOut)
         *timedOut = false;
-    const auto result = TCupsConnection::Run([info, queue](http_t *http, const std::atomic<bool> &) {
-        Describe(http, queue, *info);
+    const auto result = CupsConnection::run([info, queue](http_t *http, const std::atomic<bool> &) {
+        describe(http, queue, *info);
     });
-    if (result != TCupsConnection::TResult::Done) {
+    if (result != CupsConnection::tResult::Done) {
         if (timedOut)
-            *timedOut = result == TCupsConnection::TResult::TimedOut;
-        return TCupsQueueInfo();
+            *timedOut = result == CupsConnection::tResult::TimedOut;
+        return CupsQueueInfo();
     }
     return *info;
 }
 
-void TCupsPrinterInfo::Describe(http_t *http, const QString &queue, TCupsQueueInfo &result)
+void CupsPrinterInfo::describe(http_t *http, const QString &queue, CupsQueueInfo &result)
 {
-    TCupsQueueInfo *info = &result;
+    CupsQueueInfo *info = &result;
     const QByteArray name = queue.toLocal8Bit();
     {
         // No name: CUPS's default, from one lookup.
-        cups_dest_t *dest = Cups().cupsGetNamedDest(http, queue.isEmpty() ? nullptr : name.constData(), nullptr);
+        cups_dest_t *dest = cups().cupsGetNamedDest(http, queue.isEmpty() ? nullptr : name.constData(), nullptr);
         if (!dest) {
             // No destination and the service answered: there is no such
             // queue. libcups says "not found" too where the connection was
             // closed without an answer (a forwarder whose far end is gone):
             // only an answer to a request of our own tells them apart.
-            info->Answered = Cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && answers(http);
+            info->answered = cups().cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && answers(http);
             return;
         }
-        info->Answered = true;
-        TCupsConnection::Answered();
-        info->Exists = true;
-        info->Queue = QString::fromLocal8Bit(dest->name);
-        info->Destination = std::make_shared<TCupsDestination>();
-        info->Destination->Dest = dest;
-        info->Description = QString::fromUtf8(Cups().cupsGetOption("printer-info", dest->num_options, dest->options));
-        const char *state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
-        const char *reasons = Cups().cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
-        const char *accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-        info->Stopped = state && qstrcmp(state, "5") == 0;
-        info->Paused = info->Stopped && reasons && QByteArray(reasons).split(',').contains("paused");
-        info->Accepting = !accepting || qstrcmp(accepting, "false") != 0;
-        if (cups_dinfo_t *dinfo = Cups().cupsCopyDestInfo(http, dest)) {
-            TCupsConnection::Answered();
-            info->Destination->Info = dinfo;
-            for (TPaper paper : kPapers) {
+        info->answered = true;
+        CupsConnection::answered();
+        info->exists = true;
+        info->queue = QString::fromLocal8Bit(dest->name);
+        info->destination = std::make_shared<CupsDestination>();
+        info->destination->dest = dest;
+        info->description = QString::fromUtf8(cups().cupsGetOption("printer-info", dest->num_options, dest->options));
+        const char *state = cups().cupsGetOption("printer-state", dest->num_options, dest->options);
+        const char *reasons = cups().cupsGetOption("printer-state-reasons", dest->num_options, dest->options);
+        const char *accepting = cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        info->stopped = state && qstrcmp(state, "5") == 0;
+        info->paused = info->stopped && reasons && QByteArray(reasons).split(',').contains("paused");
+        info->accepting = !accepting || qstrcmp(accepting, "false") != 0;
+        if (cups_dinfo_t *dinfo = cups().cupsCopyDestInfo(http, dest)) {
+            CupsConnection::answered();
+            info->destination->info = dinfo;
+            for (Paper paper : kPapers) {
                 cups_size_t size{};
-                if (Cups().cupsGetDestMediaByName(http, dest, dinfo, PaperSize(paper).CupsMedia,
+                if (cups().cupsGetDestMediaByName(http, dest, dinfo, paperSize(paper).cupsMedia,
                                                   CUPS_MEDIA_FLAGS_DEFAULT, &size))
-                    info->PaperMargins.insert(paper, QMargins(size.left, size.top, size.right, size.bottom));
-                TCupsConnection::Answered();
+                    info->paperMargins.insert(paper, QMargins(size.left, size.top, size.right, size.bottom));
+                CupsConnection::answered();
             }
-            if (ipp_attribute_t *def = Cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
-                info->Resolution.Default = QSize(squareDpi(def, 0), squareDpi(def, 0));
-            if (ipp_attribute_t *supported = Cups().cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
-                for (int i = 0; i < Cups().ippGetCount(supported); ++i) {
+            if (ipp_attribute_t *def = cups().cupsFindDestDefault(http, dest, dinfo, "printer-resolution"))
+                info->resolution.defaultMode = QSize(squareDpi(def, 0), squareDpi(def, 0));
+            if (ipp_attribute_t *supported = cups().cupsFindDestSupported(http, dest, dinfo, "printer-resolution")) {
+                for (int i = 0; i < cups().ippGetCount(supported); ++i) {
                     const int dpi = squareDpi(supported, i);
-                    if (dpi > 0 && !info->Resolution.Supported.contains(QSize(dpi, dpi)))
-                        info->Resolution.Supported << QSize(dpi, dpi);
+                    if (dpi > 0 && !info->resolution.supported.contains(QSize(dpi, dpi)))
+                        info->resolution.supported << QSize(dpi, dpi);
                 }
-                std::sort(info->Resolution.Supported.begin(), info->Resolution.Supported.end(),
+                std::sort(info->resolution.supported.begin(), info->resolution.supported.end(),
                           [](QSize a, QSize b) { return a.width() < b.width(); });
             }
         }
         // The description, where there is one, says what the driver really gets.
-        const char *type = Cups().cupsGetOption("printer-type", dest->num_options, dest->options);
+        const char *type = cups().cupsGetOption("printer-type", dest->num_options, dest->options);
         const bool remote = type && (std::strtoul(type, nullptr, 10) & CUPS_PRINTER_REMOTE);
-        info->Device = CachedDeviceModes(http, dest->name, remote);
-        if (!info->DeviceOn(TPaper::Letter).Modes.isEmpty())
-            info->Resolution = info->DeviceOn(TPaper::Letter).Resolution();
+        info->device = cachedDeviceModes(http, dest->name, remote);
+        if (!info->deviceOn(Paper::Letter).modes.isEmpty())
+            info->resolution = info->deviceOn(Paper::Letter).resolution();
     }
 }
 
-const TCupsQueueInfo &TCupsPrinterInfo::Info(const QString &queue)
+const CupsQueueInfo &CupsPrinterInfo::info(const QString &queue)
 {
     auto known = m_known.find(queue);
     if (known != m_known.end())
         return *known;
     bool timedOut = false;
-    TCupsQueueInfo info = Query(queue, &timedOut);
+    CupsQueueInfo info = query(queue, &timedOut);
     m_timedOut = m_timedOut || timedOut;
     // An unanswered question is asked again next time.
-    if (!info.Answered) {
+    if (!info.answered) {
         m_unanswered = info;
         return m_unanswered;
     }

@@ -17,58 +17,58 @@ namespace {
 // Every field of these is kept: one added must be kept too (see the
 // streams below), or the cache would hand back a value without it. (A
 // small one can hide in padding: read the structs when merging.)
-static_assert(sizeof(void *) != 8 || sizeof(TDevicePage) == 88, "keep the new field of TDevicePage in the cache");
-static_assert(sizeof(void *) != 8 || sizeof(TDeviceMode) == 248, "keep the new field of TDeviceMode in the cache");
-static_assert(sizeof(void *) != 8 || sizeof(TDeviceModes) == 32, "keep the new field of TDeviceModes in the cache");
+static_assert(sizeof(void *) != 8 || sizeof(DevicePage) == 88, "keep the new field of DevicePage in the cache");
+static_assert(sizeof(void *) != 8 || sizeof(DeviceMode) == 248, "keep the new field of DeviceMode in the cache");
+static_assert(sizeof(void *) != 8 || sizeof(DeviceModes) == 32, "keep the new field of DeviceModes in the cache");
 
 constexpr quint32 kMagic = 0x44474443; // "DGDC"
 constexpr quint32 kFormat = 5;
 
-QDataStream &operator<<(QDataStream &out, const TDevicePage &page)
+QDataStream &operator<<(QDataStream &out, const DevicePage &page)
 {
-    return out << qint32(page.DpiX) << qint32(page.DpiY) << page.Paper << page.Printable << page.GridStart
-               << page.RasterDots << qint32(page.Turn);
+    return out << qint32(page.dpiX) << qint32(page.dpiY) << page.paper << page.printable << page.gridStart
+               << page.rasterDots << qint32(page.turn);
 }
 
-QDataStream &operator>>(QDataStream &in, TDevicePage &page)
+QDataStream &operator>>(QDataStream &in, DevicePage &page)
 {
     qint32 dpiX = 0, dpiY = 0, turn = 0;
-    in >> dpiX >> dpiY >> page.Paper >> page.Printable >> page.GridStart >> page.RasterDots >> turn;
-    page.DpiX = dpiX;
-    page.DpiY = dpiY;
-    page.Turn = TLandscapeTurn(turn);
+    in >> dpiX >> dpiY >> page.paper >> page.printable >> page.gridStart >> page.rasterDots >> turn;
+    page.dpiX = dpiX;
+    page.dpiY = dpiY;
+    page.turn = LandscapeTurn(turn);
     return in;
 }
 
-QDataStream &operator<<(QDataStream &out, const TDeviceMode &mode)
+QDataStream &operator<<(QDataStream &out, const DeviceMode &mode)
 {
-    return out << mode.Choices << mode.Portrait << mode.Landscape << mode.PortraitHeader << mode.LandscapeHeader;
+    return out << mode.choices << mode.portrait << mode.landscape << mode.portraitHeader << mode.landscapeHeader;
 }
 
-QDataStream &operator>>(QDataStream &in, TDeviceMode &mode)
+QDataStream &operator>>(QDataStream &in, DeviceMode &mode)
 {
-    return in >> mode.Choices >> mode.Portrait >> mode.Landscape >> mode.PortraitHeader >> mode.LandscapeHeader;
+    return in >> mode.choices >> mode.portrait >> mode.landscape >> mode.portraitHeader >> mode.landscapeHeader;
 }
 
-QDataStream &operator<<(QDataStream &out, const TDeviceModes &modes)
+QDataStream &operator<<(QDataStream &out, const DeviceModes &modes)
 {
-    out << modes.Described << modes.PaperMissing << qint32(modes.Input) << qint32(modes.Modes.size());
-    for (const TDeviceMode &mode : modes.Modes)
+    out << modes.described << modes.paperMissing << qint32(modes.input) << qint32(modes.modes.size());
+    for (const DeviceMode &mode : modes.modes)
         out << mode;
     return out;
 }
 
-QDataStream &operator>>(QDataStream &in, TDeviceModes &modes)
+QDataStream &operator>>(QDataStream &in, DeviceModes &modes)
 {
     qint32 input = 0, count = 0;
-    in >> modes.Described >> modes.PaperMissing >> input >> count;
+    in >> modes.described >> modes.paperMissing >> input >> count;
     // Written by this very build (entries are keyed by it): its own value,
     // whatever kinds of input it knows.
-    modes.Input = TDriverInput(input);
+    modes.input = DriverInput(input);
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        TDeviceMode mode;
+        DeviceMode mode;
         in >> mode;
-        modes.Modes << mode;
+        modes.modes << mode;
     }
     return in;
 }
@@ -90,28 +90,28 @@ const QByteArray &programIdentity()
     return identity;
 }
 
-struct TEntry {
+struct tEntry {
     // The description's Last-Modified and length, as the scheduler sent
     // them; empty for a queue without one.
-    QByteArray Validator;
+    QByteArray validator;
     // The queue's printer-config-change-time when this was learned; 0
     // when not known. Any change to the queue's description moves it.
-    qint64 ConfigTime = 0;
-    QMap<TPaper, TDeviceModes> Modes;
+    qint64 configTime = 0;
+    QMap<Paper, DeviceModes> modes;
 };
 
 QString entryPath(const char *queue)
 {
     // The server as libcups reaches it (a socket, or a host and port).
-    const QByteArray server = QByteArray(Cups().cupsServer()) + ':' + QByteArray::number(Cups().ippPort());
+    const QByteArray server = QByteArray(cups().cupsServer()) + ':' + QByteArray::number(cups().ippPort());
     // Each build keeps entries of its own: two programs sharing the folder
     // (a test and the program it runs) must not take each other's for stale.
     const QByteArray key =
         QCryptographicHash::hash(server + '\n' + queue + '\n' + programIdentity(), QCryptographicHash::Sha1).toHex();
-    return DescriptionCacheFolder() + QLatin1Char('/') + QString::fromLatin1(key);
+    return descriptionCacheFolder() + QLatin1Char('/') + QString::fromLatin1(key);
 }
 
-bool readEntry(const QString &path, TEntry &entry)
+bool readEntry(const QString &path, tEntry &entry)
 {
     QFile file(path + QStringLiteral(".modes"));
     if (!file.open(QIODevice::ReadOnly))
@@ -127,17 +127,17 @@ bool readEntry(const QString &path, TEntry &entry)
     if (program != programIdentity())
         return false;
     qint32 papers = 0;
-    in >> entry.Validator >> entry.ConfigTime >> papers;
+    in >> entry.validator >> entry.configTime >> papers;
     for (qint32 i = 0; i < papers && in.status() == QDataStream::Ok; ++i) {
         qint32 paper = 0;
-        TDeviceModes modes;
+        DeviceModes modes;
         in >> paper >> modes;
-        entry.Modes.insert(TPaper(paper), modes);
+        entry.modes.insert(Paper(paper), modes);
     }
-    return in.status() == QDataStream::Ok && (!entry.Validator.isEmpty() || entry.ConfigTime > 0);
+    return in.status() == QDataStream::Ok && (!entry.validator.isEmpty() || entry.configTime > 0);
 }
 
-void writeEntry(const QString &path, const TEntry &entry, const QString &description = QString())
+void writeEntry(const QString &path, const tEntry &entry, const QString &description = QString())
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return;
@@ -151,8 +151,8 @@ void writeEntry(const QString &path, const TEntry &entry, const QString &descrip
         return;
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kFormat << programIdentity() << entry.Validator << entry.ConfigTime << qint32(entry.Modes.size());
-    for (auto it = entry.Modes.cbegin(); it != entry.Modes.cend(); ++it)
+    out << kMagic << kFormat << programIdentity() << entry.validator << entry.configTime << qint32(entry.modes.size());
+    for (auto it = entry.modes.cbegin(); it != entry.modes.cend(); ++it)
         out << qint32(it.key()) << it.value();
     if (out.status() == QDataStream::Ok)
         file.commit();
@@ -166,28 +166,28 @@ void forget(const QString &path)
 
 } // namespace
 
-QString DescriptionCacheFolder()
+QString descriptionCacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/printer-descriptions");
 }
 
-bool KeptDeviceModes(const char *queue, qint64 configTime, QMap<TPaper, TDeviceModes> *modes)
+bool keptDeviceModes(const char *queue, qint64 configTime, QMap<Paper, DeviceModes> *modes)
 {
-    TEntry kept;
-    if (configTime <= 0 || !readEntry(entryPath(queue), kept) || kept.ConfigTime != configTime)
+    tEntry kept;
+    if (configTime <= 0 || !readEntry(entryPath(queue), kept) || kept.configTime != configTime)
         return false;
-    *modes = kept.Modes;
+    *modes = kept.modes;
     return true;
 }
 
-QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime)
+QMap<Paper, DeviceModes> cachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime)
 {
     if (remote)
-        return ReadDeviceModes(http, queue, true);
+        return readDeviceModes(http, queue, true);
     const QString path = entryPath(queue);
-    TEntry kept;
+    tEntry kept;
     const bool known = readEntry(path, kept);
-    const bool described = known && !kept.Validator.isEmpty();
+    const bool described = known && !kept.validator.isEmpty();
 
     // A queue of this scheduler's serves its description itself: one GET,
     // conditional on what is kept.
@@ -195,21 +195,21 @@ QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bo
     if (!fetched.open())
         return {};
     const QByteArray resource = "/printers/" + QByteArray(queue) + ".ppd";
-    Cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, described ? kept.Validator.constData() : "");
-    const http_status_t status = Cups().cupsGetFd(http, resource.constData(), fetched.handle());
-    Cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, "");
+    cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, described ? kept.validator.constData() : "");
+    const http_status_t status = cups().cupsGetFd(http, resource.constData(), fetched.handle());
+    cups().httpSetField(http, HTTP_FIELD_IF_MODIFIED_SINCE, "");
     if (status == HTTP_STATUS_NOT_MODIFIED && described) {
-        if (configTime > 0 && kept.ConfigTime != configTime) {
-            kept.ConfigTime = configTime;
+        if (configTime > 0 && kept.configTime != configTime) {
+            kept.configTime = configTime;
             writeEntry(path, kept);
         }
-        return kept.Modes;
+        return kept.modes;
     }
     if (status != HTTP_STATUS_OK) {
         // No description (a raw queue), or none any more.
         if (status == HTTP_STATUS_NOT_FOUND && configTime > 0) {
-            TEntry none;
-            none.ConfigTime = configTime;
+            tEntry none;
+            none.configTime = configTime;
             writeEntry(path, none);
             QFile::remove(path + QStringLiteral(".ppd"));
         } else if (described || status != HTTP_STATUS_NOT_FOUND) {
@@ -217,23 +217,23 @@ QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bo
         }
         return {};
     }
-    const QByteArray modified = Cups().httpGetField(http, HTTP_FIELD_LAST_MODIFIED);
-    const QByteArray date = Cups().httpGetField(http, HTTP_FIELD_DATE);
+    const QByteArray modified = cups().httpGetField(http, HTTP_FIELD_LAST_MODIFIED);
+    const QByteArray date = cups().httpGetField(http, HTTP_FIELD_DATE);
     fetched.flush();
-    TEntry entry;
-    entry.ConfigTime = configTime;
-    entry.Modes = DeviceModesOf(fetched.fileName());
+    tEntry entry;
+    entry.configTime = configTime;
+    entry.modes = deviceModesOf(fetched.fileName());
     // The scheduler tells a change by a later modification time (in whole
     // seconds) or another length. A description modified in the second its
     // answer was sent could change again within that second unseen, so it
     // proves nothing and is asked for whole next time.
-    const time_t modifiedAt = modified.isEmpty() ? 0 : Cups().httpGetDateTime(modified.constData());
-    const time_t sentAt = date.isEmpty() ? 0 : Cups().httpGetDateTime(date.constData());
-    if (modifiedAt > 0 && sentAt > modifiedAt && !entry.Modes.isEmpty()) {
-        entry.Validator = modified + "; length=" + QByteArray::number(fetched.size());
+    const time_t modifiedAt = modified.isEmpty() ? 0 : cups().httpGetDateTime(modified.constData());
+    const time_t sentAt = date.isEmpty() ? 0 : cups().httpGetDateTime(date.constData());
+    if (modifiedAt > 0 && sentAt > modifiedAt && !entry.modes.isEmpty()) {
+        entry.validator = modified + "; length=" + QByteArray::number(fetched.size());
         writeEntry(path, entry, fetched.fileName());
     } else {
         forget(path);
     }
-    return entry.Modes;
+    return entry.modes;
 }

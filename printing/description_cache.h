@@ -17,14 +17,14 @@ typedef struct _http_s http_t;
 // scheduler's, whose description is fetched as before, every time.
 // `configTime`, where known, is the queue's printer-config-change-time in
 // an answer sent after it: it is kept with the entry, for listings.
-QMap<TPaper, TDeviceModes> CachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime = 0);
+QMap<Paper, DeviceModes> cachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime = 0);
 
 // What was kept for `queue` (no description counts) when its
 // configuration was last changed at `configTime`, with no request: a
 // listing's one answer gives every queue's. False when nothing was kept
 // for that configuration.
-bool KeptDeviceModes(const char *queue, qint64 configTime, QMap<TPaper, TDeviceModes> *modes);
+bool keptDeviceModes(const char *queue, qint64 configTime, QMap<Paper, DeviceModes> *modes);
 
 // Where the descriptions are kept: "printer-descriptions" in the user's
 // cache folder (XDG_CACHE_HOME).
-QString DescriptionCacheFolder();
+QString descriptionCacheFolder();

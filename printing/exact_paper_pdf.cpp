@@ -29,7 +29,7 @@ QPDFObjectHandle box(QSizeF paper)
 
 } // namespace
 
-QByteArray WithExactPaper(const QByteArray &pdf, QSizeF paper)
+QByteArray withExactPaper(const QByteArray &pdf, QSizeF paper)
 {
     try {
         QPDF document;

@@ -10,4 +10,4 @@
 // Gives `pdf` (as Qt wrote it) with every page exactly `paper` points, what
 // is drawn kept where it was from the page's top-left corner, where Qt's
 // engine puts its origin. Empty when `pdf` cannot be read.
-QByteArray WithExactPaper(const QByteArray &pdf, QSizeF paper);
+QByteArray withExactPaper(const QByteArray &pdf, QSizeF paper);

@@ -13,13 +13,13 @@
 
 namespace {
 
-struct TPrintWords {
-    Q_DECLARE_TR_FUNCTIONS(TCupsPrinterService)
+struct PrintWords {
+    Q_DECLARE_TR_FUNCTIONS(CupsPrinterService)
 };
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw EPrintError(message);
+    throw PrintError(message);
 }
 
 const QByteArray kPdfTrailer = QByteArrayLiteral("%%EOF\n");
@@ -27,11 +27,11 @@ constexpr double kPointsPerInch = 72;
 
 } // namespace
 
-QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper)
+QByteArray renderPdf(const Sheet &sheet, int pages, QSizeF paper)
 {
-    const int dpi = sheet.DotsPerInch;
+    const int dpi = sheet.dotsPerInch;
     if (dpi <= 0)
-        fail(TPrintWords::tr("Cannot print at %1 DPI.").arg(dpi));
+        fail(PrintWords::tr("Cannot print at %1 DPI.").arg(dpi));
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
@@ -41,38 +41,38 @@ QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper)
         // resolution; the device's grid may start a fraction of a dot off
         // (a printable edge of 14 pt is 116.67 dots at 600 DPI), so the
         // page is written whole and the origin moved exactly.
-        QPageLayout full = sheet.Page;
+        QPageLayout full = sheet.page;
         full.setMode(QPageLayout::FullPageMode);
         writer.setPageLayout(full);
         writer.setResolution(dpi);
         writer.setCreator(QStringLiteral("Diffraction Grating Printer"));
         QPainter painter;
         if (!painter.begin(&writer))
-            fail(TPrintWords::tr("The print job could not be started: Qt's PDF writer refused it."));
+            fail(PrintWords::tr("The print job could not be started: Qt's PDF writer refused it."));
         painter.setRenderHint(QPainter::Antialiasing, false);
-        const QMarginsF origin = sheet.Page.margins(QPageLayout::Point);
+        const QMarginsF origin = sheet.page.margins(QPageLayout::Point);
         painter.translate(origin.left() * dpi / kPointsPerInch, origin.top() * dpi / kPointsPerInch);
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !writer.newPage())
-                fail(TPrintWords::tr("The print job could not be made: a new page was refused."));
+                fail(PrintWords::tr("The print job could not be made: a new page was refused."));
             paintSheet(painter, sheet);
         }
         if (!painter.end())
-            fail(TPrintWords::tr("The print job could not be finished."));
+            fail(PrintWords::tr("The print job could not be finished."));
     }
     // A document that does not end in its trailer is cut short somewhere.
     if (!pdf.endsWith(kPdfTrailer))
-        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+        fail(PrintWords::tr("The print job came out incomplete and was not sent."));
     // Qt writes the page in whole points; the paper is not.
-    if (sheet.Page.orientation() == QPageLayout::Landscape)
+    if (sheet.page.orientation() == QPageLayout::Landscape)
         paper.transpose();
-    QByteArray exact = WithExactPaper(pdf, paper);
+    QByteArray exact = withExactPaper(pdf, paper);
     if (exact.isEmpty())
-        fail(TPrintWords::tr("The print job came out incomplete and was not sent."));
+        fail(PrintWords::tr("The print job came out incomplete and was not sent."));
     return exact;
 }
 
-PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+PrintDocument makePrintDocument(const PrintRequest &request, const Sheet &sheet, const CupsQueueInfo &queue,
                                 int pages)
 {
     // A driver that reads raster gets the program's own: its header as the
@@ -80,57 +80,57 @@ PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet
     // filter runs then to move, scale, turn or grey the page. Made once,
     // for every copy.
     if (!request.printsToFile() && pages == 1) {
-        const TDeviceModes &modes = queue.DeviceOn(request.paper);
-        const TDeviceMode *mode = deviceModeFor(queue, request);
-        if (modes.Input != TDriverInput::Document && mode) {
+        const DeviceModes &modes = queue.deviceOn(request.paper);
+        const DeviceMode *mode = deviceModeFor(queue, request);
+        if (modes.input != DriverInput::Document && mode) {
             const RasterJobDocument raster =
-                makeRasterJobDocument(modes.Input, *mode, request.orientation, sheet.DotsPerInch,
+                makeRasterJobDocument(modes.input, *mode, request.orientation, sheet.dotsPerInch,
                                       [&](QPainter &painter) { paintSheet(painter, sheet); });
             if (raster.data.isEmpty())
-                fail(rasterRefusal(queue.Queue, raster.problem));
+                fail(rasterRefusal(queue.queue, raster.problem));
             return {raster.data, raster.format, 1};
         }
     }
     // Every other printer takes PDF; its filters rasterise it at the resolution
     // the job's options choose. A file's page is the paper itself; a
     // printer's, the sheet its description names.
-    const QSizeF paper = request.printsToFile() ? PaperPoints(request.paper) : devicePageFor(queue, request).Paper;
+    const QSizeF paper = request.printsToFile() ? paperPoints(request.paper) : devicePageFor(queue, request).paper;
     return {renderPdf(sheet, pages, paper), QByteArrayLiteral("application/pdf"), pages};
 }
 
-const TDeviceMode *deviceModeFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+const DeviceMode *deviceModeFor(const CupsQueueInfo &queue, const PrintRequest &request)
 {
     if (request.printsToFile())
         return nullptr;
-    const TDeviceModes &device = queue.DeviceOn(request.paper);
-    if (device.Modes.isEmpty())
+    const DeviceModes &device = queue.deviceOn(request.paper);
+    if (device.modes.isEmpty())
         return nullptr;
     // The one that prints the resolution the lines are drawn at, else the
     // queue's own: the job then still names it, whatever the queue's defaults.
-    const TDeviceMode *mode = device.Find(request.dpi, request.orientation);
-    return mode ? mode : &device.Modes.first();
+    const DeviceMode *mode = device.find(request.dpi, request.orientation);
+    return mode ? mode : &device.modes.first();
 }
 
-TDevicePage devicePageFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+DevicePage devicePageFor(const CupsQueueInfo &queue, const PrintRequest &request)
 {
-    if (const TDeviceMode *mode = deviceModeFor(queue, request))
-        return request.orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
+    if (const DeviceMode *mode = deviceModeFor(queue, request))
+        return request.orientation == Orientation::Portrait ? mode->portrait : mode->landscape;
     // A PDF file has no unprintable edge; a queue without a description
     // says only where its printable area lies.
-    const QMargins margins = request.printsToFile() ? QMargins() : queue.PaperMargins.value(request.paper);
-    return AssumedDevicePage(margins, request.dpi, request.paper);
+    const QMargins margins = request.printsToFile() ? QMargins() : queue.paperMargins.value(request.paper);
+    return assumedDevicePage(margins, request.dpi, request.paper);
 }
 
-TJobOptions jobOptionsFor(const TCupsQueueInfo &queue, const PrintRequest &request)
+JobOptions jobOptionsFor(const CupsQueueInfo &queue, const PrintRequest &request)
 {
-    const TDeviceMode *mode = deviceModeFor(queue, request);
-    TJobOptions options = PinnedJobOptions(request.orientation, mode ? mode->Landscape.Turn : TLandscapeTurn::Plus90,
+    const DeviceMode *mode = deviceModeFor(queue, request);
+    JobOptions options = pinnedJobOptions(request.orientation, mode ? mode->landscape.turn : LandscapeTurn::Plus90,
                                            request.paper);
     const int dpi = request.dpi;
     if (mode) {
         // The description's own choices that give the page the lines were drawn for.
-        options += mode->Choices;
-    } else if (queue.Resolution.Supports(dpi, request.orientation) && QSize(dpi, dpi) != queue.Resolution.Default) {
+        options += mode->choices;
+    } else if (queue.resolution.supports(dpi, request.orientation) && QSize(dpi, dpi) != queue.resolution.defaultMode) {
         // Without a description, the IPP attribute asks for the resolution.
         options << qMakePair(QByteArrayLiteral("printer-resolution"), QByteArray::number(dpi) + "dpi");
     }

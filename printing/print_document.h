@@ -18,24 +18,24 @@ struct PrintDocument {
 
 // The one place that chooses a document for a job: what the request prints
 // on the queue `queue` describes, `pages` copies of `sheet` in one
-// document. Throws EPrintError when it cannot be made whole.
-PrintDocument makePrintDocument(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+// document. Throws PrintError when it cannot be made whole.
+PrintDocument makePrintDocument(const PrintRequest &request, const Sheet &sheet, const CupsQueueInfo &queue,
                                 int pages);
 
 // The sheet `pages` times over as one complete PDF document, drawn by Qt's
 // PDF engine at the sheet's resolution with one unit a dot, its page
 // exactly `paper` (portrait, in points: the layout's own page size is in
 // whole points).
-QByteArray renderPdf(const TSheet &sheet, int pages, QSizeF paper);
+QByteArray renderPdf(const Sheet &sheet, int pages, QSizeF paper);
 
 // The description's choices a job of `request` carries on `queue`: the
 // mode that prints its resolution, else the queue's own; null without a
 // description.
-const TDeviceMode *deviceModeFor(const TCupsQueueInfo &queue, const PrintRequest &request);
+const DeviceMode *deviceModeFor(const CupsQueueInfo &queue, const PrintRequest &request);
 // The page the driver receives for `request` on `queue`, from its
 // description where it has one, else from its printable area; a PDF file's
 // is its whole paper.
-TDevicePage devicePageFor(const TCupsQueueInfo &queue, const PrintRequest &request);
+DevicePage devicePageFor(const CupsQueueInfo &queue, const PrintRequest &request);
 // Every option that moves or scales the page, named so that no queue
 // default can change it, and the choices of the resolution's mode.
-TJobOptions jobOptionsFor(const TCupsQueueInfo &queue, const PrintRequest &request);
+JobOptions jobOptionsFor(const CupsQueueInfo &queue, const PrintRequest &request);

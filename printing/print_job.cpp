@@ -14,14 +14,14 @@
 
 namespace {
 
-struct TCommandWords {
-    Q_DECLARE_TR_FUNCTIONS(TPrintCommand)
+struct CommandWords {
+    Q_DECLARE_TR_FUNCTIONS(PrintCommand)
 };
-struct TServiceWords {
-    Q_DECLARE_TR_FUNCTIONS(TCupsPrinterService)
+struct ServiceWords {
+    Q_DECLARE_TR_FUNCTIONS(CupsPrinterService)
 };
-struct TRunWords {
-    Q_DECLARE_TR_FUNCTIONS(TPrintRun)
+struct RunWords {
+    Q_DECLARE_TR_FUNCTIONS(PrintRun)
 };
 
 // How long the copy being sent may take to go out once Stop is asked,
@@ -31,13 +31,13 @@ constexpr int kStopGraceMs = 400;
 
 // Why a job sent now would wait instead of printing (a paused printer),
 // in words for the user; empty when it would not.
-QString waitReason(const TCupsQueueInfo &queue)
+QString waitReason(const CupsQueueInfo &queue)
 {
-    if (queue.Paused)
-        return TServiceWords::tr("The printer \"%1\" is paused: the job will wait until it is resumed.").arg(queue.Queue);
-    if (queue.Stopped)
-        return TServiceWords::tr("The printer \"%1\" is stopped: the job will wait until it is started again.")
-            .arg(queue.Queue);
+    if (queue.paused)
+        return ServiceWords::tr("The printer \"%1\" is paused: the job will wait until it is resumed.").arg(queue.queue);
+    if (queue.stopped)
+        return ServiceWords::tr("The printer \"%1\" is stopped: the job will wait until it is started again.")
+            .arg(queue.queue);
     return {};
 }
 
@@ -49,7 +49,7 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
         return;
     PrintRequest request = asked;
     // What CUPS said before may have changed: asked afresh, once per job.
-    const TCupsQueueInfo queue = target.describe();
+    const CupsQueueInfo queue = target.describe();
     if (steering.described)
         steering.described(queue);
     auto stopped = [&] { return steering.stopRequested && steering.stopRequested(); };
@@ -58,24 +58,24 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
     auto ask = [&](const PrintQuestion &question) {
         return steering.ask ? steering.ask(question) : PrintAnswer{true, question.dpi};
     };
-    const TResolutionMismatch mismatch =
-        CheckPrinterResolution(request.lpi, request.dpi, queue.Resolution, request.orientation);
-    if (mismatch.Applies) {
-        const PrintAnswer answer = ask({PrintQuestion::Kind::Resolution, queue.Queue, request.dpi, request.copies, mismatch, {}});
+    const ResolutionMismatch mismatch =
+        checkPrinterResolution(request.lpi, request.dpi, queue.resolution, request.orientation);
+    if (mismatch.applies) {
+        const PrintAnswer answer = ask({PrintQuestion::Kind::Resolution, queue.queue, request.dpi, request.copies, mismatch, {}});
         if (!answer.print)
             return;
         request = request.withDpi(answer.dpi);
     }
     if (const QString reason = waitReason(queue); !reason.isEmpty()) {
-        if (!ask({PrintQuestion::Kind::Waiting, queue.Queue, request.dpi, request.copies, {}, reason}).print)
+        if (!ask({PrintQuestion::Kind::Waiting, queue.queue, request.dpi, request.copies, {}, reason}).print)
             return;
     }
 
     if (stopped())
         return;
     // Laid out and made once: every copy is the same sheet.
-    const TDevicePage device = devicePageFor(queue, request);
-    const TSheet sheet = makeSheet(request, device);
+    const DevicePage device = devicePageFor(queue, request);
+    const Sheet sheet = makeSheet(request, device);
     const int copies = request.copies;
     if (!target.copiesAreJobs()) {
         // Only jobs of their own are finished copies: a file is done or
@@ -99,41 +99,41 @@ void runPrintJob(const PrintRequest &asked, PrintTarget &target, const PrintStee
             if (steering.copyDone)
                 steering.copyDone(copy + 1);
         }
-    } catch (const EPrintError &e) {
-        const auto *failed = dynamic_cast<const ECopyFailed *>(&e);
-        const ECopyFailed::Fate fate = failed ? failed->fate : ECopyFailed::Fate::NotTaken;
+    } catch (const PrintError &e) {
+        const auto *failed = dynamic_cast<const CopyFailed *>(&e);
+        const CopyFailed::Fate fate = failed ? failed->fate : CopyFailed::Fate::NotTaken;
         const QString message = QString::fromStdString(e.what()) + QLatin1Char(' ');
-        if (fate == ECopyFailed::Fate::MayStillPrint && (copy == 0 || copies == 1))
-            throw EPrintError(message + TCommandWords::tr("The copy being sent when it stopped answering may still print."));
+        if (fate == CopyFailed::Fate::MayStillPrint && (copy == 0 || copies == 1))
+            throw PrintError(message + CommandWords::tr("The copy being sent when it stopped answering may still print."));
         if (copy == 0 || copies == 1)
             throw;
         // Say what already went out, so nobody prints those again, and only
         // what the service can still be holding.
         switch (fate) {
-        case ECopyFailed::Fate::MayStillPrint:
-            throw EPrintError(message
-                              + TCommandWords::tr("%n of the %1 copies went before this; the one being sent when CUPS "
+        case CopyFailed::Fate::MayStillPrint:
+            throw PrintError(message
+                              + CommandWords::tr("%n of the %1 copies went before this; the one being sent when CUPS "
                                                   "stopped answering may still print, and the others were not sent.",
                                                   nullptr, copy)
                                     .arg(copies));
-        case ECopyFailed::Fate::TakenMayBeLost:
-            throw EPrintError(message
-                              + TCommandWords::tr("CUPS had taken %n of the %1 copies before this; it may have lost those "
+        case CopyFailed::Fate::TakenMayBeLost:
+            throw PrintError(message
+                              + CommandWords::tr("CUPS had taken %n of the %1 copies before this; it may have lost those "
                                                   "it had not yet printed (lpstat -o lists the jobs it still holds once "
                                                   "it runs again).",
                                                   nullptr, copy)
                                     .arg(copies));
-        case ECopyFailed::Fate::DeletedWithQueue:
-            throw EPrintError(message
-                              + TCommandWords::tr("CUPS had taken %n of the %1 copies before this and deletes a "
+        case CopyFailed::Fate::DeletedWithQueue:
+            throw PrintError(message
+                              + CommandWords::tr("CUPS had taken %n of the %1 copies before this and deletes a "
                                                   "printer's jobs with it: only those already printed went.",
                                                   nullptr, copy)
                                     .arg(copies));
-        case ECopyFailed::Fate::NotTaken:
+        case CopyFailed::Fate::NotTaken:
             break;
         }
-        throw EPrintError(message
-                          + TCommandWords::tr("%n of the %1 copies were finished before this; the others were not "
+        throw PrintError(message
+                          + CommandWords::tr("%n of the %1 copies were finished before this; the others were not "
                                               "started.",
                                               nullptr, copy)
                                 .arg(copies));
@@ -193,10 +193,10 @@ void PrintJob::start()
     PrintJob *job = this;
     shared->thread = std::thread([shared, request, job] {
         PrintSteering steering;
-        steering.described = [job](const TCupsQueueInfo &info) {
+        steering.described = [job](const CupsQueueInfo &info) {
             QMetaObject::invokeMethod(job, [job, info] {
-                job->m_printer = info.Queue;
-                emit job->described(info.Queue, info);
+                job->m_printer = info.queue;
+                emit job->described(info.queue, info);
             }, Qt::QueuedConnection);
         };
         steering.ask = [shared, job](const PrintQuestion &question) {
@@ -221,7 +221,7 @@ void PrintJob::start()
         } catch (const std::exception &e) {
             failure = QString::fromStdString(e.what());
         } catch (...) {
-            failure = TRunWords::tr("An unexpected error occurred.");
+            failure = RunWords::tr("An unexpected error occurred.");
         }
         // A wait given up because Stop was asked is no failure.
         if (shared->stopping())

@@ -21,7 +21,7 @@ struct PrintQuestion {
     QString printer;
     int dpi = 0;                   // the resolution the request asks for
     int copies = 0;                // the copies it asks for
-    TResolutionMismatch mismatch;  // Resolution: what the printer would make of it
+    ResolutionMismatch mismatch;  // Resolution: what the printer would make of it
     QString reason;                // Waiting: why the job would wait
 };
 // The answer: go on (at `dpi`, which may be the printer's own), or drop the job.
@@ -35,7 +35,7 @@ struct PrintSteering {
     // Asked each question in turn; null answers every one with "print".
     std::function<PrintAnswer(const PrintQuestion &)> ask;
     // The printer has been asked about itself.
-    std::function<void(const TCupsQueueInfo &)> described;
+    std::function<void(const CupsQueueInfo &)> described;
     // `done` copies have been handed over so far.
     std::function<void(int done)> copyDone;
     // Asked before every copy after the first: true ends the job there.
@@ -45,7 +45,7 @@ struct PrintSteering {
 // One job's steps, on the caller's thread: the printer described over the
 // target's own connection, the questions, the sheet laid out and its
 // document made once, then every copy sent (or the file written). Throws
-// EPrintError with what went wrong, saying which copies were finished.
+// PrintError with what went wrong, saying which copies were finished.
 void runPrintJob(const PrintRequest &request, PrintTarget &target, const PrintSteering &steering = {});
 
 // One job on a thread of its own, which owns all its state: the window
@@ -77,7 +77,7 @@ public:
     void stop();
 
 signals:
-    void described(const QString &printer, const TCupsQueueInfo &info);
+    void described(const QString &printer, const CupsQueueInfo &info);
     // Nothing is drawn until answer().
     void questionAsked(const PrintQuestion &question);
     void progress(int done, int copies);

@@ -19,20 +19,20 @@
 
 namespace {
 
-struct TPrintWords {
-    Q_DECLARE_TR_FUNCTIONS(TCupsPrinterService)
+struct PrintWords {
+    Q_DECLARE_TR_FUNCTIONS(CupsPrinterService)
 };
 
 [[noreturn]] void fail(const QString &message)
 {
-    throw EPrintError(message);
+    throw PrintError(message);
 }
 
 // What one copy's exchange hands back; read only once it has finished.
 struct Submission {
     int job = 0;
     bool sent = false;
-    TCupsFailure failure;
+    CupsFailure failure;
 };
 
 // A CUPS queue. The job asks about it and sends every copy over one
@@ -46,14 +46,14 @@ public:
     {
     }
 
-    TCupsQueueInfo describe() override;
-    void send(const PrintDocument &document, const PrintRequest &request, const TCupsQueueInfo &queue) override;
+    CupsQueueInfo describe() override;
+    void send(const PrintDocument &document, const PrintRequest &request, const CupsQueueInfo &queue) override;
     void interrupt() override
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_interrupted = true;
         if (m_session)
-            m_session->Interrupt();
+            m_session->interrupt();
     }
 
 private:
@@ -62,142 +62,142 @@ private:
         std::lock_guard<std::mutex> hold(m_lock);
         return m_interrupted;
     }
-    [[noreturn]] void failSubmission(const TCupsFailure &failure, bool unreachable);
+    [[noreturn]] void failSubmission(const CupsFailure &failure, bool unreachable);
 
     const QString m_asked; // empty: CUPS's default
-    const TPaper m_paper;
+    const Paper m_paper;
     QString m_queue;       // its name, once described
     std::mutex m_lock;
     bool m_interrupted = false;
-    std::shared_ptr<TCupsSession> m_session;
+    std::shared_ptr<CupsSession> m_session;
 };
 
-TCupsQueueInfo CupsQueueTarget::describe()
+CupsQueueInfo CupsQueueTarget::describe()
 {
-    auto session = std::make_shared<TCupsSession>();
+    auto session = std::make_shared<CupsSession>();
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_session = session;
         if (m_interrupted)
-            session->Interrupt();
+            session->interrupt();
     }
-    auto info = std::make_shared<TCupsQueueInfo>();
+    auto info = std::make_shared<CupsQueueInfo>();
     const QString asked = m_asked;
-    const auto result = session->Run([info, asked](http_t *http, const std::atomic<bool> &) {
-        TCupsPrinterInfo::Describe(http, asked, *info);
-        if (!asked.isEmpty() || !info->Answered || info->Exists)
+    const auto result = session->run([info, asked](http_t *http, const std::atomic<bool> &) {
+        CupsPrinterInfo::describe(http, asked, *info);
+        if (!asked.isEmpty() || !info->answered || info->exists)
             return;
         // No default is set: whatever queue there is first.
         cups_dest_t *dests = nullptr;
-        const int count = Cups().cupsGetDests2(http, &dests);
+        const int count = cups().cupsGetDests2(http, &dests);
         QString first;
         for (int i = 0; i < count && first.isEmpty(); ++i) {
             if (!dests[i].instance)
                 first = QString::fromLocal8Bit(dests[i].name);
         }
-        Cups().cupsFreeDests(count, dests);
+        cups().cupsFreeDests(count, dests);
         if (!first.isEmpty())
-            TCupsPrinterInfo::Describe(http, first, *info);
+            CupsPrinterInfo::describe(http, first, *info);
     });
     if (interrupted())
-        fail(TPrintWords::tr("Printing was stopped."));
-    if (result != TCupsConnection::TResult::Done || !info->Answered) {
-        fail(DescribeCupsFailure(result == TCupsConnection::TResult::TimedOut ? TCupsCause::TimedOut
-                                                                               : TCupsCause::Unreachable,
-                                 asked, QString(), session->WaitedMs(),
-                                 asked.isEmpty() ? TCupsWait::Answer : TCupsWait::Description));
+        fail(PrintWords::tr("Printing was stopped."));
+    if (result != CupsConnection::tResult::Done || !info->answered) {
+        fail(describeCupsFailure(result == CupsConnection::tResult::TimedOut ? CupsCause::TimedOut
+                                                                               : CupsCause::Unreachable,
+                                 asked, QString(), session->waitedMs(),
+                                 asked.isEmpty() ? CupsWait::Answer : CupsWait::Description));
     }
-    if (!info->Exists) {
+    if (!info->exists) {
         if (asked.isEmpty())
-            fail(TPrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
+            fail(PrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
                                  "in printer setup."));
         // In the window the queue was chosen from those there were: it has
         // gone since. A name typed on the command line may never have been.
-        fail(DescribeCupsFailure(FailureWords() == TFailureWords::CommandLine ? TCupsCause::UnknownPrinter
-                                                                              : TCupsCause::NoSuchPrinter,
+        fail(describeCupsFailure(failureWords() == FailureWords::CommandLine ? CupsCause::UnknownPrinter
+                                                                              : CupsCause::NoSuchPrinter,
                                  asked));
     }
-    m_queue = info->Queue;
+    m_queue = info->queue;
     // Refused at once rather than job by job.
-    if (!info->Accepting)
-        fail(DescribeCupsFailure(TCupsCause::NotAccepting, m_queue));
+    if (!info->accepting)
+        fail(describeCupsFailure(CupsCause::NotAccepting, m_queue));
     // CUPS would print on the paper it has, under a sheet that names the one chosen.
-    if (info->DeviceOn(m_paper).PaperMissing) {
-        fail(m_paper == TPaper::A4
-                 ? TPrintWords::tr("The printer \"%1\" has no A4 paper: nothing was printed. Choose US Letter in "
+    if (info->deviceOn(m_paper).paperMissing) {
+        fail(m_paper == Paper::A4
+                 ? PrintWords::tr("The printer \"%1\" has no A4 paper: nothing was printed. Choose US Letter in "
                                    "printer setup, or another printer.")
                        .arg(m_queue)
-                 : TPrintWords::tr("The printer \"%1\" has no US Letter paper: nothing was printed. Choose A4 in "
+                 : PrintWords::tr("The printer \"%1\" has no US Letter paper: nothing was printed. Choose A4 in "
                                    "printer setup, or another printer.")
                        .arg(m_queue));
     }
     return *info;
 }
 
-void CupsQueueTarget::send(const PrintDocument &document, const PrintRequest &request, const TCupsQueueInfo &queue)
+void CupsQueueTarget::send(const PrintDocument &document, const PrintRequest &request, const CupsQueueInfo &queue)
 {
-    const TJobOptions wanted = jobOptionsFor(queue, request);
+    const JobOptions wanted = jobOptionsFor(queue, request);
     auto submission = std::make_shared<Submission>();
     // The queue as the job's question found it, on this connection.
-    const auto destination = queue.Destination;
+    const auto destination = queue.destination;
     const QByteArray data = document.data;
     const QByteArray format = document.format;
     auto exchange = [=](http_t *http, const std::atomic<bool> &abandoned) {
-        if (!destination || !destination->Info) {
-            submission->failure = CaptureCupsFailure(false);
+        if (!destination || !destination->info) {
+            submission->failure = captureCupsFailure(false);
             return;
         }
         if (abandoned)
             return;
-        const TCupsJobResult sent = SendWholeJob(http, destination->Dest, wanted, format, data);
-        submission->job = sent.Job;
-        if (!sent.Sent) {
-            submission->failure = sent.Failure;
+        const CupsJobResult sent = sendWholeJob(http, destination->dest, wanted, format, data);
+        submission->job = sent.job;
+        if (!sent.sent) {
+            submission->failure = sent.failure;
             return;
         }
         // Given up while the service did not answer, and said so: once it
         // answers again, the copy is withdrawn.
         if (abandoned) {
-            TCupsConnection::CancelJobAfresh(destination->Dest, sent.Job);
+            CupsConnection::cancelJobAfresh(destination->dest, sent.job);
             return;
         }
         submission->sent = true;
     };
-    const TCupsConnection::TResult result = m_session->Run(exchange);
-    if (result == TCupsConnection::TResult::Done && submission->sent)
+    const CupsConnection::tResult result = m_session->run(exchange);
+    if (result == CupsConnection::tResult::Done && submission->sent)
         return;
     if (interrupted())
-        fail(TPrintWords::tr("Printing was stopped."));
-    TCupsFailure failure;
-    if (result == TCupsConnection::TResult::Done)
+        fail(PrintWords::tr("Printing was stopped."));
+    CupsFailure failure;
+    if (result == CupsConnection::tResult::Done)
         failure = submission->failure;
-    failure.TimedOut = result == TCupsConnection::TResult::TimedOut;
-    failSubmission(failure, result == TCupsConnection::TResult::Unreachable);
+    failure.timedOut = result == CupsConnection::tResult::TimedOut;
+    failSubmission(failure, result == CupsConnection::tResult::Unreachable);
 }
 
-void CupsQueueTarget::failSubmission(const TCupsFailure &failure, bool unreachable)
+void CupsQueueTarget::failSubmission(const CupsFailure &failure, bool unreachable)
 {
     // Ask afresh: after a broken connection CUPS's last word means little.
     bool reachable = !unreachable;
     bool exists = true;
-    TCupsFailure seen = failure;
-    if (!seen.TimedOut && reachable) {
+    CupsFailure seen = failure;
+    if (!seen.timedOut && reachable) {
         bool timedOut = false;
-        const TCupsQueueInfo info = TCupsPrinterInfo::Query(m_queue, &timedOut);
-        seen.TimedOut = timedOut;
-        reachable = info.Answered || timedOut;
-        exists = info.Exists || !info.Answered;
+        const CupsQueueInfo info = CupsPrinterInfo::query(m_queue, &timedOut);
+        seen.timedOut = timedOut;
+        reachable = info.answered || timedOut;
+        exists = info.exists || !info.answered;
     }
-    const TCupsCause cause = ClassifyCupsFailure(seen, reachable, exists);
-    const QString message = DescribeCupsFailure(cause, m_queue, failure.Detail, m_session ? m_session->WaitedMs() : -1,
-                                                TCupsWait::Copy);
+    const CupsCause cause = classifyCupsFailure(seen, reachable, exists);
+    const QString message = describeCupsFailure(cause, m_queue, failure.detail, m_session ? m_session->waitedMs() : -1,
+                                                CupsWait::Copy);
     // A request written to a service that stopped answering may still be
     // read and printed once it answers again.
-    const ECopyFailed::Fate fate = cause == TCupsCause::TimedOut ? ECopyFailed::Fate::MayStillPrint
-        : cause == TCupsCause::Unreachable                      ? ECopyFailed::Fate::TakenMayBeLost
-        : cause == TCupsCause::NoSuchPrinter                    ? ECopyFailed::Fate::DeletedWithQueue
-                                                                : ECopyFailed::Fate::NotTaken;
-    throw ECopyFailed(message, fate);
+    const CopyFailed::Fate fate = cause == CupsCause::TimedOut ? CopyFailed::Fate::MayStillPrint
+        : cause == CupsCause::Unreachable                      ? CopyFailed::Fate::TakenMayBeLost
+        : cause == CupsCause::NoSuchPrinter                    ? CopyFailed::Fate::DeletedWithQueue
+                                                                : CopyFailed::Fate::NotTaken;
+    throw CopyFailed(message, fate);
 }
 
 // A PDF file: every copy a page of one document, written once it is whole.
@@ -209,14 +209,14 @@ public:
     {
     }
 
-    TCupsQueueInfo describe() override
+    CupsQueueInfo describe() override
     {
-        TCupsQueueInfo info;
-        info.Answered = info.Exists = true;
-        info.Queue = QFileInfo(m_path).fileName();
+        CupsQueueInfo info;
+        info.answered = info.exists = true;
+        info.queue = QFileInfo(m_path).fileName();
         return info;
     }
-    void send(const PrintDocument &document, const PrintRequest &, const TCupsQueueInfo &) override;
+    void send(const PrintDocument &document, const PrintRequest &, const CupsQueueInfo &) override;
     bool copiesAreJobs() const override { return false; }
 
 private:
@@ -242,12 +242,12 @@ bool overSizeLimit(qint64 bytes)
     return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(bytes) > limit.rlim_cur;
 }
 
-void PdfFileTarget::send(const PrintDocument &printed, const PrintRequest &, const TCupsQueueInfo &)
+void PdfFileTarget::send(const PrintDocument &printed, const PrintRequest &, const CupsQueueInfo &)
 {
     const QByteArray &document = printed.data;
     const QString &path = m_path;
     const QFileInfo target(path);
-    const bool commandLine = FailureWords() == TFailureWords::CommandLine;
+    const bool commandLine = failureWords() == FailureWords::CommandLine;
     const qint64 kilobytes = (document.size() + 1023) / 1024;
     // Standard output, a device or a pipe is written as it is: it cannot be
     // replaced, and a file renamed over a device would take its place.
@@ -258,8 +258,8 @@ void PdfFileTarget::send(const PrintDocument &printed, const PrintRequest &, con
                                      : (stream.setFileName(path), stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         if (opened && writeWhole(stream, document))
             return;
-        const QString name = toOutput ? TPrintWords::tr("standard output") : path;
-        fail(TPrintWords::tr("The PDF document could not be written to %1 (%2).").arg(name, stream.errorString()));
+        const QString name = toOutput ? PrintWords::tr("standard output") : path;
+        fail(PrintWords::tr("The PDF document could not be written to %1 (%2).").arg(name, stream.errorString()));
     }
     // Written beside the target and renamed over it only when complete, so a
     // failure never leaves a file that looks finished. Unbuffered, so that
@@ -271,33 +271,33 @@ void PdfFileTarget::send(const PrintDocument &printed, const PrintRequest &, con
     const bool whole = written && file.size() == document.size();
     if (whole && file.commit())
         return;
-    const QString reason = target.isDir() ? TPrintWords::tr("it is a folder") : file.errorString();
+    const QString reason = target.isDir() ? PrintWords::tr("it is a folder") : file.errorString();
     file.cancelWriting();
     const QString folder = QDir::toNativeSeparators(target.absolutePath());
     const QString name = target.fileName();
     if (commandLine) {
         if (opened && overSizeLimit(document.size()))
-            fail(TPrintWords::tr("The PDF file \"%1\" could not be written: it would be larger than the size limit "
+            fail(PrintWords::tr("The PDF file \"%1\" could not be written: it would be larger than the size limit "
                                  "for files (%2 KB are needed; see ulimit -f).")
                      .arg(path)
                      .arg(kilobytes));
         if (opened)
-            fail(TPrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
+            fail(PrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
                                  "\"%2\" (%3 KB are needed).")
                      .arg(path, folder)
                      .arg(kilobytes));
-        fail(TPrintWords::tr("The PDF file \"%1\" could not be written (%2).").arg(path, reason));
+        fail(PrintWords::tr("The PDF file \"%1\" could not be written (%2).").arg(path, reason));
     }
     // Once the file is open, a write that stops short is a full disk (or
     // a quota, or a size limit): the same to the person at the window.
     if (opened) {
-        fail(TPrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
+        fail(PrintWords::tr("The PDF file \"%1\" could not be written: there is not enough room in the folder "
                              "\"%2\" (%3 KB are needed). Free some space there, or choose another folder in "
                              "printer setup.")
                  .arg(name, folder)
                  .arg(kilobytes));
     }
-    fail(TPrintWords::tr("The PDF file \"%1\" could not be written (%2). Check that the folder \"%3\" exists and "
+    fail(PrintWords::tr("The PDF file \"%1\" could not be written (%2). Check that the folder \"%3\" exists and "
                          "that you may write there, or choose another file in printer setup.")
              .arg(name, reason, folder));
 }

@@ -9,7 +9,7 @@
 
 // A copy that did not go, with what may yet become of it and of the copies
 // before it at the printing service: the job words its count from it.
-class ECopyFailed : public EPrintError
+class CopyFailed : public PrintError
 {
 public:
     enum class Fate {
@@ -18,8 +18,8 @@ public:
         TakenMayBeLost,   // it went away: what it held but had not saved may be lost
         DeletedWithQueue, // the queue was deleted, with the jobs it held
     };
-    ECopyFailed(const QString &message, Fate fate)
-        : EPrintError(message)
+    CopyFailed(const QString &message, Fate fate)
+        : PrintError(message)
         , fate(fate)
     {
     }
@@ -35,17 +35,17 @@ public:
     virtual ~PrintTarget() = default;
 
     // What the printer says of itself now, asked once per job over the
-    // job's own connection. Throws EPrintError where it cannot print.
-    virtual TCupsQueueInfo describe() = 0;
+    // job's own connection. Throws PrintError where it cannot print.
+    virtual CupsQueueInfo describe() = 0;
     // The document for the job's sheet; the printer chooses its kind.
-    virtual PrintDocument document(const PrintRequest &request, const TSheet &sheet, const TCupsQueueInfo &queue,
+    virtual PrintDocument document(const PrintRequest &request, const Sheet &sheet, const CupsQueueInfo &queue,
                                    int pages)
     {
         return makePrintDocument(request, sheet, queue, pages);
     }
     // Hands over one copy (or, where copies are not jobs, all of them).
-    // Throws EPrintError when it did not go.
-    virtual void send(const PrintDocument &document, const PrintRequest &request, const TCupsQueueInfo &queue) = 0;
+    // Throws PrintError when it did not go.
+    virtual void send(const PrintDocument &document, const PrintRequest &request, const CupsQueueInfo &queue) = 0;
     // Whether each copy leaves as a job of its own; not so for a file,
     // whose one document holds every copy.
     virtual bool copiesAreJobs() const { return true; }

@@ -14,8 +14,8 @@ struct Question {
     bool list = false;
     QString queue;
     bool answered = false;
-    TCupsQueueList queues;
-    TCupsQueueInfo info;
+    CupsQueueList queues;
+    CupsQueueInfo info;
     bool same(const Question &other) const { return list == other.list && queue == other.queue; }
 };
 
@@ -32,7 +32,7 @@ struct PrinterCatalog::State {
     std::mutex lock;
     std::deque<std::shared_ptr<Question>> asked; // unanswered, or waiting for an older one
     PrinterCatalog *catalog = nullptr; // null once it has gone
-    QHash<QString, TCupsQueueInfo> known;
+    QHash<QString, CupsQueueInfo> known;
 
     void ask(const std::shared_ptr<State> &self, Question question)
     {
@@ -45,8 +45,8 @@ struct PrinterCatalog::State {
         auto mine = std::make_shared<Question>(std::move(question));
         asked.push_back(mine);
         std::thread([self, mine] {
-            TCupsQueueList queues;
-            TCupsQueueInfo info;
+            CupsQueueList queues;
+            CupsQueueInfo info;
             if (mine->list)
                 queues = self->list();
             else
@@ -83,8 +83,8 @@ struct PrinterCatalog::State {
 };
 
 PrinterCatalog::PrinterCatalog(QObject *parent)
-    : PrinterCatalog([] { return TCupsPrinterInfo::List(); },
-                     [](const QString &queue) { return TCupsPrinterInfo::Query(queue); }, parent)
+    : PrinterCatalog([] { return CupsPrinterInfo::queueList(); },
+                     [](const QString &queue) { return CupsPrinterInfo::query(queue); }, parent)
 {
 }
 
@@ -117,25 +117,25 @@ void PrinterCatalog::describeQueue(const QString &queue)
     m_state->ask(m_state, std::move(question));
 }
 
-TCupsQueueInfo PrinterCatalog::known(const QString &queue) const
+CupsQueueInfo PrinterCatalog::known(const QString &queue) const
 {
     std::lock_guard<std::mutex> hold(m_state->lock);
     return m_state->known.value(queue);
 }
 
-void PrinterCatalog::remember(const QString &queue, const TCupsQueueInfo &info)
+void PrinterCatalog::remember(const QString &queue, const CupsQueueInfo &info)
 {
     keep(queue, info);
 }
 
-void PrinterCatalog::keep(const QString &queue, TCupsQueueInfo info)
+void PrinterCatalog::keep(const QString &queue, CupsQueueInfo info)
 {
-    if (!info.Answered)
+    if (!info.answered)
         return;
     // Only facts: the destination belongs to the exchange that made it.
-    info.Destination.reset();
+    info.destination.reset();
     std::lock_guard<std::mutex> hold(m_state->lock);
     m_state->known.insert(queue, info);
-    if (queue.isEmpty() && info.Exists)
-        m_state->known.insert(info.Queue, info);
+    if (queue.isEmpty() && info.exists)
+        m_state->known.insert(info.queue, info);
 }

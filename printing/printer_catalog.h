@@ -18,8 +18,8 @@ class PrinterCatalog : public QObject
     Q_OBJECT
 
 public:
-    using Lister = std::function<TCupsQueueList()>;
-    using Describer = std::function<TCupsQueueInfo(const QString &queue)>;
+    using Lister = std::function<CupsQueueList()>;
+    using Describer = std::function<CupsQueueInfo(const QString &queue)>;
 
     // The catalog over CUPS.
     explicit PrinterCatalog(QObject *parent = nullptr);
@@ -34,16 +34,16 @@ public:
     void describeQueue(const QString &queue);
     // The last answer about `queue` (empty: the default), what a print job
     // learned included; unanswered when none came yet.
-    TCupsQueueInfo known(const QString &queue) const;
+    CupsQueueInfo known(const QString &queue) const;
     // Keeps what a job learned about `queue` as the last answer.
-    void remember(const QString &queue, const TCupsQueueInfo &info);
+    void remember(const QString &queue, const CupsQueueInfo &info);
 
 signals:
-    void queuesListed(const TCupsQueueList &list);
-    void queueDescribed(const QString &queue, const TCupsQueueInfo &info);
+    void queuesListed(const CupsQueueList &list);
+    void queueDescribed(const QString &queue, const CupsQueueInfo &info);
 
 private:
     struct State;
-    void keep(const QString &queue, TCupsQueueInfo info);
+    void keep(const QString &queue, CupsQueueInfo info);
     std::shared_ptr<State> m_state;
 };

@@ -17,26 +17,26 @@ namespace {
 // each is tried on its own from the defaults instead.
 constexpr long kMostCombinations = 64;
 
-void addOptions(const TJobOptions &options, int &count, cups_option_t **list)
+void addOptions(const JobOptions &options, int &count, cups_option_t **list)
 {
     for (const auto &[name, value] : options)
-        count = Cups().cupsAddOption(name.constData(), value.constData(), count, list);
+        count = cups().cupsAddOption(name.constData(), value.constData(), count, list);
 }
 
-struct TCandidate {
-    ppd_option_t *Option;
-    int DefaultChoice;
+struct Candidate {
+    ppd_option_t *option;
+    int defaultChoice;
 };
 
 // Whether the description gave `page` the paper asked for: a paper it
 // lacks leaves the one it had marked. Descriptions round their sizes
 // (595 x 842, 595.44 x 841.68 for A4); papers differ by far more.
-bool isPaper(const TDevicePage &page, TPaper paper)
+bool isPaper(const DevicePage &page, Paper paper)
 {
     constexpr double kRounding = 2; // points
-    const QSizeF wanted = PaperPoints(paper);
-    return std::abs(page.Paper.width() - wanted.width()) <= kRounding
-        && std::abs(page.Paper.height() - wanted.height()) <= kRounding;
+    const QSizeF wanted = paperPoints(paper);
+    return std::abs(page.paper.width() - wanted.width()) <= kRounding
+        && std::abs(page.paper.height() - wanted.height()) <= kRounding;
 }
 
 // "600", "600x300": dots per inch across, then down.
@@ -61,7 +61,7 @@ QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_ch
     }
     // A setting's value, its "&&" line continuations joined.
     auto setting = [ppd](const QByteArray &spec) {
-        ppd_attr_t *attr = Cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData());
+        ppd_attr_t *attr = cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData());
         return attr && attr->value ? QString::fromLatin1(attr->value).remove(QStringLiteral("&&\n")).simplified()
                                    : QString();
     };
@@ -83,75 +83,75 @@ QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_ch
 
 } // namespace
 
-TDevicePage DevicePageFromHeader(const cups_page_header2_t &h, int landscape)
+DevicePage devicePageFromHeader(const cups_page_header2_t &h, int landscape)
 {
-    TDevicePage page;
-    page.DpiX = int(h.HWResolution[0]);
-    page.DpiY = int(h.HWResolution[1]);
+    DevicePage page;
+    page.dpiX = int(h.HWResolution[0]);
+    page.dpiY = int(h.HWResolution[1]);
     const double width = h.cupsPageSize[0] > 0 ? h.cupsPageSize[0] : h.PageSize[0];
     const double height = h.cupsPageSize[1] > 0 ? h.cupsPageSize[1] : h.PageSize[1];
-    page.Paper = QSizeF(width, height);
+    page.paper = QSizeF(width, height);
     // [left, bottom, right, top] from the paper's bottom-left corner.
     double box[4];
     const bool exact = h.cupsImagingBBox[2] > h.cupsImagingBBox[0];
     for (int i = 0; i < 4; ++i)
         box[i] = exact ? h.cupsImagingBBox[i] : h.ImagingBoundingBox[i];
-    page.Printable = QRectF(QPointF(box[0], height - box[3]), QPointF(box[2], height - box[1]));
-    page.RasterDots = QSize(int(h.cupsWidth), int(h.cupsHeight));
+    page.printable = QRectF(QPointF(box[0], height - box[3]), QPointF(box[2], height - box[1]));
+    page.rasterDots = QSize(int(h.cupsWidth), int(h.cupsHeight));
     // A raster smaller than the sheet covers the printable box only: its
     // first dot lies at the box's corner, not the paper's.
-    const bool boxOnly = page.DpiX > 0 && page.DpiY > 0
-        && (h.cupsWidth + 1 < std::lround(width * page.DpiX / 72) || h.cupsHeight + 1 < std::lround(height * page.DpiY / 72));
-    page.GridStart = boxOnly ? page.Printable.topLeft() : QPointF(0, 0);
-    page.Turn = landscape < 0 ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
+    const bool boxOnly = page.dpiX > 0 && page.dpiY > 0
+        && (h.cupsWidth + 1 < std::lround(width * page.dpiX / 72) || h.cupsHeight + 1 < std::lround(height * page.dpiY / 72));
+    page.gridStart = boxOnly ? page.printable.topLeft() : QPointF(0, 0);
+    page.turn = landscape < 0 ? LandscapeTurn::Minus90 : LandscapeTurn::Plus90;
     return page;
 }
 
-TPrinterResolution TDeviceModes::Resolution() const
+PrinterResolution DeviceModes::resolution() const
 {
-    TPrinterResolution resolution;
-    if (Modes.isEmpty())
+    PrinterResolution resolution;
+    if (modes.isEmpty())
         return resolution;
-    auto size = [](const TDevicePage &page) { return QSize(page.DpiX, page.DpiY); };
-    resolution.Default = size(Modes.first().Portrait);
-    for (const TDeviceMode &mode : Modes) {
-        if (!resolution.Supported.contains(size(mode.Portrait)))
-            resolution.Supported << size(mode.Portrait);
+    auto size = [](const DevicePage &page) { return QSize(page.dpiX, page.dpiY); };
+    resolution.defaultMode = size(modes.first().portrait);
+    for (const DeviceMode &mode : modes) {
+        if (!resolution.supported.contains(size(mode.portrait)))
+            resolution.supported << size(mode.portrait);
     }
-    std::sort(resolution.Supported.begin(), resolution.Supported.end(), [](QSize a, QSize b) {
+    std::sort(resolution.supported.begin(), resolution.supported.end(), [](QSize a, QSize b) {
         return a.width() != b.width() ? a.width() < b.width() : a.height() < b.height();
     });
     return resolution;
 }
 
-const TDeviceMode *TDeviceModes::Find(int dpi, TOrientation orientation) const
+const DeviceMode *DeviceModes::find(int dpi, Orientation orientation) const
 {
-    for (const TDeviceMode &mode : Modes) {
-        const TDevicePage &page = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
-        if (page.AcrossDpi(orientation) == dpi)
+    for (const DeviceMode &mode : modes) {
+        const DevicePage &page = orientation == Orientation::Portrait ? mode.portrait : mode.landscape;
+        if (page.acrossDpi(orientation) == dpi)
             return &mode;
     }
     return nullptr;
 }
 
-std::unique_ptr<TPrinterDescription> TPrinterDescription::Open(const QString &path)
+std::unique_ptr<PrinterDescription> PrinterDescription::open(const QString &path)
 {
-    if (!Cups().Loaded || !CupsImage().Loaded)
+    if (!cups().loaded || !cupsImage().loaded)
         return nullptr;
-    ppd_file_t *ppd = Cups().ppdOpenFile(QFile::encodeName(path).constData());
+    ppd_file_t *ppd = cups().ppdOpenFile(QFile::encodeName(path).constData());
     if (!ppd)
         return nullptr;
-    return std::unique_ptr<TPrinterDescription>(new TPrinterDescription(ppd));
+    return std::unique_ptr<PrinterDescription>(new PrinterDescription(ppd));
 }
 
-TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
+PrinterDescription::PrinterDescription(ppd_file_s *ppd)
     : m_ppd(ppd)
 {
     // "source destination cost program": a PWG or Apple raster printer
     // gets a raster of the whole sheet whatever the printable area.
     bool makesCupsRaster = false;
-    for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
-         filter = Cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
+    for (ppd_attr_t *filter = cups().ppdFindAttr(ppd, "cupsFilter2", nullptr); filter;
+         filter = cups().ppdFindNextAttr(ppd, "cupsFilter2", nullptr)) {
         const QList<QByteArray> fields = QByteArray(filter->value).simplified().split(' ');
         if (fields.size() >= 2 && (fields[1] == "image/pwg-raster" || fields[1] == "image/urf"))
             m_wholeSheet = true;
@@ -165,8 +165,8 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
     // are any, are the only ones CUPS reads.
     QByteArray last;
     for (const char *keyword : {"cupsFilter2", "cupsFilter"}) {
-        for (ppd_attr_t *filter = Cups().ppdFindAttr(ppd, keyword, nullptr); filter;
-             filter = Cups().ppdFindNextAttr(ppd, keyword, nullptr)) {
+        for (ppd_attr_t *filter = cups().ppdFindAttr(ppd, keyword, nullptr); filter;
+             filter = cups().ppdFindNextAttr(ppd, keyword, nullptr)) {
             const QByteArray source = QByteArray(filter->value).simplified().split(' ').value(0);
             if (source != "application/vnd.cups-command")
                 last = source;
@@ -175,75 +175,75 @@ TPrinterDescription::TPrinterDescription(ppd_file_s *ppd)
             break;
     }
     if (last == "application/vnd.cups-raster")
-        m_input = TDriverInput::CupsRaster;
+        m_input = DriverInput::CupsRaster;
     else if (last == "image/pwg-raster")
-        m_input = TDriverInput::PwgRaster;
+        m_input = DriverInput::PwgRaster;
     else if (last == "image/urf")
-        m_input = TDriverInput::AppleRaster;
-    m_sheetRasterised = m_input == TDriverInput::Document && !m_wholeSheet && !makesCupsRaster;
+        m_input = DriverInput::AppleRaster;
+    m_sheetRasterised = m_input == DriverInput::Document && !m_wholeSheet && !makesCupsRaster;
 }
 
-TLandscapeTurn TPrinterDescription::Turn() const
+LandscapeTurn PrinterDescription::turn() const
 {
-    return m_ppd->landscape < 0 ? TLandscapeTurn::Minus90 : TLandscapeTurn::Plus90;
+    return m_ppd->landscape < 0 ? LandscapeTurn::Minus90 : LandscapeTurn::Plus90;
 }
 
-TPrinterDescription::~TPrinterDescription()
+PrinterDescription::~PrinterDescription()
 {
-    Cups().ppdClose(m_ppd);
+    cups().ppdClose(m_ppd);
 }
 
-bool TPrinterDescription::Header(const TJobOptions &options, cups_page_header2_s *header) const
+bool PrinterDescription::pageHeader(const JobOptions &options, cups_page_header2_s *header) const
 {
     cups_option_t *list = nullptr;
     int count = 0;
     addOptions(options, count, &list);
     // As the raster filters do it: defaults, the job's options, then the
     // header from the code of every choice marked.
-    Cups().ppdMarkDefaults(m_ppd);
-    Cups().cupsMarkOptions(m_ppd, count, list);
+    cups().ppdMarkDefaults(m_ppd);
+    cups().cupsMarkOptions(m_ppd, count, list);
     *header = cups_page_header2_t{};
-    const bool made = CupsImage().cupsRasterInterpretPPD(header, m_ppd, count, list, nullptr) == 0;
-    Cups().cupsFreeOptions(count, list);
+    const bool made = cupsImage().cupsRasterInterpretPPD(header, m_ppd, count, list, nullptr) == 0;
+    cups().cupsFreeOptions(count, list);
     return made;
 }
 
-void TPrinterDescription::keepHeaders(TDeviceModes &modes, const TJobOptions &portrait,
-                                      const TJobOptions &landscape) const
+void PrinterDescription::keepHeaders(DeviceModes &modes, const JobOptions &portrait,
+                                      const JobOptions &landscape) const
 {
-    if (m_input == TDriverInput::Document)
+    if (m_input == DriverInput::Document)
         return;
-    auto bytes = [this](const TJobOptions &options) {
+    auto bytes = [this](const JobOptions &options) {
         cups_page_header2_t header;
-        if (!Header(options, &header))
+        if (!pageHeader(options, &header))
             return QByteArray();
         return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
     };
-    for (TDeviceMode &mode : modes.Modes) {
-        mode.PortraitHeader = bytes(portrait + mode.Choices);
-        mode.LandscapeHeader = bytes(landscape + mode.Choices);
+    for (DeviceMode &mode : modes.modes) {
+        mode.portraitHeader = bytes(portrait + mode.choices);
+        mode.landscapeHeader = bytes(landscape + mode.choices);
     }
 }
 
-TDevicePage TPrinterDescription::Page(const TJobOptions &options) const
+DevicePage PrinterDescription::page(const JobOptions &options) const
 {
     cups_page_header2_t header;
-    const bool interpreted = Header(options, &header);
+    const bool interpreted = pageHeader(options, &header);
     // Marked either way; the header does not describe a sheet rasterised whole.
     if (m_sheetRasterised)
-        return SheetPage();
+        return sheetPage();
     if (!interpreted)
         return {};
-    TDevicePage page = DevicePageFromHeader(header, m_ppd->landscape);
+    DevicePage page = devicePageFromHeader(header, m_ppd->landscape);
     if (m_wholeSheet) {
-        page.GridStart = QPointF(0, 0);
-        page.RasterDots = QSize(int(std::lround(page.Paper.width() * page.DpiX / 72)),
-                                int(std::lround(page.Paper.height() * page.DpiY / 72)));
+        page.gridStart = QPointF(0, 0);
+        page.rasterDots = QSize(int(std::lround(page.paper.width() * page.dpiX / 72)),
+                                int(std::lround(page.paper.height() * page.dpiY / 72)));
     }
     return page;
 }
 
-QSize TPrinterDescription::MarkedResolution() const
+QSize PrinterDescription::markedResolution() const
 {
     // Where several marked choices set it, the one sent last wins.
     QSize found;
@@ -271,42 +271,42 @@ QSize TPrinterDescription::MarkedResolution() const
     return found;
 }
 
-TDevicePage TPrinterDescription::SheetPage() const
+DevicePage PrinterDescription::sheetPage() const
 {
-    const ppd_size_t *size = Cups().ppdPageSize(m_ppd, nullptr);
-    const QSize dpi = MarkedResolution();
+    const ppd_size_t *size = cups().ppdPageSize(m_ppd, nullptr);
+    const QSize dpi = markedResolution();
     if (!size || size->width <= 0 || size->length <= 0 || dpi.isEmpty())
         return {};
-    TDevicePage page;
-    page.DpiX = dpi.width();
-    page.DpiY = dpi.height();
+    DevicePage page;
+    page.dpiX = dpi.width();
+    page.dpiY = dpi.height();
     const double width = size->width, height = size->length;
-    page.Paper = QSizeF(width, height);
-    page.Printable = QRectF(QPointF(size->left, height - size->top), QPointF(size->right, height - size->bottom));
+    page.paper = QSizeF(width, height);
+    page.printable = QRectF(QPointF(size->left, height - size->top), QPointF(size->right, height - size->bottom));
     // Ghostscript's page is a whole number of dots, and its device space
     // starts at the sheet's bottom-left corner, PostScript's origin: rows
     // count up from there, so the top row may begin a fraction of a dot
     // off the top edge.
-    page.RasterDots = QSize(int(std::lround(width * page.DpiX / 72)), int(std::lround(height * page.DpiY / 72)));
-    page.GridStart = QPointF(0, height - page.RasterDots.height() * 72.0 / page.DpiY);
-    page.Turn = Turn();
+    page.rasterDots = QSize(int(std::lround(width * page.dpiX / 72)), int(std::lround(height * page.dpiY / 72)));
+    page.gridStart = QPointF(0, height - page.rasterDots.height() * 72.0 / page.dpiY);
+    page.turn = turn();
     return page;
 }
 
-TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
+DeviceModes PrinterDescription::modes(const JobOptions &jobOptions) const
 {
-    TDeviceModes modes;
-    modes.Described = true;
-    modes.Input = m_input;
-    const TJobOptions portrait = jobOptions + PinnedJobOptions(TOrientation::Portrait);
-    const TJobOptions landscape = jobOptions + PinnedJobOptions(TOrientation::Landscape, Turn());
-    const TDevicePage usual = Page(portrait);
-    if (!usual.IsKnown())
+    DeviceModes modes;
+    modes.described = true;
+    modes.input = m_input;
+    const JobOptions portrait = jobOptions + pinnedJobOptions(Orientation::Portrait);
+    const JobOptions landscape = jobOptions + pinnedJobOptions(Orientation::Landscape, turn());
+    const DevicePage usual = page(portrait);
+    if (!usual.isKnown())
         return modes;
 
     // The options that can move the resolution: those with a choice whose
     // code sets it (the page header comes from nothing else).
-    QList<TCandidate> candidates;
+    QList<Candidate> candidates;
     for (int g = 0; g < m_ppd->num_groups; ++g) {
         const ppd_group_t &group = m_ppd->groups[g];
         auto consider = [&](ppd_option_t *option) {
@@ -321,7 +321,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
                     || (m_sheetRasterised && !choiceResolution(m_ppd, option, &option->choices[c]).isEmpty());
             }
             if (moves)
-                candidates << TCandidate{option, defaultChoice};
+                candidates << Candidate{option, defaultChoice};
         };
         for (int o = 0; o < group.num_options; ++o)
             consider(&group.options[o]);
@@ -332,48 +332,48 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
     }
 
     long combinations = 1;
-    for (const TCandidate &candidate : candidates)
-        combinations = std::min(kMostCombinations + 1, combinations * candidate.Option->num_choices);
+    for (const Candidate &candidate : candidates)
+        combinations = std::min(kMostCombinations + 1, combinations * candidate.option->num_choices);
     const bool oneAtATime = combinations > kMostCombinations;
 
     // Every combination, the defaults first; each resolution keeps the
     // first combination that gives it with the fewest changes.
-    struct TFound {
-        TDeviceMode Mode;
-        int Changes;
+    struct Found {
+        DeviceMode mode;
+        int changes;
     };
-    QList<TFound> found;
+    QList<Found> found;
     QList<int> picked;
-    for (const TCandidate &candidate : candidates)
-        picked << candidate.DefaultChoice;
+    for (const Candidate &candidate : candidates)
+        picked << candidate.defaultChoice;
     auto tryPicked = [&] {
-        TDeviceMode mode;
+        DeviceMode mode;
         int changes = 0;
         for (int i = 0; i < candidates.size(); ++i) {
-            const ppd_option_t *option = candidates[i].Option;
-            mode.Choices << qMakePair(QByteArray(option->keyword), QByteArray(option->choices[picked[i]].choice));
-            changes += picked[i] != candidates[i].DefaultChoice;
+            const ppd_option_t *option = candidates[i].option;
+            mode.choices << qMakePair(QByteArray(option->keyword), QByteArray(option->choices[picked[i]].choice));
+            changes += picked[i] != candidates[i].defaultChoice;
         }
-        mode.Portrait = Page(portrait + mode.Choices);
-        if (!mode.Portrait.IsKnown())
+        mode.portrait = page(portrait + mode.choices);
+        if (!mode.portrait.isKnown())
             return;
-        for (TFound &known : found) {
-            if (known.Mode.Portrait.DpiX == mode.Portrait.DpiX && known.Mode.Portrait.DpiY == mode.Portrait.DpiY) {
-                if (changes < known.Changes)
-                    known = TFound{mode, changes};
+        for (Found &known : found) {
+            if (known.mode.portrait.dpiX == mode.portrait.dpiX && known.mode.portrait.dpiY == mode.portrait.dpiY) {
+                if (changes < known.changes)
+                    known = Found{mode, changes};
                 return;
             }
         }
-        found << TFound{mode, changes};
+        found << Found{mode, changes};
     };
     tryPicked();
     if (oneAtATime) {
         for (int i = 0; i < candidates.size(); ++i) {
-            for (int c = 0; c < candidates[i].Option->num_choices; ++c) {
+            for (int c = 0; c < candidates[i].option->num_choices; ++c) {
                 picked[i] = c;
                 tryPicked();
             }
-            picked[i] = candidates[i].DefaultChoice;
+            picked[i] = candidates[i].defaultChoice;
         }
     } else {
         for (QList<int> odometer(candidates.size(), 0);;) {
@@ -381,7 +381,7 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
             tryPicked();
             int i = 0;
             for (; i < odometer.size(); ++i) {
-                if (++odometer[i] < candidates[i].Option->num_choices)
+                if (++odometer[i] < candidates[i].option->num_choices)
                     break;
                 odometer[i] = 0;
             }
@@ -392,40 +392,40 @@ TDeviceModes TPrinterDescription::Modes(const TJobOptions &jobOptions) const
     // The defaults' own resolution first; the rest from coarse to fine.
     if (found.isEmpty())
         return modes;
-    std::stable_sort(found.begin() + 1, found.end(), [](const TFound &a, const TFound &b) {
-        return a.Mode.Portrait.DpiX != b.Mode.Portrait.DpiX ? a.Mode.Portrait.DpiX < b.Mode.Portrait.DpiX
-                                                            : a.Mode.Portrait.DpiY < b.Mode.Portrait.DpiY;
+    std::stable_sort(found.begin() + 1, found.end(), [](const Found &a, const Found &b) {
+        return a.mode.portrait.dpiX != b.mode.portrait.dpiX ? a.mode.portrait.dpiX < b.mode.portrait.dpiX
+                                                            : a.mode.portrait.dpiY < b.mode.portrait.dpiY;
     });
-    for (TFound &f : found) {
-        f.Mode.Landscape = Page(landscape + f.Mode.Choices);
-        if (f.Mode.Landscape.IsKnown())
-            modes.Modes << f.Mode;
+    for (Found &f : found) {
+        f.mode.landscape = page(landscape + f.mode.choices);
+        if (f.mode.landscape.isKnown())
+            modes.modes << f.mode;
     }
-    modes.PaperMissing = !modes.Modes.isEmpty() && !isPaper(modes.Modes.first().Portrait, TPaper::Letter);
+    modes.paperMissing = !modes.modes.isEmpty() && !isPaper(modes.modes.first().portrait, Paper::Letter);
     keepHeaders(modes, portrait, landscape);
     return modes;
 }
 
-TDeviceModes TPrinterDescription::OnPaper(const TDeviceModes &modes, TPaper paper) const
+DeviceModes PrinterDescription::onPaper(const DeviceModes &modes, Paper paper) const
 {
-    TDeviceModes onPaper;
-    onPaper.Described = modes.Described;
-    onPaper.Input = modes.Input;
-    const TJobOptions portrait = PinnedJobOptions(TOrientation::Portrait, TLandscapeTurn::Plus90, paper);
-    const TJobOptions landscape = PinnedJobOptions(TOrientation::Landscape, Turn(), paper);
-    for (const TDeviceMode &mode : modes.Modes) {
-        TDeviceMode moved = mode;
-        moved.Portrait = Page(portrait + mode.Choices);
-        moved.Landscape = Page(landscape + mode.Choices);
-        if (moved.Portrait.IsKnown() && moved.Landscape.IsKnown())
-            onPaper.Modes << moved;
+    DeviceModes onPaper;
+    onPaper.described = modes.described;
+    onPaper.input = modes.input;
+    const JobOptions portrait = pinnedJobOptions(Orientation::Portrait, LandscapeTurn::Plus90, paper);
+    const JobOptions landscape = pinnedJobOptions(Orientation::Landscape, turn(), paper);
+    for (const DeviceMode &mode : modes.modes) {
+        DeviceMode moved = mode;
+        moved.portrait = page(portrait + mode.choices);
+        moved.landscape = page(landscape + mode.choices);
+        if (moved.portrait.isKnown() && moved.landscape.isKnown())
+            onPaper.modes << moved;
     }
-    onPaper.PaperMissing = !onPaper.Modes.isEmpty() && !isPaper(onPaper.Modes.first().Portrait, paper);
+    onPaper.paperMissing = !onPaper.modes.isEmpty() && !isPaper(onPaper.modes.first().portrait, paper);
     keepHeaders(onPaper, portrait, landscape);
     return onPaper;
 }
 
-QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool remote)
+QMap<Paper, DeviceModes> readDeviceModes(http_t *http, const char *queue, bool remote)
 {
     // A queue of this scheduler's serves its description itself, so one
     // request over the command's connection fetches it; cupsGetPPD3 would
@@ -436,43 +436,43 @@ QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool
         if (!local.open())
             return {};
         const QByteArray resource = "/printers/" + QByteArray(queue) + ".ppd";
-        if (Cups().cupsGetFd(http, resource.constData(), local.handle()) != HTTP_STATUS_OK)
+        if (cups().cupsGetFd(http, resource.constData(), local.handle()) != HTTP_STATUS_OK)
             return {};
         path = local.fileName();
     } else {
         char fetched[1024] = "";
         time_t modified = 0;
-        if (Cups().cupsGetPPD3(http, queue, &modified, fetched, sizeof fetched) != HTTP_STATUS_OK)
+        if (cups().cupsGetPPD3(http, queue, &modified, fetched, sizeof fetched) != HTTP_STATUS_OK)
             return {};
         path = QFile::decodeName(fetched);
     }
-    const QMap<TPaper, TDeviceModes> modes = DeviceModesOf(path);
+    const QMap<Paper, DeviceModes> modes = deviceModesOf(path);
     if (remote)
         QFile::remove(path);
     return modes;
 }
 
-QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path)
+QMap<Paper, DeviceModes> deviceModesOf(const QString &path)
 {
-    QMap<TPaper, TDeviceModes> modes;
-    if (auto description = TPrinterDescription::Open(path)) {
-        const TDeviceModes letter = description->Modes({});
-        for (TPaper paper : kPapers)
-            modes.insert(paper, paper == TPaper::Letter ? letter : description->OnPaper(letter, paper));
+    QMap<Paper, DeviceModes> modes;
+    if (auto description = PrinterDescription::open(path)) {
+        const DeviceModes letter = description->modes({});
+        for (Paper paper : kPapers)
+            modes.insert(paper, paper == Paper::Letter ? letter : description->onPaper(letter, paper));
     }
     return modes;
 }
 
-TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn, TPaper paper)
+JobOptions pinnedJobOptions(Orientation orientation, LandscapeTurn turn, Paper paper)
 {
-    const char *const landscape = turn == TLandscapeTurn::Plus90 ? "4" : "5";
+    const char *const landscape = turn == LandscapeTurn::Plus90 ? "4" : "5";
     return {
-        {"media", PaperSize(paper).CupsMedia},
+        {"media", paperSize(paper).cupsMedia},
         // Actual size, whatever the queue's own default: fitting the page to
         // the printable area would scale the lines off the printer's dots.
         {"print-scaling", "none"},
         {"number-up", "1"},
-        {"orientation-requested", orientation == TOrientation::Portrait ? "3" : landscape},
+        {"orientation-requested", orientation == Orientation::Portrait ? "3" : landscape},
         {"mirror", "false"},
         {"page-border", "none"},
     };

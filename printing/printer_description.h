@@ -16,84 +16,84 @@ typedef struct _http_s http_t;
 struct cups_page_header2_s;
 struct ppd_file_s;
 
-using TJobOptions = QList<QPair<QByteArray, QByteArray>>;
+using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 
 // The device page a raster header describes.
-TDevicePage DevicePageFromHeader(const cups_page_header2_s &header, int landscape);
+DevicePage devicePageFromHeader(const cups_page_header2_s &header, int landscape);
 
 // What a queue's driver takes in, from its description's filters: a
 // document it rasterises (PDF, PostScript), a CUPS raster (hpcups,
 // Gutenprint, brlaser, splix, ESC/P-R, c2esp...), or PWG or Apple raster
 // for a driverless printer.
-enum class TDriverInput { Document, CupsRaster, PwgRaster, AppleRaster };
+enum class DriverInput { Document, CupsRaster, PwgRaster, AppleRaster };
 
 // One resolution a printer description offers, with the choices that give
 // it: every option of the description that changes the resolution, set.
-struct TDeviceMode {
-    TJobOptions Choices;
-    TDevicePage Portrait;  // the page a portrait job gets with these choices
-    TDevicePage Landscape; // and a landscape one
+struct DeviceMode {
+    JobOptions choices;
+    DevicePage portrait;  // the page a portrait job gets with these choices
+    DevicePage landscape; // and a landscape one
     // The page headers the raster filters make for those jobs, as the
     // bytes of a cups_page_header2_t: a raster driver gets them as they are.
-    QByteArray PortraitHeader;
-    QByteArray LandscapeHeader;
+    QByteArray portraitHeader;
+    QByteArray landscapeHeader;
 };
 
 // What a queue's printer description makes of a job: the resolutions it
 // offers and the page each gives, computed as CUPS's raster filters do.
-struct TDeviceModes {
-    bool Described = false; // false for a queue without a description
+struct DeviceModes {
+    bool described = false; // false for a queue without a description
     // The description has no such paper: CUPS would print on another.
-    bool PaperMissing = false;
-    TDriverInput Input = TDriverInput::Document;
-    QList<TDeviceMode> Modes; // the queue's own defaults first, then by resolution
+    bool paperMissing = false;
+    DriverInput input = DriverInput::Document;
+    QList<DeviceMode> modes; // the queue's own defaults first, then by resolution
 
     // The printer's resolutions as the window shows them.
-    TPrinterResolution Resolution() const;
+    PrinterResolution resolution() const;
     // The mode that gives exactly `dpi` across lines drawn in `orientation`,
     // the defaults where they do; null when none does.
-    const TDeviceMode *Find(int dpi, TOrientation orientation) const;
+    const DeviceMode *find(int dpi, Orientation orientation) const;
 };
 
 // A printer description (PPD) opened for computing pages.
-class TPrinterDescription
+class PrinterDescription
 {
 public:
     // Null when the file cannot be read as a description or libcupsimage is missing.
-    static std::unique_ptr<TPrinterDescription> Open(const QString &path);
-    ~TPrinterDescription();
-    TPrinterDescription(const TPrinterDescription &) = delete;
-    TPrinterDescription &operator=(const TPrinterDescription &) = delete;
+    static std::unique_ptr<PrinterDescription> open(const QString &path);
+    ~PrinterDescription();
+    PrinterDescription(const PrinterDescription &) = delete;
+    PrinterDescription &operator=(const PrinterDescription &) = delete;
 
     // The page the driver receives for a job carrying `options`, as the
     // raster filters make it: the description's defaults, then the job's
     // options marked, then its page header interpreted. Unknown when the
     // description's code cannot be interpreted.
-    TDevicePage Page(const TJobOptions &options) const;
+    DevicePage page(const JobOptions &options) const;
     // The page header itself, as the raster filters make it; false where
     // the description's code cannot be interpreted.
-    bool Header(const TJobOptions &options, cups_page_header2_s *header) const;
-    TDriverInput Input() const { return m_input; }
+    bool pageHeader(const JobOptions &options, cups_page_header2_s *header) const;
+    DriverInput input() const { return m_input; }
     // Every resolution its options give on top of `jobOptions` (which carry
     // the orientation), each once.
-    TDeviceModes Modes(const TJobOptions &jobOptions) const;
+    DeviceModes modes(const JobOptions &jobOptions) const;
     // The same modes' pages on another paper: the choices that give a
     // resolution do not depend on the paper, the page does.
-    TDeviceModes OnPaper(const TDeviceModes &modes, TPaper paper) const;
+    DeviceModes onPaper(const DeviceModes &modes, Paper paper) const;
 
 private:
-    explicit TPrinterDescription(ppd_file_s *ppd);
-    TLandscapeTurn Turn() const;
+    explicit PrinterDescription(ppd_file_s *ppd);
+    LandscapeTurn turn() const;
     // The page of a sheet rasterised whole, from the marked choices.
-    TDevicePage SheetPage() const;
+    DevicePage sheetPage() const;
     // The resolution the marked choices set; empty where none does.
-    QSize MarkedResolution() const;
+    QSize markedResolution() const;
     // Fills in each mode's page headers, for a raster driver.
-    void keepHeaders(TDeviceModes &modes, const TJobOptions &portrait, const TJobOptions &landscape) const;
+    void keepHeaders(DeviceModes &modes, const JobOptions &portrait, const JobOptions &landscape) const;
     ppd_file_s *m_ppd;
     // The driver takes PWG raster: the filters render the whole sheet.
     bool m_wholeSheet = false;
-    TDriverInput m_input = TDriverInput::Document;
+    DriverInput m_input = DriverInput::Document;
     // No CUPS raster driver: a PostScript printer's own interpreter, or
     // ghostscript under foomatic-rip, rasterises the whole sheet, at the
     // resolution the description's choices set in its PostScript code or
@@ -103,13 +103,13 @@ private:
 
 // The queue's description read over `http` and what it offers for a job on
 // each paper; `remote` for a queue of another scheduler's.
-QMap<TPaper, TDeviceModes> ReadDeviceModes(http_t *http, const char *queue, bool remote);
+QMap<Paper, DeviceModes> readDeviceModes(http_t *http, const char *queue, bool remote);
 // What the description in the file `path` offers on each paper.
-QMap<TPaper, TDeviceModes> DeviceModesOf(const QString &path);
+QMap<Paper, DeviceModes> deviceModesOf(const QString &path);
 
 // The options that fix the page whatever the queue's defaults: paper,
 // actual size, one page a sheet, no mirror or border, the orientation. A
 // landscape job names the way the printer turns landscape pages: the
 // filters follow the job's orientation over the description's.
-TJobOptions PinnedJobOptions(TOrientation orientation, TLandscapeTurn turn = TLandscapeTurn::Plus90,
-                             TPaper paper = TPaper::Letter);
+JobOptions pinnedJobOptions(Orientation orientation, LandscapeTurn turn = LandscapeTurn::Plus90,
+                             Paper paper = Paper::Letter);

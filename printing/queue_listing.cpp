@@ -19,22 +19,22 @@ namespace {
 // Descriptions asked for at once, each over a connection of its own.
 constexpr int kFetchers = 6;
 
-struct TListed {
-    QString Queue;
-    QByteArray Name;
-    bool Remote = false;
-    bool ServerDefault = false;
-    qint64 ConfigTime = 0; // 0: not to be relied on
-    TPrinterResolution Advertised;
-    QMap<TPaper, TDeviceModes> Modes;
-    bool ModesKnown = false;
+struct Listed {
+    QString queue;
+    QByteArray name;
+    bool remote = false;
+    bool serverDefault = false;
+    qint64 configTime = 0; // 0: not to be relied on
+    PrinterResolution advertised;
+    QMap<Paper, DeviceModes> modes;
+    bool modesKnown = false;
 };
 
 int squareDpi(ipp_attribute_t *attr, int element)
 {
     int y = 0;
     ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = Cups().ippGetResolution(attr, element, &y, &units);
+    const int x = cups().ippGetResolution(attr, element, &y, &units);
     if (x <= 0 || x != y)
         return 0;
     return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
@@ -69,81 +69,81 @@ QString userDefault(bool *set)
 
 } // namespace
 
-TQueueListing ListQueuesWithResolutions()
+QueueListing listQueuesWithResolutions()
 {
-    auto listed = std::make_shared<std::vector<TListed>>();
+    auto listed = std::make_shared<std::vector<Listed>>();
     auto answered = std::make_shared<bool>(false);
-    const auto result = TCupsConnection::Run([listed, answered](http_t *http, const std::atomic<bool> &) {
+    const auto result = CupsConnection::run([listed, answered](http_t *http, const std::atomic<bool> &) {
         static const char *const wanted[] = {"printer-name", "printer-type", "printer-config-change-time",
                                              "printer-resolution-default", "printer-resolution-supported"};
-        ipp_t *request = Cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
-        Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        ipp_t *request = cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+        cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                              int(sizeof wanted / sizeof *wanted), nullptr, wanted);
-        ipp_t *response = Cups().cupsDoRequest(http, request, "/");
-        *answered = response ? Cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE
-                                   || Cups().ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND
-                             : Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+        ipp_t *response = cups().cupsDoRequest(http, request, "/");
+        *answered = response ? cups().ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE
+                                   || cups().ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND
+                             : cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
         if (!response)
             return;
         // A configuration time proves a kept description only when it is
         // older than the answer, to the second.
-        const QByteArray date = Cups().httpGetField(http, HTTP_FIELD_DATE);
-        const time_t sentAt = date.isEmpty() ? 0 : Cups().httpGetDateTime(date.constData());
-        TListed printer;
+        const QByteArray date = cups().httpGetField(http, HTTP_FIELD_DATE);
+        const time_t sentAt = date.isEmpty() ? 0 : cups().httpGetDateTime(date.constData());
+        Listed printer;
         auto finish = [&] {
-            if (!printer.Name.isEmpty())
+            if (!printer.name.isEmpty())
                 listed->push_back(printer);
-            printer = TListed();
+            printer = Listed();
         };
-        for (ipp_attribute_t *attr = Cups().ippFirstAttribute(response); attr;
-             attr = Cups().ippNextAttribute(response)) {
-            const char *name = Cups().ippGetName(attr);
+        for (ipp_attribute_t *attr = cups().ippFirstAttribute(response); attr;
+             attr = cups().ippNextAttribute(response)) {
+            const char *name = cups().ippGetName(attr);
             if (!name) {
                 finish(); // the separator between printers
                 continue;
             }
-            if (Cups().ippGetGroupTag(attr) != IPP_TAG_PRINTER)
+            if (cups().ippGetGroupTag(attr) != IPP_TAG_PRINTER)
                 continue;
             if (qstrcmp(name, "printer-name") == 0) {
-                printer.Name = Cups().ippGetString(attr, 0, nullptr);
-                printer.Queue = QString::fromLocal8Bit(printer.Name);
+                printer.name = cups().ippGetString(attr, 0, nullptr);
+                printer.queue = QString::fromLocal8Bit(printer.name);
             } else if (qstrcmp(name, "printer-type") == 0) {
-                const int type = Cups().ippGetInteger(attr, 0);
-                printer.Remote = type & CUPS_PRINTER_REMOTE;
-                printer.ServerDefault = type & CUPS_PRINTER_DEFAULT;
+                const int type = cups().ippGetInteger(attr, 0);
+                printer.remote = type & CUPS_PRINTER_REMOTE;
+                printer.serverDefault = type & CUPS_PRINTER_DEFAULT;
             } else if (qstrcmp(name, "printer-config-change-time") == 0) {
-                const qint64 changed = Cups().ippGetInteger(attr, 0);
-                printer.ConfigTime = sentAt > changed ? changed : 0;
+                const qint64 changed = cups().ippGetInteger(attr, 0);
+                printer.configTime = sentAt > changed ? changed : 0;
             } else if (qstrcmp(name, "printer-resolution-default") == 0) {
                 const int dpi = squareDpi(attr, 0);
-                printer.Advertised.Default = QSize(dpi, dpi);
+                printer.advertised.defaultMode = QSize(dpi, dpi);
             } else if (qstrcmp(name, "printer-resolution-supported") == 0) {
-                for (int i = 0; i < Cups().ippGetCount(attr); ++i) {
+                for (int i = 0; i < cups().ippGetCount(attr); ++i) {
                     const int dpi = squareDpi(attr, i);
-                    if (dpi > 0 && !printer.Advertised.Supported.contains(QSize(dpi, dpi)))
-                        printer.Advertised.Supported << QSize(dpi, dpi);
+                    if (dpi > 0 && !printer.advertised.supported.contains(QSize(dpi, dpi)))
+                        printer.advertised.supported << QSize(dpi, dpi);
                 }
-                std::sort(printer.Advertised.Supported.begin(), printer.Advertised.Supported.end(),
+                std::sort(printer.advertised.supported.begin(), printer.advertised.supported.end(),
                           [](QSize a, QSize b) { return a.width() < b.width(); });
             }
         }
         finish();
-        Cups().ippDelete(response);
+        cups().ippDelete(response);
     });
-    TQueueListing listing;
-    if (result != TCupsConnection::TResult::Done || !*answered) {
-        listing.TimedOut = result == TCupsConnection::TResult::TimedOut;
+    QueueListing listing;
+    if (result != CupsConnection::tResult::Done || !*answered) {
+        listing.timedOut = result == CupsConnection::tResult::TimedOut;
         return listing;
     }
-    listing.Answered = true;
+    listing.answered = true;
 
     // The descriptions kept for the configuration each queue has now; the
     // rest asked for, several at once.
     auto pending = std::make_shared<std::vector<size_t>>();
     for (size_t i = 0; i < listed->size(); ++i) {
-        TListed &queue = (*listed)[i];
-        queue.ModesKnown = !queue.Remote && KeptDeviceModes(queue.Name.constData(), queue.ConfigTime, &queue.Modes);
-        if (!queue.ModesKnown)
+        Listed &queue = (*listed)[i];
+        queue.modesKnown = !queue.remote && keptDeviceModes(queue.name.constData(), queue.configTime, &queue.modes);
+        if (!queue.modesKnown)
             pending->push_back(i);
     }
     auto lock = std::make_shared<std::mutex>();
@@ -151,7 +151,7 @@ TQueueListing ListQueuesWithResolutions()
     std::vector<std::thread> fetchers;
     for (int f = 0; f < std::min<int>(kFetchers, int(pending->size())); ++f) {
         fetchers.emplace_back([=] {
-            TCupsConnection::Run([=](http_t *http, const std::atomic<bool> &abandoned) {
+            CupsConnection::run([=](http_t *http, const std::atomic<bool> &abandoned) {
                 for (;;) {
                     size_t index;
                     {
@@ -160,16 +160,16 @@ TQueueListing ListQueuesWithResolutions()
                             return;
                         index = (*pending)[(*next)++];
                     }
-                    TListed copy;
+                    Listed copy;
                     {
                         std::lock_guard<std::mutex> hold(*lock);
                         copy = (*listed)[index];
                     }
-                    const QMap<TPaper, TDeviceModes> modes =
-                        CachedDeviceModes(http, copy.Name.constData(), copy.Remote, copy.ConfigTime);
+                    const QMap<Paper, DeviceModes> modes =
+                        cachedDeviceModes(http, copy.name.constData(), copy.remote, copy.configTime);
                     std::lock_guard<std::mutex> hold(*lock);
-                    (*listed)[index].Modes = modes;
-                    (*listed)[index].ModesKnown = true;
+                    (*listed)[index].modes = modes;
+                    (*listed)[index].modesKnown = true;
                 }
             });
         });
@@ -180,21 +180,21 @@ TQueueListing ListQueuesWithResolutions()
     bool userSet = false;
     const QString chosen = userDefault(&userSet);
     std::lock_guard<std::mutex> hold(*lock);
-    std::vector<TListed> queues = *listed;
-    std::stable_sort(queues.begin(), queues.end(), [](const TListed &a, const TListed &b) {
-        return qstricmp(a.Name.constData(), b.Name.constData()) < 0;
+    std::vector<Listed> queues = *listed;
+    std::stable_sort(queues.begin(), queues.end(), [](const Listed &a, const Listed &b) {
+        return qstricmp(a.name.constData(), b.name.constData()) < 0;
     });
-    for (const TListed &queue : queues) {
-        TQueueListing::TEntry entry;
-        entry.Queue = queue.Queue;
-        entry.IsDefault = userSet ? queue.Queue == chosen : queue.ServerDefault;
-        const TDeviceModes letter = queue.Modes.value(TPaper::Letter);
+    for (const Listed &queue : queues) {
+        QueueListing::tEntry entry;
+        entry.queue = queue.queue;
+        entry.isDefault = userSet ? queue.queue == chosen : queue.serverDefault;
+        const DeviceModes letter = queue.modes.value(Paper::Letter);
         // The description, where there is one, says what the driver really gets.
-        entry.Resolution = !letter.Modes.isEmpty() ? letter.Resolution() : queue.Advertised;
-        if (entry.IsDefault)
-            listing.Queues.prepend(entry);
+        entry.resolution = !letter.modes.isEmpty() ? letter.resolution() : queue.advertised;
+        if (entry.isDefault)
+            listing.queues.prepend(entry);
         else
-            listing.Queues.append(entry);
+            listing.queues.append(entry);
     }
     return listing;
 }

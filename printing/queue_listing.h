@@ -10,15 +10,15 @@
 // descriptions' resolutions from the description cache: a queue whose
 // configuration has not changed since its description was kept costs no
 // request; the others' descriptions are asked for several at once.
-struct TQueueListing {
-    bool Answered = false; // false: the service could not be reached or did not answer
-    bool TimedOut = false;
-    struct TEntry {
-        QString Queue;
-        bool IsDefault = false;
-        TPrinterResolution Resolution;
+struct QueueListing {
+    bool answered = false; // false: the service could not be reached or did not answer
+    bool timedOut = false;
+    struct tEntry {
+        QString queue;
+        bool isDefault = false;
+        PrinterResolution resolution;
     };
-    QList<TEntry> Queues; // the default first, then by name
+    QList<tEntry> queues; // the default first, then by name
 };
 
-TQueueListing ListQueuesWithResolutions();
+QueueListing listQueuesWithResolutions();

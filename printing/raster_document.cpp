@@ -147,20 +147,20 @@ void setField(uchar *row, size_t bitOffset, unsigned bits, unsigned value)
 
 // The sheet's dots to the raster's: the sheet's origin on the drawn page,
 // the drawn page turned onto the portrait paper, the paper onto the grid.
-QTransform sheetToRaster(const TDevicePage &device, TOrientation orientation, int sheetDpi)
+QTransform sheetToRaster(const DevicePage &device, Orientation orientation, int sheetDpi)
 {
-    const TDrawnPage drawn = DrawnPage(device, orientation);
+    const DrawnPage drawn = drawnPage(device, orientation);
     const double unit = kPointsPerInch / sheetDpi;
-    const QTransform sheetToPage = QTransform::fromScale(unit, unit) * QTransform::fromTranslate(drawn.Origin.x(), drawn.Origin.y());
+    const QTransform sheetToPage = QTransform::fromScale(unit, unit) * QTransform::fromTranslate(drawn.origin.x(), drawn.origin.y());
     QTransform pageToPaper;
-    if (orientation == TOrientation::Landscape) {
-        const double w = device.Paper.width(), h = device.Paper.height();
+    if (orientation == Orientation::Landscape) {
+        const double w = device.paper.width(), h = device.paper.height();
         // Plus90: paper (x, y) is page (h - y, x); Minus90: page (y, w - x).
-        pageToPaper = device.Turn == TLandscapeTurn::Plus90 ? QTransform(0, -1, 1, 0, 0, h)
+        pageToPaper = device.turn == LandscapeTurn::Plus90 ? QTransform(0, -1, 1, 0, 0, h)
                                                             : QTransform(0, 1, -1, 0, w, 0);
     }
-    const double sx = device.DpiX / kPointsPerInch, sy = device.DpiY / kPointsPerInch;
-    const QTransform paperToRaster(sx, 0, 0, sy, -device.GridStart.x() * sx, -device.GridStart.y() * sy);
+    const double sx = device.dpiX / kPointsPerInch, sy = device.dpiY / kPointsPerInch;
+    const QTransform paperToRaster(sx, 0, 0, sy, -device.gridStart.x() * sx, -device.gridStart.y() * sy);
     return sheetToPage * pageToPaper * paperToRaster;
 }
 
@@ -226,7 +226,7 @@ QString rasterHeaderProblem(const cups_page_header2_t &header)
 
 bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
 {
-    if (!CupsRaster().Loaded)
+    if (!cupsRaster().loaded)
         return false;
     const char *type = nullptr;
     const unsigned bits = described.cupsBitsPerColor;
@@ -259,11 +259,11 @@ bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
     auto hundredths = [](double points) { return int(std::lround(points * 2540 / kPointsPerInch)); };
     const double width = described.cupsPageSize[0] > 0 ? described.cupsPageSize[0] : described.PageSize[0];
     const double height = described.cupsPageSize[1] > 0 ? described.cupsPageSize[1] : described.PageSize[1];
-    pwg_media_t *media = CupsRaster().pwgMediaForSize(hundredths(width), hundredths(height));
+    pwg_media_t *media = cupsRaster().pwgMediaForSize(hundredths(width), hundredths(height));
     if (!media)
         return false;
     *pwg = cups_page_header2_t{};
-    if (!CupsRaster().cupsRasterInitPWGHeader(pwg, media, type, int(described.HWResolution[0]),
+    if (!cupsRaster().cupsRasterInitPWGHeader(pwg, media, type, int(described.HWResolution[0]),
                                               int(described.HWResolution[1]), "one-sided", nullptr))
         return false;
     // What the description chose besides, as the filters pass it on; and
@@ -281,13 +281,13 @@ bool pwgHeader(const cups_page_header2_t &described, cups_page_header2_t *pwg)
     return true;
 }
 
-QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kind, const TDevicePage &device,
-                               TOrientation orientation, int sheetDpi, const SheetPainter &paint, QString *error)
+QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kind, const DevicePage &device,
+                               Orientation orientation, int sheetDpi, const SheetPainter &paint, QString *error)
 {
     QString ignored;
     QString &why = error ? *error : ignored;
     why.clear();
-    if (!CupsRaster().Loaded) {
+    if (!cupsRaster().loaded) {
         why = RasterWords::tr("libcups's raster writer is missing");
         return {};
     }
@@ -325,7 +325,7 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
     const cups_mode_t mode = kind == RasterKind::Pwg ? CUPS_RASTER_WRITE_PWG
         : kind == RasterKind::Apple                  ? CUPS_RASTER_WRITE_APPLE
                                                      : CUPS_RASTER_WRITE_COMPRESSED;
-    cups_raster_t *raster = CupsRaster().cupsRasterOpenIO(appendTo, &document, mode);
+    cups_raster_t *raster = cupsRaster().cupsRasterOpenIO(appendTo, &document, mode);
     if (!raster) {
         why = RasterWords::tr("libcups could not start a raster");
         return {};
@@ -341,7 +341,7 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
             written.Margins[1] = written.ImagingBoundingBox[1];
         }
     }
-    bool ok = CupsRaster().cupsRasterWriteHeader2(raster, &written) != 0;
+    bool ok = cupsRaster().cupsRasterWriteHeader2(raster, &written) != 0;
     std::vector<uchar> row(bytes);
     for (unsigned plane = 0; ok && plane < layout.planes; ++plane) {
         for (unsigned y = 0; ok && y < header.cupsHeight; ++y) {
@@ -358,10 +358,10 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
                     }
                 }
             }
-            ok = CupsRaster().cupsRasterWritePixels(raster, row.data(), unsigned(bytes)) == bytes;
+            ok = cupsRaster().cupsRasterWritePixels(raster, row.data(), unsigned(bytes)) == bytes;
         }
     }
-    CupsRaster().cupsRasterClose(raster);
+    cupsRaster().cupsRasterClose(raster);
     if (!ok) {
         why = RasterWords::tr("libcups's raster writer refused the page");
         return {};
@@ -369,13 +369,13 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
     return document;
 }
 
-RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+RasterJobDocument makeRasterJobDocument(DriverInput input, const DeviceMode &mode, Orientation orientation,
                                         int sheetDpi, const SheetPainter &paint)
 {
     RasterJobDocument document;
-    if (input == TDriverInput::Document)
+    if (input == DriverInput::Document)
         return document;
-    const QByteArray &bytes = orientation == TOrientation::Portrait ? mode.PortraitHeader : mode.LandscapeHeader;
+    const QByteArray &bytes = orientation == Orientation::Portrait ? mode.portraitHeader : mode.landscapeHeader;
     if (bytes.size() != qsizetype(sizeof(cups_page_header2_t))) {
         document.problem = RasterWords::tr("its description gives no page header");
         return document;
@@ -384,8 +384,8 @@ RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &m
     std::memcpy(&header, bytes.constData(), sizeof header);
     RasterKind kind = RasterKind::Cups;
     document.format = QByteArrayLiteral("application/vnd.cups-raster");
-    if (input == TDriverInput::PwgRaster || input == TDriverInput::AppleRaster) {
-        const bool apple = input == TDriverInput::AppleRaster;
+    if (input == DriverInput::PwgRaster || input == DriverInput::AppleRaster) {
+        const bool apple = input == DriverInput::AppleRaster;
         kind = apple ? RasterKind::Apple : RasterKind::Pwg;
         document.format = apple ? QByteArrayLiteral("image/urf") : QByteArrayLiteral("image/pwg-raster");
         const cups_page_header2_t described = header;
@@ -394,7 +394,7 @@ RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &m
             return document;
         }
     }
-    const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
+    const DevicePage &device = orientation == Orientation::Portrait ? mode.portrait : mode.landscape;
     document.data = writeRasterDocument(header, kind, device, orientation, sheetDpi, paint, &document.problem);
     if (document.data.isEmpty())
         document.format.clear();

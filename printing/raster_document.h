@@ -30,12 +30,12 @@ QString rasterHeaderProblem(const cups_page_header2_s &header);
 // turn put it there, every dot the sheet covers written black in the
 // header's colour space and the rest as no ink. Written with libcups's
 // raster writer, compressed. Empty, with `error` set, when it cannot be made.
-QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kind, const TDevicePage &device,
-                               TOrientation orientation, int sheetDpi, const SheetPainter &paint,
+QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kind, const DevicePage &device,
+                               Orientation orientation, int sheetDpi, const SheetPainter &paint,
                                QString *error = nullptr);
 
-struct TDeviceMode;
-enum class TDriverInput;
+struct DeviceMode;
+enum class DriverInput;
 
 // The document one job of a command carries where the queue's driver
 // reads raster: made once per command and sent for every copy.
@@ -48,7 +48,7 @@ struct RasterJobDocument {
 // The raster document for a job of `mode` to a driver taking `input`, the
 // sheet drawn at `sheetDpi` in `orientation`; nothing for a driver that
 // rasterises a document itself.
-RasterJobDocument makeRasterJobDocument(TDriverInput input, const TDeviceMode &mode, TOrientation orientation,
+RasterJobDocument makeRasterJobDocument(DriverInput input, const DeviceMode &mode, Orientation orientation,
                                         int sheetDpi, const SheetPainter &paint);
 
 // Why a job to a raster driver is refused before anything is sent, where

@@ -79,7 +79,7 @@ public:
     {
     }
 
-    TCupsQueueInfo describe() override
+    CupsQueueInfo describe() override
     {
         {
             std::lock_guard<std::mutex> hold(m_printer.m_lock);
@@ -87,7 +87,7 @@ public:
         }
         return m_printer.describe();
     }
-    PrintDocument document(const PrintRequest &, const TSheet &sheet, const TCupsQueueInfo &, int pages) override
+    PrintDocument document(const PrintRequest &, const Sheet &sheet, const CupsQueueInfo &, int pages) override
     {
         {
             std::lock_guard<std::mutex> hold(m_printer.m_lock);
@@ -96,13 +96,13 @@ public:
         m_document = RecordingPrinter::read(sheet);
         return {QByteArray(), QByteArrayLiteral("application/x-recorded-sheet"), pages};
     }
-    void send(const PrintDocument &, const PrintRequest &, const TCupsQueueInfo &) override
+    void send(const PrintDocument &, const PrintRequest &, const CupsQueueInfo &) override
     {
         if (m_printer.onSend)
             m_printer.onSend();
         std::lock_guard<std::mutex> hold(m_printer.m_lock);
         if (++m_printer.m_sends == m_printer.failAtSend)
-            throw EPrintError("The printer stopped responding.");
+            throw PrintError("The printer stopped responding.");
         m_printer.m_documents.push_back(m_document);
     }
 
@@ -111,14 +111,14 @@ private:
     RecordingPrinter::Document m_document;
 };
 
-RecordingPrinter::Document RecordingPrinter::read(const TSheet &sheet)
+RecordingPrinter::Document RecordingPrinter::read(const Sheet &sheet)
 {
     LineReader reader;
     {
         QPainter painter(&reader);
         paintSheet(painter, sheet);
     }
-    return {sheet.DotsPerInch, std::move(reader.lines)};
+    return {sheet.dotsPerInch, std::move(reader.lines)};
 }
 
 std::vector<RecordingPrinter::Document> RecordingPrinter::documents() const
@@ -156,15 +156,15 @@ void RecordingPrinter::clear()
 struct RecordingPrinter::Facts {
     std::mutex lock;
     QString name = QStringLiteral("recorder");
-    TPrinterResolution resolution;
+    PrinterResolution resolution;
 
-    TCupsQueueInfo describe()
+    CupsQueueInfo describe()
     {
-        TCupsQueueInfo info;
-        info.Answered = info.Exists = true;
+        CupsQueueInfo info;
+        info.answered = info.exists = true;
         std::lock_guard<std::mutex> hold(lock);
-        info.Queue = name;
-        info.Resolution = resolution;
+        info.queue = name;
+        info.resolution = resolution;
         return info;
     }
 };
@@ -176,7 +176,7 @@ RecordingPrinter::RecordingPrinter()
 
 RecordingPrinter::~RecordingPrinter() = default;
 
-void RecordingPrinter::setReportedResolution(const TPrinterResolution &resolution)
+void RecordingPrinter::setReportedResolution(const PrinterResolution &resolution)
 {
     std::lock_guard<std::mutex> hold(m_facts->lock);
     m_facts->resolution = resolution;
@@ -188,7 +188,7 @@ void RecordingPrinter::setName(const QString &name)
     m_facts->name = name;
 }
 
-TCupsQueueInfo RecordingPrinter::describe() const
+CupsQueueInfo RecordingPrinter::describe() const
 {
     return m_facts->describe();
 }
@@ -198,9 +198,9 @@ std::unique_ptr<PrinterCatalog> RecordingPrinter::catalog() const
     const std::shared_ptr<Facts> facts = m_facts;
     return std::make_unique<PrinterCatalog>(
         [facts] {
-            TCupsQueueList list;
-            list.Answered = true;
-            list.Queues.push_back({facts->describe().Queue, QString(), true});
+            CupsQueueList list;
+            list.answered = true;
+            list.queues.push_back({facts->describe().queue, QString(), true});
             return list;
         },
         [facts](const QString &) { return facts->describe(); });

@@ -28,7 +28,7 @@ public:
     };
 
     // What it says of its resolution from now on (nothing at first).
-    void setReportedResolution(const TPrinterResolution &resolution);
+    void setReportedResolution(const PrinterResolution &resolution);
     // The name it gives itself from now on ("recorder" at first).
     void setName(const QString &name);
     // Called as each copy is sent, before it is kept.
@@ -48,7 +48,7 @@ public:
     RecordingPrinter();
     ~RecordingPrinter();
     // What it says of itself, as a catalog and a job learn it.
-    TCupsQueueInfo describe() const;
+    CupsQueueInfo describe() const;
     // A catalog that asks this printer; its questions may outlive both.
     std::unique_ptr<PrinterCatalog> catalog() const;
     // What such a catalog asks it, for a catalog of other printers too.
@@ -59,7 +59,7 @@ public:
     std::function<std::unique_ptr<PrintTarget>(const PrintRequest &)> targets();
 
     // The sheet's lines, read back from what the painter paints.
-    static Document read(const TSheet &sheet);
+    static Document read(const Sheet &sheet);
 
 private:
     friend class RecordingTarget;

@@ -9,30 +9,30 @@
 // The printer as the user chose it in printer setup, kept by the window
 // on its own thread: a CUPS queue or a PDF file, the paper and its
 // orientation, and what the sheet holds. A print request copies it.
-struct TSelectedPrinter {
+struct SelectedPrinter {
     // Empty: whatever CUPS prints to by default, looked up when it is
     // needed, so a printing service that starts after the program still
     // serves it.
-    QString Queue;
+    QString queue;
     // Not empty: the grating goes into this PDF file instead, one page per copy.
-    QString FileName;
-    TOrientation Orientation = TOrientation::Portrait;
-    TPaper Paper = TPaper::Letter;
-    TSheetKind Sheet = TSheetKind::Grating;
+    QString fileName;
+    Orientation orientation = Orientation::Portrait;
+    Paper paper = Paper::Letter;
+    SheetKind sheet = SheetKind::Grating;
 
-    bool PrintsToFile() const { return !FileName.isEmpty(); }
+    bool printsToFile() const { return !fileName.isEmpty(); }
     // The request Print makes of the window's fields and this choice.
-    PrintRequest request(TLpiChoice lpi, int dpi, int copies) const
+    PrintRequest request(LpiChoice lpi, int dpi, int copies) const
     {
         PrintRequest request;
         request.lpi = lpi;
         request.dpi = dpi;
         request.copies = copies;
-        request.orientation = Orientation;
-        request.paper = Paper;
-        request.sheet = Sheet;
-        request.queue = Queue;
-        request.fileName = FileName;
+        request.orientation = orientation;
+        request.paper = paper;
+        request.sheet = sheet;
+        request.queue = queue;
+        request.fileName = fileName;
         return request;
     }
 };

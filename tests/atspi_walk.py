@@ -158,7 +158,7 @@ def finish(program):
 
 
 # What an assistive tool (an on-screen keyboard, a screen reader) asks of
-# the DPI field, at MaxLength 5: (what, text before, the edit, text after).
+# the DPI field, at maxTypedLength 5: (what, text before, the edit, text after).
 FIELD_EDITS = (
     ("appending an acceptable 9", "600", lambda e: e.insert_text(3, "9", 1), "6009"),
     ("setting an acceptable text", "600", lambda e: e.set_text_contents("1200"), "1200"),
@@ -195,7 +195,7 @@ def edits_are_judged(field):
     check(text_of(field) == "600", "the DPI field shows 600 again")
 
 
-# The same for the copies box at MaxLength 2: (what, text before, the edit,
+# The same for the copies box at maxTypedLength 2: (what, text before, the edit,
 # text after, the value then read).
 COPIES_EDITS = (
     ("inserting an acceptable 2", "1", lambda e: e.insert_text(1, "2", 1), "12", 12),

@@ -11,20 +11,20 @@
 
 #include <algorithm>
 
-TCupsQueue::TCupsQueue()
+CupsQueue::CupsQueue()
     : m_dir(qEnvironmentVariable("PRIVATE_CUPSD_DIR"))
 {
 }
 
-bool TCupsQueue::IsRunning() const
+bool CupsQueue::isRunning() const
 {
     // lpstat -r succeeds either way; only its words tell.
     QString answer;
-    return !m_dir.isEmpty() && Admin(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &answer)
+    return !m_dir.isEmpty() && admin(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &answer)
         && answer.trimmed() == QLatin1String("scheduler is running");
 }
 
-bool TCupsQueue::WaitUntilIdle(int timeoutMs) const
+bool CupsQueue::waitUntilIdle(int timeoutMs) const
 {
     QElapsedTimer clock;
     clock.start();
@@ -39,7 +39,7 @@ bool TCupsQueue::WaitUntilIdle(int timeoutMs) const
     return false;
 }
 
-QStringList TCupsQueue::Documents(const QString &kind) const
+QStringList CupsQueue::documents(const QString &kind) const
 {
     QDir out(m_dir + QStringLiteral("/out"));
     QStringList names = out.entryList({QStringLiteral("job-*.") + kind}, QDir::Files);
@@ -53,7 +53,7 @@ QStringList TCupsQueue::Documents(const QString &kind) const
     return paths;
 }
 
-QString TCupsQueue::TitleOf(const QString &document) const
+QString CupsQueue::titleOf(const QString &document) const
 {
     QFile title(QString(document).replace(QStringLiteral(".pdf"), QStringLiteral(".title")));
     if (!title.open(QIODevice::ReadOnly))
@@ -61,7 +61,7 @@ QString TCupsQueue::TitleOf(const QString &document) const
     return QString::fromUtf8(title.readAll());
 }
 
-int TCupsQueue::PageCount(const QString &pdf)
+int CupsQueue::pageCount(const QString &pdf)
 {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
@@ -72,7 +72,7 @@ int TCupsQueue::PageCount(const QString &pdf)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-bool TCupsQueue::Admin(const QString &program, const QStringList &args, QString *output)
+bool CupsQueue::admin(const QString &program, const QStringList &args, QString *output)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -84,14 +84,14 @@ bool TCupsQueue::Admin(const QString &program, const QStringList &args, QString 
     return ok;
 }
 
-bool TCupsQueue::AddQueue(const QString &name) const
+bool CupsQueue::addQueue(const QString &name) const
 {
-    return Admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+    return admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                              QStringLiteral("capture:") + m_dir + QStringLiteral("/out"),
                                              QStringLiteral("-m"), QStringLiteral("raw")});
 }
 
-bool TCupsQueue::Script(const QString &command) const
+bool CupsQueue::script(const QString &command) const
 {
-    return Admin(QStringLiteral(PRIVATE_CUPSD_SCRIPT), {command, m_dir});
+    return admin(QStringLiteral(PRIVATE_CUPSD_SCRIPT), {command, m_dir});
 }

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString qtext = QString::fromStdU16String(text);
 
     int32_t expected = 0, got = 0;
-    const bool want = OracleStrToInt(text, &expected);
-    const bool have = TryStrToInt(qtext, &got);
+    const bool want = oracleStrToInt(text, &expected);
+    const bool have = tryStrToInt(qtext, &got);
     if (want != have || (want && expected != got))
         std::abort();
 
-    (void)FormatInteger(qtext, got);
+    (void)formatInteger(qtext, got);
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "integer_oracle.h"
 
-bool OracleStrToInt(const std::u16string &text, int32_t *value)
+bool oracleStrToInt(const std::u16string &text, int32_t *value)
 {
     size_t i = text.find_first_not_of(u' ');
     if (i == std::u16string::npos)

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-QString CloseNextMessageBox(int timeoutMs)
+QString closeNextMessageBox(int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -22,14 +22,14 @@ QString CloseNextMessageBox(int timeoutMs)
     return QString();
 }
 
-TMessageBoxAnswerer::TMessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer)
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer)
     : m_answer(std::move(answer))
 {
-    connect(&m_poll, &QTimer::timeout, this, &TMessageBoxAnswerer::Check);
+    connect(&m_poll, &QTimer::timeout, this, &MessageBoxAnswerer::check);
     m_poll.start(10);
 }
 
-void TMessageBoxAnswerer::Check()
+void MessageBoxAnswerer::check()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())

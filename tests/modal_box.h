@@ -9,22 +9,22 @@
 
 // Waits for the next modal message box, closes it and returns its text
 // (empty when none came), so that no test can hang on one.
-QString CloseNextMessageBox(int timeoutMs = 5000);
+QString closeNextMessageBox(int timeoutMs = 5000);
 
 // Watches, for as long as it lives, for modal message boxes and answers
 // each one (with the button `answer` picks, or the default one), keeping
 // their texts. It never waits itself, so it cannot block whatever event
 // loop happens to run its checks.
-class TMessageBoxAnswerer : public QObject
+class MessageBoxAnswerer : public QObject
 {
 public:
-    explicit TMessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer = {});
-    QStringList Texts() const { return m_texts; }
-    QString Text() const { return m_texts.value(0); }
-    QStringList Titles() const { return m_titles; }
+    explicit MessageBoxAnswerer(std::function<QString(const QStringList &buttons)> answer = {});
+    QStringList texts() const { return m_texts; }
+    QString text() const { return m_texts.value(0); }
+    QStringList titles() const { return m_titles; }
 
 private:
-    void Check();
+    void check();
 
     std::function<QString(const QStringList &)> m_answer;
     QStringList m_texts;

@@ -2,11 +2,11 @@
 
 #include "grating/print_error.h"
 
-QString PrintFailure(const std::function<void()> &print)
+QString printFailure(const std::function<void()> &print)
 {
     try {
         print();
-    } catch (const EPrintError &e) {
+    } catch (const PrintError &e) {
         return QString::fromStdString(e.what());
     }
     return QString();

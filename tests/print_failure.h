@@ -6,4 +6,4 @@
 
 // The message of the print failure that `print` ends in; empty when it
 // prints without one.
-QString PrintFailure(const std::function<void()> &print);
+QString printFailure(const std::function<void()> &print);

@@ -5,15 +5,15 @@
 #include "printing/print_job.h"
 #include "printing/print_target.h"
 
-void printNow(const TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies)
+void printNow(const SelectedPrinter &printer, LpiChoice lpi, int dpi, int copies)
 {
     const PrintRequest request = printer.request(lpi, dpi, copies);
     runPrintJob(request, *makePrintTarget(request));
 }
 
-TSheet sheetFor(const TSelectedPrinter &printer, TLpiChoice lpi, int dpi)
+Sheet sheetFor(const SelectedPrinter &printer, LpiChoice lpi, int dpi)
 {
     const PrintRequest request = printer.request(lpi, dpi, 1);
-    const TCupsQueueInfo queue = printer.PrintsToFile() ? TCupsQueueInfo() : TCupsPrinterInfo::Query(printer.Queue);
+    const CupsQueueInfo queue = printer.printsToFile() ? CupsQueueInfo() : CupsPrinterInfo::query(printer.queue);
     return makeSheet(request, devicePageFor(queue, request));
 }

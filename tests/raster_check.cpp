@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-TDotRaster::TDotRaster(int width, int height)
+DotRaster::DotRaster(int width, int height)
     : m_width(width)
     , m_height(height)
     , m_wordsPerRow((width + 63) / 64)
@@ -19,42 +19,42 @@ TDotRaster::TDotRaster(int width, int height)
 {
 }
 
-void TDotRaster::SetGreyRow(int y, const uchar *grey)
+void DotRaster::setGreyRow(int y, const uchar *grey)
 {
     for (int x = 0; x < m_width; ++x) {
         if (grey[x] < 128)
-            SetDark(x, y);
+            setDark(x, y);
     }
 }
 
-TDotRaster TDotRaster::FromImage(const QImage &image)
+DotRaster DotRaster::fromImage(const QImage &image)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    TDotRaster dots(grey.width(), grey.height());
+    DotRaster dots(grey.width(), grey.height());
     for (int y = 0; y < grey.height(); ++y)
-        dots.SetGreyRow(y, grey.constScanLine(y));
+        dots.setGreyRow(y, grey.constScanLine(y));
     return dots;
 }
 
-TDotRaster TDotRaster::TurnedBackToLandscape() const
+DotRaster DotRaster::turnedBackToLandscape() const
 {
-    TDotRaster landscape(m_height, m_width);
+    DotRaster landscape(m_height, m_width);
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
-            if (Dark(x, y))
-                landscape.SetDark(m_height - 1 - y, x);
+            if (dark(x, y))
+                landscape.setDark(m_height - 1 - y, x);
         }
     }
     return landscape;
 }
 
-TDotRaster TDotRaster::TurnedBackFromMinus90() const
+DotRaster DotRaster::turnedBackFromMinus90() const
 {
-    TDotRaster landscape(m_height, m_width);
+    DotRaster landscape(m_height, m_width);
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {
-            if (Dark(x, y))
-                landscape.SetDark(y, m_width - 1 - x);
+            if (dark(x, y))
+                landscape.setDark(y, m_width - 1 - x);
         }
     }
     return landscape;
@@ -65,7 +65,7 @@ namespace {
 // A PGM (P5) file of 8-bit greys, read a row at a time into dots: poppler's
 // one-bit mode fills every dot a shape touches, its grey mode only those
 // whose centre it covers, as printers do.
-TDotRaster readPgm(const QString &path, QString *error)
+DotRaster readPgm(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -89,21 +89,21 @@ TDotRaster readPgm(const QString &path, QString *error)
         return {};
     }
     const int width = fields[1].toInt(), height = fields[2].toInt();
-    TDotRaster raster(width, height);
+    DotRaster raster(width, height);
     QByteArray row(width, 0);
     for (int y = 0; y < height; ++y) {
         if (file.read(row.data(), width) != width) {
             *error = QStringLiteral("PGM page cut short");
             return {};
         }
-        raster.SetGreyRow(y, reinterpret_cast<const uchar *>(row.constData()));
+        raster.setGreyRow(y, reinterpret_cast<const uchar *>(row.constData()));
     }
     return raster;
 }
 
 } // namespace
 
-TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error, int page)
+DotRaster rasterisePdf(const QString &pdfPath, int dpi, QString *error, int page)
 {
     QString ignored;
     QString &why = error ? *error : ignored;
@@ -122,9 +122,9 @@ TDotRaster RasterisePdf(const QString &pdfPath, int dpi, QString *error, int pag
     return readPgm(dir.filePath(QStringLiteral("page.pgm")), &why);
 }
 
-TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
+DeviceRaster readCupsRaster(const QString &path, QString *error)
 {
-    TDeviceRaster device;
+    DeviceRaster device;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) {
         *error = QStringLiteral("cannot open ") + path;
@@ -134,20 +134,20 @@ TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
     cups_page_header2_t header;
     std::vector<uchar> line;
     while (raster && cupsRasterReadHeader2(raster, &header)) {
-        ++device.Pages;
+        ++device.pages;
         line.resize(header.cupsBytesPerLine);
-        const bool first = device.Pages == 1;
+        const bool first = device.pages == 1;
         if (first) {
-            device.Header = header;
-            device.DotsPerInch = int(header.HWResolution[0]);
-            device.PaperWidthDots = int(header.PageSize[0] * device.DotsPerInch / 72);
-            device.PaperHeightDots = int(header.PageSize[1] * header.HWResolution[1] / 72);
+            device.pageHeader = header;
+            device.dotsPerInch = int(header.HWResolution[0]);
+            device.paperWidthDots = int(header.PageSize[0] * device.dotsPerInch / 72);
+            device.paperHeightDots = int(header.PageSize[1] * header.HWResolution[1] / 72);
             // A raster of the printable area only starts at its corner.
-            if (int(header.cupsWidth) < device.PaperWidthDots) {
-                device.Left = int(header.ImagingBoundingBox[0] * device.DotsPerInch / 72);
-                device.Top = int((header.PageSize[1] - header.ImagingBoundingBox[3]) * header.HWResolution[1] / 72);
+            if (int(header.cupsWidth) < device.paperWidthDots) {
+                device.left = int(header.ImagingBoundingBox[0] * device.dotsPerInch / 72);
+                device.top = int((header.PageSize[1] - header.ImagingBoundingBox[3]) * header.HWResolution[1] / 72);
             }
-            device.Dots = TDotRaster(int(header.cupsWidth), int(header.cupsHeight));
+            device.dots = DotRaster(int(header.cupsWidth), int(header.cupsHeight));
         }
         const unsigned bits = header.cupsBitsPerPixel;
         // K counts ink (1 or high is dark); the grey and RGB spaces count light.
@@ -170,30 +170,30 @@ TDeviceRaster ReadCupsRaster(const QString &path, QString *error)
                 else
                     dark = false;
                 if (dark)
-                    device.Dots.SetDark(int(x), int(y));
+                    device.dots.setDark(int(x), int(y));
             }
         }
     }
     if (raster)
         cupsRasterClose(raster);
     ::close(fd);
-    if (device.Pages == 0 && error->isEmpty())
+    if (device.pages == 0 && error->isEmpty())
         *error = QStringLiteral("no page in the raster");
     return device;
 }
 
-QString CheckRuling(const TDotRaster &page, const TExpectedRuling &expected)
+QString checkRuling(const DotRaster &page, const ExpectedRuling &expected)
 {
-    const TRulingPlan &plan = expected.Plan;
-    const int width = page.Width();
-    const int height = page.Height();
-    const int bottom = int(std::min<int64_t>(height, int64_t(expected.Top) + plan.LineLength));
+    const RulingPlan &plan = expected.plan;
+    const int width = page.width();
+    const int height = page.height();
+    const int bottom = int(std::min<int64_t>(height, int64_t(expected.top) + plan.lineLength));
 
     // Which columns must be dark: every line that starts on the page.
     std::vector<bool> lineAt(width, false);
     int expectedColumns = 0;
-    for (int32_t j = 0; j <= plan.LastLine; ++j) {
-        const int64_t x = expected.Left + LineX(plan, j);
+    for (int32_t j = 0; j <= plan.lastLine; ++j) {
+        const int64_t x = expected.left + lineX(plan, j);
         if (x >= 0 && x < width && !lineAt[x]) {
             lineAt[x] = true;
             ++expectedColumns;
@@ -203,7 +203,7 @@ QString CheckRuling(const TDotRaster &page, const TExpectedRuling &expected)
     // One pass over the rows, gathering each column's dark run.
     std::vector<int> dark(width, 0), firstDark(width, -1), lastDark(width, -1);
     for (int y = 0; y < height; ++y) {
-        const quint64 *row = page.Row(y);
+        const quint64 *row = page.row(y);
         for (int word = 0; word < (width + 63) / 64; ++word) {
             for (quint64 bits = row[word]; bits; bits &= bits - 1) {
                 const int x = word * 64 + __builtin_ctzll(bits);
@@ -224,9 +224,9 @@ QString CheckRuling(const TDotRaster &page, const TExpectedRuling &expected)
             continue;
         }
         ++seenColumns;
-        if (firstDark[x] != expected.Top || lastDark[x] != bottom - 1 || dark[x] != bottom - expected.Top)
+        if (firstDark[x] != expected.top || lastDark[x] != bottom - 1 || dark[x] != bottom - expected.top)
             return QStringLiteral("line at column %1 covers rows %2..%3 with %4 dark dots, expected rows %5..%6")
-                .arg(x).arg(firstDark[x]).arg(lastDark[x]).arg(dark[x]).arg(expected.Top).arg(bottom - 1);
+                .arg(x).arg(firstDark[x]).arg(lastDark[x]).arg(dark[x]).arg(expected.top).arg(bottom - 1);
     }
     if (seenColumns != expectedColumns)
         return QStringLiteral("%1 lines seen, %2 expected").arg(seenColumns).arg(expectedColumns);

@@ -6,12 +6,12 @@ namespace {
 
 // The tick positions a ruler must have, worked out from the length it
 // stands for rather than from the sheet's own numbers.
-std::vector<int> expectedTicks(const TSheetRuler &ruler, int dpi)
+std::vector<int> expectedTicks(const SheetRuler &ruler, int dpi)
 {
     std::vector<int> ticks;
-    const int count = int(ruler.Ticks.size());
+    const int count = int(ruler.ticks.size());
     for (int k = 0; k < count; ++k) {
-        const double inches = ruler.Vertical ? k / 10.0 : k / 25.4;
+        const double inches = ruler.vertical ? k / 10.0 : k / 25.4;
         ticks.push_back(int(std::lround(inches * dpi + 1e-9)));
     }
     return ticks;
@@ -19,43 +19,43 @@ std::vector<int> expectedTicks(const TSheetRuler &ruler, int dpi)
 
 } // namespace
 
-QString CheckTestSheet(const TDotRaster &page, const TSheet &sheet, int left, int top)
+QString checkTestSheet(const DotRaster &page, const Sheet &sheet, int left, int top)
 {
-    const int dpi = sheet.DotsPerInch;
-    if (sheet.Strips.size() < 3)
-        return QStringLiteral("%1 strips, at least three expected").arg(sheet.Strips.size());
-    const int widthOfStrip = sheet.Strips[1].Left - sheet.Strips[0].Left;
+    const int dpi = sheet.dotsPerInch;
+    if (sheet.strips.size() < 3)
+        return QStringLiteral("%1 strips, at least three expected").arg(sheet.strips.size());
+    const int widthOfStrip = sheet.strips[1].left - sheet.strips[0].left;
     // Wide enough to shine a pointer through: 15 mm and the gap beside it.
     const int leastWidth = int(std::lround(15 / 25.4 * dpi));
     int previousBottom = -1, rowTop = -1;
-    for (const TSheetStrip &strip : sheet.Strips) {
-        const int lpi = int(strip.Lpi);
+    for (const SheetStrip &strip : sheet.strips) {
+        const int lpi = int(strip.lpi);
         const int step = dpi / lpi;
-        if (strip.Plan.Step != step)
-            return QStringLiteral("%1 LPI strip has step %2, expected %3").arg(lpi).arg(strip.Plan.Step).arg(step);
+        if (strip.plan.step != step)
+            return QStringLiteral("%1 LPI strip has step %2, expected %3").arg(lpi).arg(strip.plan.step).arg(step);
         if (lpi > 200 && (dpi % lpi != 0 || step < 2))
             return QStringLiteral("%1 LPI strip does not fall on whole steps of two dots or more").arg(lpi);
         // A row's strips start together, below the row before.
-        if (strip.Top != rowTop) {
-            if (strip.Top <= previousBottom)
+        if (strip.top != rowTop) {
+            if (strip.top <= previousBottom)
                 return QStringLiteral("%1 LPI strip overlaps the row above").arg(lpi);
-            rowTop = strip.Top;
+            rowTop = strip.top;
         }
-        previousBottom = std::max(previousBottom, strip.Top + strip.Plan.LineLength);
-        const int x0 = left + strip.Left, y0 = top + strip.Top;
-        const int height = strip.Plan.LineLength;
+        previousBottom = std::max(previousBottom, strip.top + strip.plan.lineLength);
+        const int x0 = left + strip.left, y0 = top + strip.top;
+        const int height = strip.plan.lineLength;
         // The strip's whole share of the sheet, up to the next one.
-        const int width = std::min(widthOfStrip - std::max(step, 1), page.Width() - x0);
-        if (height <= 0 || width <= 0 || y0 + height > page.Height())
+        const int width = std::min(widthOfStrip - std::max(step, 1), page.width() - x0);
+        if (height <= 0 || width <= 0 || y0 + height > page.height())
             return QStringLiteral("%1 LPI strip lies outside the page").arg(lpi);
-        if (step >= 2 && int64_t(strip.Plan.LastLine) * step + 1 < leastWidth)
-            return QStringLiteral("%1 LPI strip is %2 dots wide, less than 15 mm").arg(lpi).arg(strip.Plan.LastLine * step + 1);
+        if (step >= 2 && int64_t(strip.plan.lastLine) * step + 1 < leastWidth)
+            return QStringLiteral("%1 LPI strip is %2 dots wide, less than 15 mm").arg(lpi).arg(strip.plan.lastLine * step + 1);
         int lines = 0;
         for (int x = x0; x < x0 + width; ++x) {
-            const bool line = step >= 2 && (x - x0) % step == 0 && (x - x0) / step <= strip.Plan.LastLine;
+            const bool line = step >= 2 && (x - x0) % step == 0 && (x - x0) / step <= strip.plan.lastLine;
             int dark = 0;
             for (int y = y0; y < y0 + height; ++y)
-                dark += page.Dark(x, y);
+                dark += page.dark(x, y);
             if (line && dark != height)
                 return QStringLiteral("%1 LPI strip: the line at column %2 has %3 of its %4 dots")
                     .arg(lpi).arg(x - x0).arg(dark).arg(height);
@@ -69,14 +69,14 @@ QString CheckTestSheet(const TDotRaster &page, const TSheet &sheet, int left, in
             return QStringLiteral("%1 LPI strip has %2 lines, at least %3 expected").arg(lpi).arg(lines).arg(lpi);
     }
 
-    for (const TSheetRuler &ruler : sheet.Rulers) {
+    for (const SheetRuler &ruler : sheet.rulers) {
         const std::vector<int> ticks = expectedTicks(ruler, dpi);
-        const QString name = ruler.Vertical ? QStringLiteral("inch ruler") : QStringLiteral("millimetre ruler");
-        const int ox = left + ruler.Origin.x(), oy = top + ruler.Origin.y();
+        const QString name = ruler.vertical ? QStringLiteral("inch ruler") : QStringLiteral("millimetre ruler");
+        const int ox = left + ruler.origin.x(), oy = top + ruler.origin.y();
         // Just beside the baseline every tick crosses; nothing else does.
         const int length = ticks.back() + 1;
         auto dark = [&](int along, int across) {
-            return ruler.Vertical ? page.Dark(ox + across, oy + along) : page.Dark(ox + along, oy + across);
+            return ruler.vertical ? page.dark(ox + across, oy + along) : page.dark(ox + along, oy + across);
         };
         for (int along = 0; along < length; ++along) {
             if (!dark(along, 0))

@@ -14,4 +14,4 @@
 // wide at whole dots: tick k of the millimetre ruler at k * dpi / 25.4,
 // of the inch ruler at k * dpi / 10, rounded to the nearest dot (a half
 // up). Otherwise what differs.
-QString CheckTestSheet(const TDotRaster &page, const TSheet &sheet, int left, int top);
+QString checkTestSheet(const DotRaster &page, const Sheet &sheet, int left, int top);

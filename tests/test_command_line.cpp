@@ -12,12 +12,12 @@
 
 namespace {
 
-using TRun = TCommandRun;
+using Run = CommandRun;
 
-TRun run(const QStringList &args, const QString &language = QStringLiteral("C"))
+Run run(const QStringList &args, const QString &language = QStringLiteral("C"))
 {
-    TCommandSetup setup;
-    setup.Language = language;
+    CommandSetup setup;
+    setup.language = language;
     return runCommand(args, setup);
 }
 
@@ -27,46 +27,46 @@ class TestCommandLine : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
     // Runs and returns the documents the scheduler captured meanwhile.
-    QStringList printed(const QStringList &args, TRun *result)
+    QStringList printed(const QStringList &args, Run *result)
     {
-        const int before = int(m_cups.Documents().size());
+        const int before = int(m_cups.documents().size());
         *result = run(args);
-        if (!m_cups.WaitUntilIdle())
+        if (!m_cups.waitUntilIdle())
             return {QStringLiteral("the queue did not finish")};
-        return m_cups.Documents().mid(before);
+        return m_cups.documents().mid(before);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
-        QVERIFY(m_cups.AddQueue("rejecting"));
-        QVERIFY(TCupsQueue::Admin("cupsreject", {"rejecting"}));
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
+        QVERIFY(m_cups.addQueue("rejecting"));
+        QVERIFY(CupsQueue::admin("cupsreject", {"rejecting"}));
     }
 
-    void cleanupTestCase() { TCupsQueue::Admin("lpadmin", {"-x", "rejecting"}); }
+    void cleanupTestCase() { CupsQueue::admin("lpadmin", {"-x", "rejecting"}); }
 
     void testSheetsIntoAPdfFile()
     {
         QTemporaryDir dir;
         // Exactly the name given, as lp -d or any command-line tool writes it.
-        const TRun result = run({"--print", "--test-sheet", "--copies", "3", "--output", dir.filePath("sheets")});
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Err, QString());
-        QCOMPARE(result.Out, QString());
+        const Run result = run({"--print", "--test-sheet", "--copies", "3", "--output", dir.filePath("sheets")});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.out, QString());
         const QString file = dir.filePath("sheets");
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sheets"});
-        QCOMPARE(TCupsQueue::PageCount(file), 3);
+        QCOMPARE(CupsQueue::pageCount(file), 3);
         // A PDF file has no unprintable edge: the sheet fills Letter paper.
-        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, QSize(5100, 6600));
+        const Sheet sheet = testSheet(600, Orientation::Portrait, Paper::Letter, QSize(5100, 6600));
         for (int page = 1; page <= 3; ++page) {
             QString error;
-            const TDotRaster dots = RasterisePdf(file, 600, &error, page);
+            const DotRaster dots = rasterisePdf(file, 600, &error, page);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            const QString mismatch = CheckTestSheet(dots, sheet, 0, 0);
+            const QString mismatch = checkTestSheet(dots, sheet, 0, 0);
             QVERIFY2(mismatch.isEmpty(), qPrintable(QString("page %1: %2").arg(page).arg(mismatch)));
         }
     }
@@ -75,57 +75,57 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("a4.pdf");
-        const TRun result = run({"--print", "--lpi", "200", "--dpi", "400", "--landscape", "--paper", "A4", "--output", file});
-        QCOMPARE(result.Status, 0);
+        const Run result = run({"--print", "--lpi", "200", "--dpi", "400", "--landscape", "--paper", "A4", "--output", file});
+        QCOMPARE(result.status, 0);
         QString error;
-        const TDotRaster dots = RasterisePdf(file, 400, &error);
+        const DotRaster dots = rasterisePdf(file, 400, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QString mismatch =
-            CheckRuling(dots, {MakeRulingPlan(TLpiChoice::Lpi200, 400, TOrientation::Landscape, TPaper::A4), 0, 0});
+            checkRuling(dots, {makeRulingPlan(LpiChoice::Lpi200, 400, Orientation::Landscape, Paper::A4), 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void jobsToTheDefaultPrinter()
     {
-        TRun result;
+        Run result;
         const QStringList documents = printed({"--print", "--copies", "2"}, &result);
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString());
         QCOMPARE(documents.size(), 2);
         for (const QString &document : documents) {
-            QCOMPARE(TCupsQueue::PageCount(document), 1);
+            QCOMPARE(CupsQueue::pageCount(document), 1);
             QString error;
-            const TDotRaster dots = RasterisePdf(document, 600, &error);
+            const DotRaster dots = rasterisePdf(document, 600, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
             const QString mismatch =
-                CheckRuling(dots, {MakeRulingPlan(TLpiChoice::Lpi100, 600, TOrientation::Portrait), 0, 0});
+                checkRuling(dots, {makeRulingPlan(LpiChoice::Lpi100, 600, Orientation::Portrait), 0, 0});
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
     }
 
     void mismatchRefusedThenPrintedAnyway()
     {
-        TRun result;
+        Run result;
         QStringList documents = printed({"--print", "--printer", "raster-300"}, &result);
-        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.status, 1);
         QVERIFY(documents.isEmpty());
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
-                 qPrintable(result.Err));
-        QVERIFY2(result.Err.contains(" --dpi 300 prints exactly 100 lines per inch on it; --anyway prints at 600 DPI all "
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI entered. "),
+                 qPrintable(result.err));
+        QVERIFY2(result.err.contains(" --dpi 300 prints exactly 100 lines per inch on it; --anyway prints at 600 DPI all "
                                      "the same.\n"),
-                 qPrintable(result.Err));
+                 qPrintable(result.err));
         // What the printer is is said once.
-        QCOMPARE(result.Err.count("300 DPI, not"), 1);
+        QCOMPARE(result.err.count("300 DPI, not"), 1);
         // The English plural forms are loaded, as the window loads them.
-        QVERIFY2(result.Err.contains("Its lines would come out 1 printer dot wide,"), qPrintable(result.Err));
+        QVERIFY2(result.err.contains("Its lines would come out 1 printer dot wide,"), qPrintable(result.err));
 
-        const int before = int(m_cups.Documents("*").size());
+        const int before = int(m_cups.documents("*").size());
         result = run({"--print", "--printer", "raster-300", "--anyway"});
-        QVERIFY(m_cups.WaitUntilIdle());
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Err, QString());
-        QCOMPARE(int(m_cups.Documents("*").size()) - before, 1);
+        QVERIFY(m_cups.waitUntilIdle());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(int(m_cups.documents("*").size()) - before, 1);
     }
 
     void failuresInOneLine_data()
@@ -151,42 +151,42 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, words);
-        TRun result;
+        Run result;
         const QStringList documents = printed(args, &result);
-        QCOMPARE(result.Status, 1);
+        QCOMPARE(result.status, 1);
         QVERIFY(documents.isEmpty());
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.contains(words), qPrintable(result.Err));
-        QVERIFY2(!result.Err.contains("printer setup"), qPrintable(result.Err));
-        QCOMPARE(result.Out, QString());
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.contains(words), qPrintable(result.err));
+        QVERIFY2(!result.err.contains("printer setup"), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
     }
 
     void speaksTheUsersLanguage()
     {
-        const TRun result = run({"--print", "--lpi", "120.5"}, "de_DE.UTF-8");
-        QCOMPARE(result.Status, 2);
-        QCOMPARE(result.Err, QString("--lpi ist eine ganze Zahl von Linien pro Zoll wie 100, 150 oder 200, nicht „120.5“.\n"
+        const Run result = run({"--print", "--lpi", "120.5"}, "de_DE.UTF-8");
+        QCOMPARE(result.status, 2);
+        QCOMPARE(result.err, QString("--lpi ist eine ganze Zahl von Linien pro Zoll wie 100, 150 oder 200, nicht „120.5“.\n"
                                      "„diffraction-grating --help“ liefert weitere Informationen.\n"));
     }
 
     void listsThePrinters()
     {
-        const TRun result = run({"--list-printers"});
-        QCOMPARE(result.Status, 0);
-        const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
+        const Run result = run({"--list-printers"});
+        QCOMPARE(result.status, 0);
+        const QStringList lines = result.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.value(0), QString("grating (default): not reported"));
-        QVERIFY2(lines.contains("raster-300: 300 DPI"), qPrintable(result.Out));
-        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300 or 1200 DPI)"), qPrintable(result.Out));
+        QVERIFY2(lines.contains("raster-300: 300 DPI"), qPrintable(result.out));
+        QVERIFY2(lines.contains("raster-gs: 600 DPI (it can also print at 300 or 1200 DPI)"), qPrintable(result.out));
     }
 
     void helpAndVersionWithoutADisplay()
     {
-        TRun result = run({"--help"});
-        QCOMPARE(result.Status, 0);
-        QVERIFY2(result.Out.contains("--print") && result.Out.contains("--list-printers"), qPrintable(result.Out));
+        Run result = run({"--help"});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.contains("--print") && result.out.contains("--list-printers"), qPrintable(result.out));
         result = run({"--version"});
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Out.trimmed(), QString("diffraction-grating " PROGRAM_VERSION));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.trimmed(), QString("diffraction-grating " PROGRAM_VERSION));
     }
 };
 

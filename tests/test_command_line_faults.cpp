@@ -23,23 +23,23 @@
 namespace {
 
 // The jobs the scheduler holds after job `after`, in every state.
-struct TKeptJobs {
-    int Count = 0;
-    int Completed = 0;
-    int Pending = 0;
+struct KeptJobs {
+    int count = 0;
+    int completed = 0;
+    int pending = 0;
 };
 
-TKeptJobs keptJobs(int after)
+KeptJobs keptJobs(int after)
 {
-    TKeptJobs kept;
+    KeptJobs kept;
     cups_job_t *jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < count; ++i) {
         if (jobs[i].id <= after)
             continue;
-        ++kept.Count;
-        kept.Completed += jobs[i].state == IPP_JSTATE_COMPLETED;
-        kept.Pending += jobs[i].state == IPP_JSTATE_PENDING || jobs[i].state == IPP_JSTATE_HELD;
+        ++kept.count;
+        kept.completed += jobs[i].state == IPP_JSTATE_COMPLETED;
+        kept.pending += jobs[i].state == IPP_JSTATE_PENDING || jobs[i].state == IPP_JSTATE_HELD;
     }
     cupsFreeJobs(count, jobs);
     return kept;
@@ -59,10 +59,10 @@ int lastJob()
 // Does `act` the moment the scheduler has logged its `count`-th answer to
 // `operation` from now on: it watches the access log as it grows, so the
 // scheduler is caught between one request and the next.
-class TWhenAnswered
+class WhenAnswered
 {
 public:
-    TWhenAnswered(const QString &accessLog, const QByteArray &operation, int count, std::function<void()> act)
+    WhenAnswered(const QString &accessLog, const QByteArray &operation, int count, std::function<void()> act)
     {
         QFile log(accessLog);
         const qint64 start = log.open(QIODevice::ReadOnly) ? log.size() : 0;
@@ -94,9 +94,9 @@ public:
             }
         });
     }
-    ~TWhenAnswered() { Finish(); }
+    ~WhenAnswered() { finish(); }
     // Stops watching; true when it had acted.
-    bool Finish()
+    bool finish()
     {
         m_stop = true;
         if (m_thread.joinable())
@@ -112,17 +112,17 @@ private:
 
 // What the command said of its copies: how many went ("N of the M
 // copies"), and whether it named one that may still print.
-struct TSaid {
-    int Went = -1;
-    bool MayStillPrint = false;
+struct Said {
+    int went = -1;
+    bool mayStillPrint = false;
 };
 
-TSaid saidOf(const QString &err, int copies)
+Said saidOf(const QString &err, int copies)
 {
-    TSaid said;
+    Said said;
     const auto went = QRegularExpression(QString("(\\d+) of the %1 copies").arg(copies)).match(err);
-    said.Went = went.hasMatch() ? went.captured(1).toInt() : -1;
-    said.MayStillPrint = err.contains("may still print");
+    said.went = went.hasMatch() ? went.captured(1).toInt() : -1;
+    said.mayStillPrint = err.contains("may still print");
     return said;
 }
 
@@ -135,78 +135,78 @@ class TestCommandLineFaults : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
     QTemporaryDir m_home; // no ~/.cups/lpoptions of the machine's
 
     qint64 schedulerPid() const
     {
-        QFile pid(m_cups.Dir() + "/cupsd.pid");
+        QFile pid(m_cups.dir() + "/cupsd.pid");
         return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toLongLong() : 0;
     }
 
     // Requests of `operation` the scheduler has answered so far.
     int answered(const QByteArray &operation) const
     {
-        QFile log(m_cups.Dir() + "/log/access_log");
+        QFile log(m_cups.dir() + "/log/access_log");
         return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(operation)) : 0;
     }
 
-    TCommandRun run(const QStringList &args, const std::function<void(QProcess &)> &whileRunning = {})
+    CommandRun run(const QStringList &args, const std::function<void(QProcess &)> &whileRunning = {})
     {
-        TCommandSetup setup;
-        setup.HomeFolder = m_home.path();
-        setup.WhileRunning = whileRunning;
+        CommandSetup setup;
+        setup.homeFolder = m_home.path();
+        setup.whileRunning = whileRunning;
         return runCommand(args, setup);
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running"); }
+    void initTestCase() { QVERIFY2(m_cups.isRunning(), "the private scheduler is not running"); }
 
     // As lp: no default set is a failure that names --printer, never the
     // first queue listed; the list then marks none as the default.
     void noDefaultPrinter()
     {
-        QVERIFY(m_cups.AddQueue("for-a-moment"));
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-d", "for-a-moment"}));
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-x", "for-a-moment"}));
+        QVERIFY(m_cups.addQueue("for-a-moment"));
+        QVERIFY(CupsQueue::admin("lpadmin", {"-d", "for-a-moment"}));
+        QVERIFY(CupsQueue::admin("lpadmin", {"-x", "for-a-moment"}));
         const int before = lastJob();
 
-        TCommandRun result = run({"--print"});
-        const TKeptJobs kept = keptJobs(before);
-        TCommandRun listed = run({"--list-printers"});
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-d", "grating"}));
+        CommandRun result = run({"--print"});
+        const KeptJobs kept = keptJobs(before);
+        CommandRun listed = run({"--list-printers"});
+        QVERIFY(CupsQueue::admin("lpadmin", {"-d", "grating"}));
 
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err, QString("No default printer is set: name one with --printer (diffraction-grating "
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QString("No default printer is set: name one with --printer (diffraction-grating "
                                      "--list-printers lists them).\n"));
-        QCOMPARE(kept.Count, 0);
-        QCOMPARE(listed.Status, 0);
-        QVERIFY2(listed.Out.contains("grating: not reported\n"), qPrintable(listed.Out));
-        QVERIFY2(!listed.Out.contains("(default)"), qPrintable(listed.Out));
+        QCOMPARE(kept.count, 0);
+        QCOMPARE(listed.status, 0);
+        QVERIFY2(listed.out.contains("grating: not reported\n"), qPrintable(listed.out));
+        QVERIFY2(!listed.out.contains("(default)"), qPrintable(listed.out));
         // And the default once there is one.
         listed = run({"--list-printers"});
-        QVERIFY2(listed.Out.startsWith("grating (default): not reported\n"), qPrintable(listed.Out));
+        QVERIFY2(listed.out.startsWith("grating (default): not reported\n"), qPrintable(listed.out));
     }
 
     // The window asks first; a script is told on standard error, and its
     // jobs wait in the queue.
     void pausedQueueWarnsAndSends()
     {
-        QVERIFY(TCupsQueue::Admin("cupsdisable", {"grating"}));
+        QVERIFY(CupsQueue::admin("cupsdisable", {"grating"}));
         const int before = lastJob();
-        const int documents = int(m_cups.Documents().size());
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "2"});
-        const TKeptJobs kept = keptJobs(before);
-        QVERIFY(TCupsQueue::Admin("cupsenable", {"grating"}));
+        const int documents = int(m_cups.documents().size());
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "2"});
+        const KeptJobs kept = keptJobs(before);
+        QVERIFY(CupsQueue::admin("cupsenable", {"grating"}));
 
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Err, QString("Warning: The printer \"grating\" is paused: the job will wait until it is "
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString("Warning: The printer \"grating\" is paused: the job will wait until it is "
                                      "resumed.\n"));
-        QCOMPARE(result.Out, QString());
-        QCOMPARE(kept.Count, 2);
-        QCOMPARE(kept.Pending, 2);
-        QVERIFY(m_cups.WaitUntilIdle());
-        QCOMPARE(int(m_cups.Documents().size()) - documents, 2);
+        QCOMPARE(result.out, QString());
+        QCOMPARE(kept.count, 2);
+        QCOMPARE(kept.pending, 2);
+        QVERIFY(m_cups.waitUntilIdle());
+        QCOMPARE(int(m_cups.documents().size()) - documents, 2);
     }
 
     void signalEndsTheRun_data()
@@ -226,9 +226,9 @@ private slots:
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
-        const int documents = int(m_cups.Documents().size());
+        const int documents = int(m_cups.documents().size());
         const int created = answered("Print-Job");
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"}, [&](QProcess &program) {
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "20"}, [&](QProcess &program) {
             QElapsedTimer clock;
             clock.start();
             while (answered("Print-Job") < created + 3 && clock.elapsed() < 30000)
@@ -240,16 +240,16 @@ private slots:
         });
         ::kill(pid_t(scheduler), SIGCONT);
 
-        QCOMPARE(result.Status, 128 + signal);
-        const auto said = QRegularExpression("^Stopped: (\\d+) of 20 copies went to \"grating\".\n$").match(result.Err);
-        QVERIFY2(said.hasMatch(), qPrintable(result.Err));
+        QCOMPARE(result.status, 128 + signal);
+        const auto said = QRegularExpression("^Stopped: (\\d+) of 20 copies went to \"grating\".\n$").match(result.err);
+        QVERIFY2(said.hasMatch(), qPrintable(result.err));
         const int went = said.captured(1).toInt();
-        QVERIFY2(went >= 3 && went < 20, qPrintable(result.Err));
-        QVERIFY(m_cups.WaitUntilIdle());
-        const TKeptJobs kept = keptJobs(before);
-        QCOMPARE(kept.Count, went);
-        QCOMPARE(kept.Completed, went);
-        QCOMPARE(int(m_cups.Documents().size()) - documents, went);
+        QVERIFY2(went >= 3 && went < 20, qPrintable(result.err));
+        QVERIFY(m_cups.waitUntilIdle());
+        const KeptJobs kept = keptJobs(before);
+        QCOMPARE(kept.count, went);
+        QCOMPARE(kept.completed, went);
+        QCOMPARE(int(m_cups.documents().size()) - documents, went);
     }
 
     // The scheduler stops right after it has taken a job and resumes only once
@@ -261,31 +261,31 @@ private slots:
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
-        const int documents = int(m_cups.Documents().size());
-        TWhenAnswered stall(m_cups.Dir() + "/log/access_log", "Print-Job", 6,
+        const int documents = int(m_cups.documents().size());
+        WhenAnswered stall(m_cups.dir() + "/log/access_log", "Print-Job", 6,
                             [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
         QElapsedTimer clock;
         clock.start();
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "40"});
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "40"});
         const qint64 waited = clock.elapsed();
-        const bool stalled = stall.Finish();
+        const bool stalled = stall.finish();
         ::kill(pid_t(scheduler), SIGCONT);
         QVERIFY(stalled);
         // A job left waiting for its document would keep the queue busy.
-        QVERIFY(m_cups.WaitUntilIdle(30000));
+        QVERIFY(m_cups.waitUntilIdle(30000));
 
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.startsWith("The printing service (CUPS) did not answer within 20 seconds. A copy was "
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.startsWith("The printing service (CUPS) did not answer within 20 seconds. A copy was "
                                        "being sent to \"grating\";"),
-                 qPrintable(result.Err));
+                 qPrintable(result.err));
         QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
-        const TSaid said = saidOf(result.Err, 40);
-        QVERIFY2(said.Went >= 5, qPrintable(result.Err));
-        const int printed = int(m_cups.Documents().size()) - documents;
-        QVERIFY2(printed == said.Went || (said.MayStillPrint && printed == said.Went + 1),
-                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
-        QCOMPARE(keptJobs(before).Pending, 0);
+        const Said said = saidOf(result.err, 40);
+        QVERIFY2(said.went >= 5, qPrintable(result.err));
+        const int printed = int(m_cups.documents().size()) - documents;
+        QVERIFY2(printed == said.went || (said.mayStillPrint && printed == said.went + 1),
+                 qPrintable(QString("%1 printed: %2").arg(printed).arg(result.err)));
+        QCOMPARE(keptJobs(before).pending, 0);
     }
 
     // A slow scheduler that answers, stopped and running in turns: the
@@ -295,7 +295,7 @@ private slots:
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
-        const int documents = int(m_cups.Documents().size());
+        const int documents = int(m_cups.documents().size());
         constexpr int copies = 99;
         // Stopped a second and running 5 ms, in turns, until it has been
         // stopped longer than one time limit in all; then it runs on.
@@ -313,18 +313,18 @@ private slots:
             }
             stalledLongerThanALimit = !over && stoppedMs >= 21000;
         });
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", QString::number(copies)});
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", QString::number(copies)});
         over = true;
         turns.join();
         ::kill(pid_t(scheduler), SIGCONT);
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.waitUntilIdle());
 
-        QCOMPARE(result.Err, QString());
-        QCOMPARE(result.Status, 0);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
         // Or the run proves nothing.
         QVERIFY(stalledLongerThanALimit);
-        QCOMPARE(keptJobs(before).Completed, copies);
-        QCOMPARE(int(m_cups.Documents().size()) - documents, copies);
+        QCOMPARE(keptJobs(before).completed, copies);
+        QCOMPARE(int(m_cups.documents().size()) - documents, copies);
     }
 
     // The scheduler killed during a run: the service cannot be reached, and
@@ -334,40 +334,40 @@ private slots:
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
-        const int documents = int(m_cups.Documents().size());
-        TWhenAnswered kill(m_cups.Dir() + "/log/access_log", "Print-Job", 5,
+        const int documents = int(m_cups.documents().size());
+        WhenAnswered kill(m_cups.dir() + "/log/access_log", "Print-Job", 5,
                            [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
-        const TCommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
-        QVERIFY(kill.Finish());
-        QVERIFY(m_cups.Script("restart"));
-        QVERIFY(m_cups.WaitUntilIdle(30000));
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
+        QVERIFY(kill.finish());
+        QVERIFY(m_cups.script("restart"));
+        QVERIFY(m_cups.waitUntilIdle(30000));
 
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.Err));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.err));
         // A scheduler killed loses the jobs it had not saved yet: the
         // copies it had taken are named as such, not as printed.
-        const TSaid said = saidOf(result.Err, 20);
-        QVERIFY2(said.Went >= 4, qPrintable(result.Err));
-        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this; it may have lost those "
+        const Said said = saidOf(result.err, 20);
+        QVERIFY2(said.went >= 4, qPrintable(result.err));
+        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 20 copies before this; it may have lost those "
                                              "it had not yet printed")
-                                         .arg(said.Went)),
-                 qPrintable(result.Err));
-        const int printed = int(m_cups.Documents().size()) - documents;
-        QVERIFY2(printed <= said.Went, qPrintable(QString("%1 printed: %2").arg(printed).arg(result.Err)));
-        QCOMPARE(keptJobs(before).Pending, 0);
+                                         .arg(said.went)),
+                 qPrintable(result.err));
+        const int printed = int(m_cups.documents().size()) - documents;
+        QVERIFY2(printed <= said.went, qPrintable(QString("%1 printed: %2").arg(printed).arg(result.err)));
+        QCOMPARE(keptJobs(before).pending, 0);
     }
 
     // The queue deleted during a run: only the copies that reached the
     // printer are said to have gone.
     void queueDeletedMidRun()
     {
-        QVERIFY(m_cups.AddQueue("doomed"));
-        const int documents = int(m_cups.Documents().size());
+        QVERIFY(m_cups.addQueue("doomed"));
+        const int documents = int(m_cups.documents().size());
         // The run is faster than lpadmin: the scheduler is held while the
         // deletion is asked, so that it lands between two copies.
         const qint64 scheduler = schedulerPid();
-        TWhenAnswered remove(m_cups.Dir() + "/log/access_log", "Print-Job", 5, [scheduler] {
+        WhenAnswered remove(m_cups.dir() + "/log/access_log", "Print-Job", 5, [scheduler] {
             ::kill(pid_t(scheduler), SIGSTOP);
             QProcess deletion;
             deletion.start("lpadmin", {"-x", "doomed"});
@@ -375,22 +375,22 @@ private slots:
             ::kill(pid_t(scheduler), SIGCONT);
             deletion.waitForFinished(30000);
         });
-        const TCommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
-        QVERIFY(remove.Finish());
-        QVERIFY(m_cups.WaitUntilIdle());
+        const CommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
+        QVERIFY(remove.finish());
+        QVERIFY(m_cups.waitUntilIdle());
 
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.Err));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.err));
         // CUPS deletes a queue's jobs with it, printed or not: what it had
         // taken is said as taken, and no more printed than that.
-        const TSaid said = saidOf(result.Err, 20);
-        QVERIFY2(said.Went >= 1, qPrintable(result.Err));
-        QVERIFY2(result.Err.contains(QString("CUPS had taken %1 of the 20 copies before this and deletes a printer's "
+        const Said said = saidOf(result.err, 20);
+        QVERIFY2(said.went >= 1, qPrintable(result.err));
+        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 20 copies before this and deletes a printer's "
                                              "jobs with it: only those already printed went.")
-                                         .arg(said.Went)),
-                 qPrintable(result.Err));
-        QVERIFY(int(m_cups.Documents().size()) - documents <= said.Went);
+                                         .arg(said.went)),
+                 qPrintable(result.err));
+        QVERIFY(int(m_cups.documents().size()) - documents <= said.went);
     }
 };
 

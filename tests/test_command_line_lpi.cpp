@@ -68,23 +68,23 @@ private slots:
         QFETCH(QString, err);
         QTemporaryDir dir;
         const QString file = dir.filePath("grating.pdf");
-        const TCommandRun result = runCommand(QStringList{"--print", "--output", file} + args);
-        QCOMPARE(result.Err, err);
-        QCOMPARE(result.Status, status);
-        QCOMPARE(result.Out, QString());
+        const CommandRun result = runCommand(QStringList{"--print", "--output", file} + args);
+        QCOMPARE(result.err, err);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, QString());
         if (!step) {
             QVERIFY(!QFile::exists(file));
             return;
         }
         QString error;
-        const TDotRaster dots = RasterisePdf(file, dpi, &error);
+        const DotRaster dots = rasterisePdf(file, dpi, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // Lines `step` dots apart from the left edge, one dot wide, the whole page high.
-        TRulingPlan plan;
-        plan.Step = step;
-        plan.LastLine = lines - 1;
-        plan.LineLength = 11 * dpi;
-        const QString mismatch = CheckRuling(dots, {plan, 0, 0});
+        RulingPlan plan;
+        plan.step = step;
+        plan.lastLine = lines - 1;
+        plan.lineLength = 11 * dpi;
+        const QString mismatch = checkRuling(dots, {plan, 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -112,9 +112,9 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, err);
-        const TCommandRun result = runCommand(QStringList{"--print", "--output", "unused.pdf"} + args);
-        QCOMPARE(result.Status, 2);
-        QVERIFY2(result.Err.startsWith(err + "\n"), qPrintable(result.Err));
+        const CommandRun result = runCommand(QStringList{"--print", "--output", "unused.pdf"} + args);
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.startsWith(err + "\n"), qPrintable(result.err));
     }
 };
 

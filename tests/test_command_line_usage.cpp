@@ -21,10 +21,10 @@ namespace {
 // Something in front of a printing service that is gone, as a forwarder or
 // a tunnel is: it takes every connection on a unix socket and closes it
 // without a word.
-class THangUp
+class HangUp
 {
 public:
-    explicit THangUp(const QString &path)
+    explicit HangUp(const QString &path)
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -47,7 +47,7 @@ public:
             }
         });
     }
-    ~THangUp()
+    ~HangUp()
     {
         m_stop = true;
         if (m_thread.joinable())
@@ -55,8 +55,8 @@ public:
         if (m_socket >= 0)
             ::close(m_socket);
     }
-    bool Listening() const { return m_listening; }
-    int Accepted() const { return m_accepted; }
+    bool listening() const { return m_listening; }
+    int accepted() const { return m_accepted; }
 
 private:
     int m_socket = -1;
@@ -133,12 +133,12 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, why);
         for (const bool brokenDisplay : {false, true}) {
-            TCommandSetup setup;
-            setup.BrokenDisplay = brokenDisplay;
-            const TCommandRun result = runCommand(args, setup);
-            QCOMPARE(result.Status, 2);
-            QCOMPARE(result.Err, why + "\nTry 'diffraction-grating --help'.\n");
-            QCOMPARE(result.Out, QString());
+            CommandSetup setup;
+            setup.brokenDisplay = brokenDisplay;
+            const CommandRun result = runCommand(args, setup);
+            QCOMPARE(result.status, 2);
+            QCOMPARE(result.err, why + "\nTry 'diffraction-grating --help'.\n");
+            QCOMPARE(result.out, QString());
         }
     }
 
@@ -153,26 +153,26 @@ private slots:
     void standardOutputThatFails()
     {
         QFETCH(QStringList, args);
-        TCommandSetup setup;
-        setup.OutputFile = "/dev/full";
-        const TCommandRun result = runCommand(args, setup);
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.contains("No space left on device"), qPrintable(result.Err));
+        CommandSetup setup;
+        setup.outputFile = "/dev/full";
+        const CommandRun result = runCommand(args, setup);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.contains("No space left on device"), qPrintable(result.err));
     }
 
     void helpAndVersion()
     {
-        TCommandRun result = runCommand({"-h"});
-        QCOMPARE(result.Status, 0);
-        QVERIFY2(result.Out.startsWith("Usage: diffraction-grating --print [OPTION]...\n"), qPrintable(result.Out));
-        QCOMPARE(result.Err, QString());
+        CommandRun result = runCommand({"-h"});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.startsWith("Usage: diffraction-grating --print [OPTION]...\n"), qPrintable(result.out));
+        QCOMPARE(result.err, QString());
         // Fits a terminal of 80 columns.
-        for (const QString &line : result.Out.split('\n'))
+        for (const QString &line : result.out.split('\n'))
             QVERIFY2(line.size() < 80, qPrintable(line));
         result = runCommand({"-v"});
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Out, QString("diffraction-grating " PROGRAM_VERSION "\n"));
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out, QString("diffraction-grating " PROGRAM_VERSION "\n"));
     }
 
     void forwarderThatHangsUp_data()
@@ -189,15 +189,15 @@ private slots:
     {
         QFETCH(QStringList, args);
         QTemporaryDir dir;
-        THangUp forwarder(dir.filePath("cups.sock"));
-        QVERIFY(forwarder.Listening());
-        TCommandSetup setup;
-        setup.CupsServer = dir.filePath("cups.sock");
-        const TCommandRun result = runCommand(args, setup);
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err, QString("The printing service (CUPS) cannot be reached. Check that it is running, then "
+        HangUp forwarder(dir.filePath("cups.sock"));
+        QVERIFY(forwarder.listening());
+        CommandSetup setup;
+        setup.cupsServer = dir.filePath("cups.sock");
+        const CommandRun result = runCommand(args, setup);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QString("The printing service (CUPS) cannot be reached. Check that it is running, then "
                                      "print again.\n"));
-        QVERIFY(forwarder.Accepted() > 0);
+        QVERIFY(forwarder.accepted() > 0);
     }
 
     // Exactly the path given: standard output for "-", a device as it is,
@@ -205,26 +205,26 @@ private slots:
     void outputIsThePathGiven()
     {
         QTemporaryDir dir;
-        TCommandRun result = runCommand({"--print", "--copies", "2", "--output", "-"});
-        QCOMPARE(result.Status, 0);
-        QCOMPARE(result.Err, QString());
-        QVERIFY(result.OutBytes.startsWith("%PDF-"));
-        QVERIFY(result.OutBytes.endsWith("%%EOF\n"));
+        CommandRun result = runCommand({"--print", "--copies", "2", "--output", "-"});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.err, QString());
+        QVERIFY(result.outBytes.startsWith("%PDF-"));
+        QVERIFY(result.outBytes.endsWith("%%EOF\n"));
         QFile copy(dir.filePath("from-output"));
-        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(result.OutBytes) == result.OutBytes.size());
+        QVERIFY(copy.open(QIODevice::WriteOnly) && copy.write(result.outBytes) == result.outBytes.size());
         copy.close();
         QCOMPARE(QProcess::execute("pdfinfo", {copy.fileName()}) == 0, true);
 
         result = runCommand({"--print", "--output", "/dev/full"});
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err, QString("The PDF document could not be written to /dev/full (No space left on device).\n"));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QString("The PDF document could not be written to /dev/full (No space left on device).\n"));
         struct stat device {};
         QVERIFY(::stat("/dev/full", &device) == 0 && S_ISCHR(device.st_mode));
 
         const QString folder = dir.path() + "/";
         result = runCommand({"--print", "--output", folder});
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err, QString("--output names the folder \"%1\"; give the name of a file.\n").arg(folder));
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err, QString("--output names the folder \"%1\"; give the name of a file.\n").arg(folder));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"from-output"});
     }
 
@@ -233,19 +233,19 @@ private slots:
     void sizeLimitIsAMessage()
     {
         QTemporaryDir dir;
-        TCommandSetup setup;
-        setup.InChild = [] {
+        CommandSetup setup;
+        setup.inChild = [] {
             struct rlimit limit {8192, 8192};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         };
         const QString file = dir.filePath("gratings.pdf");
-        const TCommandRun result = runCommand({"--print", "--copies", "40", "--output", file}, setup);
-        QCOMPARE(result.Status, 1);
-        QCOMPARE(result.Err.count('\n'), 1);
-        QVERIFY2(result.Err.startsWith(QString("The PDF file \"%1\" could not be written: it would be larger than the "
+        const CommandRun result = runCommand({"--print", "--copies", "40", "--output", file}, setup);
+        QCOMPARE(result.status, 1);
+        QCOMPARE(result.err.count('\n'), 1);
+        QVERIFY2(result.err.startsWith(QString("The PDF file \"%1\" could not be written: it would be larger than the "
                                                "size limit for files (")
                                            .arg(file)),
-                 qPrintable(result.Err));
+                 qPrintable(result.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
 
 namespace {
 
@@ -30,21 +30,21 @@ class TestCupsChains : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
     // What the queue's filters made of one copy, as device dots.
-    TDeviceRaster printOne(const QString &queue, TLpiChoice lpi, int dpi, TOrientation orientation, QString *error)
+    DeviceRaster printOne(const QString &queue, LpiChoice lpi, int dpi, Orientation orientation, QString *error)
     {
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        TSelectedPrinter printer;
-        printer.Queue = queue;
-        printer.Orientation = orientation;
+        const int before = int(m_cups.documents(QStringLiteral("*")).size());
+        SelectedPrinter printer;
+        printer.queue = queue;
+        printer.orientation = orientation;
         printNow(printer, lpi, dpi, 1);
-        if (!m_cups.WaitUntilIdle()) {
+        if (!m_cups.waitUntilIdle()) {
             *error = QStringLiteral("the queue did not finish");
             return {};
         }
-        const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
+        const QStringList documents = m_cups.documents(QStringLiteral("*")).mid(before);
         if (documents.size() != 1) {
             *error = QStringLiteral("%1 documents captured, one expected").arg(documents.size());
             return {};
@@ -64,33 +64,33 @@ class TestCupsChains : public QObject
                 *error = QStringLiteral("ghostscript failed: ") + QString::fromLocal8Bit(gs.readAllStandardError());
                 return {};
             }
-            return ReadCupsRaster(raster, error);
+            return readCupsRaster(raster, error);
         }
-        return ReadCupsRaster(raster, error);
+        return readCupsRaster(raster, error);
     }
 
     // Where the device raster differs from the plan (line 0 on the
     // printable edge, every line one device dot), in words; empty if exact.
-    static QString rulingMismatch(const TDeviceRaster &device, TLpiChoice lpi, int dpi, TOrientation orientation)
+    static QString rulingMismatch(const DeviceRaster &device, LpiChoice lpi, int dpi, Orientation orientation)
     {
-        TExpectedRuling expected{MakeRulingPlan(lpi, dpi, orientation), 0, 0};
-        TDotRaster page = device.Dots;
-        if (orientation == TOrientation::Portrait) {
-            expected.Left = dots(kLeftPt, dpi) - device.Left;
-            expected.Top = dots(kTopPt, dpi) - device.Top;
+        ExpectedRuling expected{makeRulingPlan(lpi, dpi, orientation), 0, 0};
+        DotRaster page = device.dots;
+        if (orientation == Orientation::Portrait) {
+            expected.left = dots(kLeftPt, dpi) - device.left;
+            expected.top = dots(kTopPt, dpi) - device.top;
         } else {
             // Turned back, the landscape page's left edge is the paper's bottom.
-            page = device.Dots.TurnedBackToLandscape();
-            expected.Left = page.Width() + device.Top - device.PaperHeightDots + dots(kBottomPt, dpi);
-            expected.Top = dots(kLeftPt, dpi) - device.Left;
+            page = device.dots.turnedBackToLandscape();
+            expected.left = page.width() + device.top - device.paperHeightDots + dots(kBottomPt, dpi);
+            expected.top = dots(kLeftPt, dpi) - device.left;
         }
-        return CheckRuling(page, expected);
+        return checkRuling(page, expected);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
     }
 
     void resolutionsAsTheQueuesSay_data()
@@ -109,52 +109,52 @@ private slots:
         QFETCH(QString, queue);
         QFETCH(int, usual);
         QFETCH(QList<int>, supported);
-        TCupsPrinterInfo info;
-        const TCupsQueueInfo &said = info.Info(queue);
-        QVERIFY(said.Exists);
-        QCOMPARE(said.Resolution, TPrinterResolution::Square(usual, supported));
+        CupsPrinterInfo info;
+        const CupsQueueInfo &said = info.info(queue);
+        QVERIFY(said.exists);
+        QCOMPARE(said.resolution, PrinterResolution::square(usual, supported));
     }
 
     void exactThroughTheFilters_data()
     {
         QTest::addColumn<QString>("queue");
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<QString>("queueDefault"); // an option the queue sets for every job
-        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        const auto P = Orientation::Portrait, L = Orientation::Landscape;
         for (const char *queue : {"raster-gs", "raster-poppler", "postscript"}) {
             // The queue prints at 600 unless asked: 300 and 1200 prove the job asks.
-            QTest::addRow("%s 600 dpi 100 lpi portrait", queue) << queue << TLpiChoice::Lpi100 << 600 << P << "";
-            QTest::addRow("%s 600 dpi 200 lpi landscape", queue) << queue << TLpiChoice::Lpi200 << 600 << L << "";
-            QTest::addRow("%s 300 dpi 150 lpi landscape", queue) << queue << TLpiChoice::Lpi150 << 300 << L << "";
-            QTest::addRow("%s 1200 dpi 200 lpi portrait", queue) << queue << TLpiChoice::Lpi200 << 1200 << P << "";
+            QTest::addRow("%s 600 dpi 100 lpi portrait", queue) << queue << LpiChoice::Lpi100 << 600 << P << "";
+            QTest::addRow("%s 600 dpi 200 lpi landscape", queue) << queue << LpiChoice::Lpi200 << 600 << L << "";
+            QTest::addRow("%s 300 dpi 150 lpi landscape", queue) << queue << LpiChoice::Lpi150 << 300 << L << "";
+            QTest::addRow("%s 1200 dpi 200 lpi portrait", queue) << queue << LpiChoice::Lpi200 << 1200 << P << "";
             for (const char *fit : {"print-scaling-default=fit", "print-scaling-default=fill", "fit-to-page-default=true"})
-                QTest::addRow("%s 600 dpi 200 lpi portrait, %s", queue, fit) << queue << TLpiChoice::Lpi200 << 600 << P << fit;
+                QTest::addRow("%s 600 dpi 200 lpi portrait, %s", queue, fit) << queue << LpiChoice::Lpi200 << 600 << P << fit;
         }
     }
 
     void exactThroughTheFilters()
     {
         QFETCH(QString, queue);
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
         QFETCH(QString, queueDefault);
         if (!queueDefault.isEmpty())
-            QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", queue, "-o", queueDefault}));
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", queue, "-o", queueDefault}));
         auto restore = qScopeGuard([&] {
             if (!queueDefault.isEmpty())
-                TCupsQueue::Admin("lpadmin", {"-p", queue, "-R", queueDefault.section('=', 0, 0)});
+                CupsQueue::admin("lpadmin", {"-p", queue, "-R", queueDefault.section('=', 0, 0)});
         });
         QString error;
-        const TDeviceRaster device = printOne(queue, lpi, dpi, orientation, &error);
+        const DeviceRaster device = printOne(queue, lpi, dpi, orientation, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(device.Pages, 1);
+        QCOMPARE(device.pages, 1);
         // Printed at the resolution typed, on Letter paper.
-        QCOMPARE(device.DotsPerInch, dpi);
-        QCOMPARE(device.PaperWidthDots, dpi * 17 / 2);
-        QCOMPARE(device.PaperHeightDots, dpi * 11);
+        QCOMPARE(device.dotsPerInch, dpi);
+        QCOMPARE(device.paperWidthDots, dpi * 17 / 2);
+        QCOMPARE(device.paperHeightDots, dpi * 11);
         const QString mismatch = rulingMismatch(device, lpi, dpi, orientation);
         if (queue == QLatin1String("raster-poppler")) {
             // cups-filters 1.28's pdftoraster always renders with

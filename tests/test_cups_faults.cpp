@@ -16,21 +16,21 @@
 
 namespace {
 
-QString failureOf(const TSelectedPrinter &printer, int copies)
+QString failureOf(const SelectedPrinter &printer, int copies)
 {
-    return PrintFailure([&] { printNow(printer, TLpiChoice::Lpi200, 600, copies); });
+    return printFailure([&] { printNow(printer, LpiChoice::Lpi200, 600, copies); });
 }
 
 // A small tmpfs over `folder`, filled up to its last few blocks.
 bool mountFull(const QString &folder, const QString &keepFolder = QString())
 {
-    if (!TCupsQueue::Admin("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0755", "tmpfs", folder}))
+    if (!CupsQueue::admin("mount", {"-t", "tmpfs", "-o", "size=64k,mode=0755", "tmpfs", folder}))
         return false;
     if (!keepFolder.isEmpty())
         QDir().mkpath(keepFolder);
     if (!keepFolder.isEmpty())
-        TCupsQueue::Admin("chmod", {"1777", keepFolder});
-    TCupsQueue::Admin("dd", {"if=/dev/zero", "of=" + folder + "/filler", "bs=1k", "count=64"});
+        CupsQueue::admin("chmod", {"1777", keepFolder});
+    CupsQueue::admin("dd", {"if=/dev/zero", "of=" + folder + "/filler", "bs=1k", "count=64"});
     return true;
 }
 
@@ -43,44 +43,44 @@ class TestCupsFaults : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
     qint64 schedulerPid() const
     {
-        QFile pid(m_cups.Dir() + "/cupsd.pid");
+        QFile pid(m_cups.dir() + "/cupsd.pid");
         return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toLongLong() : 0;
     }
 
     // Every captured document opens and holds one page; returns how many.
     int completeDocuments(int from)
     {
-        const QStringList documents = m_cups.Documents().mid(from);
+        const QStringList documents = m_cups.documents().mid(from);
         for (const QString &document : documents) {
-            if (TCupsQueue::PageCount(document) != 1)
+            if (CupsQueue::pageCount(document) != 1)
                 return -1;
         }
         return int(documents.size());
     }
 
-    void printsAgain(const TSelectedPrinter &printer)
+    void printsAgain(const SelectedPrinter &printer)
     {
-        const int before = int(m_cups.Documents().size());
+        const int before = int(m_cups.documents().size());
         QCOMPARE(failureOf(printer, 1), QString());
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.waitUntilIdle());
         QCOMPARE(completeDocuments(before), 1);
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running"); }
+    void initTestCase() { QVERIFY2(m_cups.isRunning(), "the private scheduler is not running"); }
 
     void pausedSchedulerTimesOut()
     {
-        TSelectedPrinter printer;
-        printer.Queue = "grating";
-        TCupsConnection::SetTimeouts(1000, 1500);
+        SelectedPrinter printer;
+        printer.queue = "grating";
+        CupsConnection::setTimeouts(1000, 1500);
         const qint64 pid = schedulerPid();
         QVERIFY(pid > 0);
-        const int before = int(m_cups.Documents().size());
+        const int before = int(m_cups.documents().size());
 
         QVERIFY(::kill(pid_t(pid), SIGSTOP) == 0);
         QElapsedTimer clock;
@@ -91,25 +91,25 @@ private slots:
 
         QVERIFY2(message.startsWith("The printing service (CUPS) did not answer within 3 seconds."), qPrintable(message));
         QVERIFY2(waited < 10000, qPrintable(QString::number(waited)));
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.waitUntilIdle());
         QVERIFY(completeDocuments(before) >= 0);
         printsAgain(printer);
-        TCupsConnection::SetTimeouts(TCupsConnection::kDefaultConnectTimeoutMs,
-                                     TCupsConnection::kDefaultRequestTimeoutMs);
+        CupsConnection::setTimeouts(CupsConnection::kDefaultConnectTimeoutMs,
+                                     CupsConnection::kDefaultRequestTimeoutMs);
     }
 
     void fullSpoolIsNamed()
     {
-        const QString spool = m_cups.Dir() + "/spool";
+        const QString spool = m_cups.dir() + "/spool";
         if (!mountFull(spool, spool + "/tmp"))
             QSKIP("mounting a small file system needs root");
-        TSelectedPrinter printer;
-        printer.Queue = "grating";
-        const int before = int(m_cups.Documents().size());
+        SelectedPrinter printer;
+        printer.queue = "grating";
+        const int before = int(m_cups.documents().size());
         const QString message = failureOf(printer, 2);
-        TCupsQueue::Admin("umount", {spool});
+        CupsQueue::admin("umount", {spool});
         QVERIFY2(message.contains("no room left in its spool folder"), qPrintable(message));
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.waitUntilIdle());
         QCOMPARE(completeDocuments(before), 0);
         printsAgain(printer);
     }
@@ -122,14 +122,14 @@ private slots:
             QSKIP("mounting a small file system needs root");
         const QByteArray oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(dir.path()));
-        TSelectedPrinter printer;
-        printer.Queue = "grating";
-        const int before = int(m_cups.Documents().size());
+        SelectedPrinter printer;
+        printer.queue = "grating";
+        const int before = int(m_cups.documents().size());
         const QString message = failureOf(printer, 2);
         qputenv("TMPDIR", oldTmp);
-        TCupsQueue::Admin("umount", {dir.path()});
+        CupsQueue::admin("umount", {dir.path()});
         QCOMPARE(message, QString());
-        QVERIFY(m_cups.WaitUntilIdle());
+        QVERIFY(m_cups.waitUntilIdle());
         QCOMPARE(completeDocuments(before), 2);
     }
 };

@@ -9,8 +9,8 @@
 #include <QPageLayout>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
 
 namespace {
 
@@ -30,31 +30,31 @@ class TestCupsPrint : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
-    TSelectedPrinter printerOn(const QString &queue, TOrientation orientation = TOrientation::Portrait)
+    SelectedPrinter printerOn(const QString &queue, Orientation orientation = Orientation::Portrait)
     {
-        TSelectedPrinter printer;
-        printer.Queue = queue;
-        printer.Orientation = orientation;
+        SelectedPrinter printer;
+        printer.queue = queue;
+        printer.orientation = orientation;
         return printer;
     }
 
-    QStringList printAndCollect(TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies)
+    QStringList printAndCollect(SelectedPrinter &printer, LpiChoice lpi, int dpi, int copies)
     {
-        const int before = int(m_cups.Documents().size());
+        const int before = int(m_cups.documents().size());
         printNow(printer, lpi, dpi, copies);
-        if (!m_cups.WaitUntilIdle())
+        if (!m_cups.waitUntilIdle())
             return {};
-        return m_cups.Documents().mid(before);
+        return m_cups.documents().mid(before);
     }
 
-    void expectFailure(TSelectedPrinter &printer, const QString &wordsExpected)
+    void expectFailure(SelectedPrinter &printer, const QString &wordsExpected)
     {
         try {
-            printNow(printer, TLpiChoice::Lpi100, 600, 2);
+            printNow(printer, LpiChoice::Lpi100, 600, 2);
             QFAIL("the print command reported success");
-        } catch (const EPrintError &e) {
+        } catch (const PrintError &e) {
             QVERIFY2(QString(e.what()).contains(wordsExpected, Qt::CaseInsensitive), e.what());
         }
     }
@@ -62,94 +62,94 @@ class TestCupsPrint : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
-        TCupsPrinterInfo printers;
-        QVERIFY(printers.Queues().contains("grating"));
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
+        CupsPrinterInfo printers;
+        QVERIFY(printers.queues().contains("grating"));
     }
 
     void threeCopiesAreThreeJobs()
     {
         auto printer = printerOn("grating");
-        const QStringList documents = printAndCollect(printer, TLpiChoice::Lpi100, 600, 3);
+        const QStringList documents = printAndCollect(printer, LpiChoice::Lpi100, 600, 3);
         QCOMPARE(documents.size(), 3);
         for (const QString &document : documents) {
-            QCOMPARE(TCupsQueue::PageCount(document), 1);
-            QCOMPARE(m_cups.TitleOf(document), QString());
+            QCOMPARE(CupsQueue::pageCount(document), 1);
+            QCOMPARE(m_cups.titleOf(document), QString());
         }
     }
 
     void printedGeometry_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
-        const TLpiChoice choices[] = {TLpiChoice::Lpi100, TLpiChoice::Lpi150, TLpiChoice::Lpi200};
-        for (TLpiChoice lpi : choices) {
-            for (TOrientation orientation : {TOrientation::Portrait, TOrientation::Landscape}) {
+        QTest::addColumn<Orientation>("orientation");
+        const LpiChoice choices[] = {LpiChoice::Lpi100, LpiChoice::Lpi150, LpiChoice::Lpi200};
+        for (LpiChoice lpi : choices) {
+            for (Orientation orientation : {Orientation::Portrait, Orientation::Landscape}) {
                 QTest::addRow("%d lpi 600 dpi %s", int(lpi),
-                              orientation == TOrientation::Portrait ? "portrait" : "landscape")
+                              orientation == Orientation::Portrait ? "portrait" : "landscape")
                     << lpi << 600 << orientation;
             }
         }
-        QTest::addRow("150 lpi 300 dpi portrait") << TLpiChoice::Lpi150 << 300 << TOrientation::Portrait;
-        QTest::addRow("200 lpi 1200 dpi landscape") << TLpiChoice::Lpi200 << 1200 << TOrientation::Landscape;
+        QTest::addRow("150 lpi 300 dpi portrait") << LpiChoice::Lpi150 << 300 << Orientation::Portrait;
+        QTest::addRow("200 lpi 1200 dpi landscape") << LpiChoice::Lpi200 << 1200 << Orientation::Landscape;
         QTest::addRow("150 lpi 1000 dpi portrait, not a multiple")
-            << TLpiChoice::Lpi150 << 1000 << TOrientation::Portrait;
+            << LpiChoice::Lpi150 << 1000 << Orientation::Portrait;
     }
 
     void printedGeometry()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
 
         auto printer = printerOn("grating", orientation);
         const QStringList documents = printAndCollect(printer, lpi, dpi, 1);
         QCOMPARE(documents.size(), 1);
 
         QString error;
-        const TDotRaster page = RasterisePdf(documents.first(), dpi, &error);
-        QVERIFY2(!page.IsNull(), qPrintable(error));
+        const DotRaster page = rasterisePdf(documents.first(), dpi, &error);
+        QVERIFY2(!page.isNull(), qPrintable(error));
         // A raw queue says nothing of its printable area: the origin is the corner.
-        const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
+        const QSize letter = orientation == Orientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
                                                                    : QSize(11 * dpi, 17 * dpi / 2);
-        QCOMPARE(QSize(page.Width(), page.Height()), letter);
-        const QString mismatch = CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), 0, 0});
+        QCOMPARE(QSize(page.width(), page.height()), letter);
+        const QString mismatch = checkRuling(page, {makeRulingPlan(lpi, dpi, orientation), 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void deletedQueueFails()
     {
-        QVERIFY(m_cups.AddQueue("short-lived"));
+        QVERIFY(m_cups.addQueue("short-lived"));
         auto printer = printerOn("short-lived");
-        const QStringList first = printAndCollect(printer, TLpiChoice::Lpi100, 600, 1);
+        const QStringList first = printAndCollect(printer, LpiChoice::Lpi100, 600, 1);
         QCOMPARE(first.size(), 1);
         const QByteArray firstDigest = digest(first.first());
 
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-x", "short-lived"}));
-        const int before = int(m_cups.Documents().size());
+        QVERIFY(CupsQueue::admin("lpadmin", {"-x", "short-lived"}));
+        const int before = int(m_cups.documents().size());
         expectFailure(printer, "no longer exists");
-        QVERIFY(m_cups.WaitUntilIdle());
-        QCOMPARE(int(m_cups.Documents().size()), before);
+        QVERIFY(m_cups.waitUntilIdle());
+        QCOMPARE(int(m_cups.documents().size()), before);
         QCOMPARE(digest(first.first()), firstDigest);
     }
 
     void rejectingQueueFails()
     {
-        QVERIFY(m_cups.AddQueue("rejecting"));
-        QVERIFY(TCupsQueue::Admin("cupsreject", {"rejecting"}));
+        QVERIFY(m_cups.addQueue("rejecting"));
+        QVERIFY(CupsQueue::admin("cupsreject", {"rejecting"}));
         auto printer = printerOn("rejecting");
-        const int before = int(m_cups.Documents().size());
+        const int before = int(m_cups.documents().size());
         expectFailure(printer, "not accepting jobs");
-        QVERIFY(m_cups.WaitUntilIdle());
-        QCOMPARE(int(m_cups.Documents().size()), before);
+        QVERIFY(m_cups.waitUntilIdle());
+        QCOMPARE(int(m_cups.documents().size()), before);
     }
 
     // No queue chosen: CUPS's default serves, as it stands at print time.
     void noQueueChosenPrintsToTheDefault()
     {
         auto printer = printerOn(QString());
-        QCOMPARE(printAndCollect(printer, TLpiChoice::Lpi100, 600, 1).size(), 1);
+        QCOMPARE(printAndCollect(printer, LpiChoice::Lpi100, 600, 1).size(), 1);
     }
 };
 

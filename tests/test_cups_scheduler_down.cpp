@@ -14,29 +14,29 @@ class TestCupsSchedulerDown : public QObject
 private slots:
     void schedulerStoppedFails()
     {
-        TCupsQueue cups;
+        CupsQueue cups;
         // The fixture starts it; a repeated run finds it stopped by the last one.
-        if (!cups.IsRunning())
-            QVERIFY(cups.Script("start"));
-        TSelectedPrinter printer;
-        printer.Queue = "grating";
+        if (!cups.isRunning())
+            QVERIFY(cups.script("start"));
+        SelectedPrinter printer;
+        printer.queue = "grating";
 
-        QVERIFY_THROWS_NO_EXCEPTION(printNow(printer, TLpiChoice::Lpi200, 600, 1));
-        QVERIFY(cups.WaitUntilIdle());
-        QCOMPARE(cups.Documents().size(), 1);
+        QVERIFY_THROWS_NO_EXCEPTION(printNow(printer, LpiChoice::Lpi200, 600, 1));
+        QVERIFY(cups.waitUntilIdle());
+        QCOMPARE(cups.documents().size(), 1);
 
-        QVERIFY(cups.Script("stop"));
+        QVERIFY(cups.script("stop"));
         try {
-            printNow(printer, TLpiChoice::Lpi200, 600, 3);
+            printNow(printer, LpiChoice::Lpi200, 600, 3);
             QFAIL("printing with the scheduler stopped reported success");
-        } catch (const EPrintError &e) {
+        } catch (const PrintError &e) {
             QVERIFY2(QString(e.what()).contains("cannot be reached"), e.what());
         }
 
-        const QStringList documents = cups.Documents();
+        const QStringList documents = cups.documents();
         QCOMPARE(documents.size(), 1);
-        const TDotRaster page = RasterisePdf(documents.first(), 600);
-        const QString mismatch = CheckRuling(page, {MakeRulingPlan(TLpiChoice::Lpi200, 600, TOrientation::Portrait), 0, 0});
+        const DotRaster page = rasterisePdf(documents.first(), 600);
+        const QString mismatch = checkRuling(page, {makeRulingPlan(LpiChoice::Lpi200, 600, Orientation::Portrait), 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

@@ -9,10 +9,10 @@
 
 #include <cups/cups.h>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
-Q_DECLARE_METATYPE(TPaper)
-Q_DECLARE_METATYPE(TSheetKind)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Paper)
+Q_DECLARE_METATYPE(SheetKind)
 
 namespace {
 
@@ -53,117 +53,117 @@ class TestCupsSheets : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
     // Prints one copy; the documents the queue captured for it.
-    QStringList print(TSelectedPrinter &printer, TLpiChoice lpi, int dpi, int copies = 1)
+    QStringList print(SelectedPrinter &printer, LpiChoice lpi, int dpi, int copies = 1)
     {
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        const int before = int(m_cups.documents(QStringLiteral("*")).size());
         printNow(printer, lpi, dpi, copies);
-        if (!m_cups.WaitUntilIdle())
+        if (!m_cups.waitUntilIdle())
             return {};
-        return m_cups.Documents(QStringLiteral("*")).mid(before);
+        return m_cups.documents(QStringLiteral("*")).mid(before);
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
     }
 
     void throughTheFilters_data()
     {
         QTest::addColumn<QString>("queue");
-        QTest::addColumn<TSheetKind>("kind");
+        QTest::addColumn<SheetKind>("kind");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
-        QTest::addColumn<TPaper>("paper");
-        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        QTest::addColumn<Orientation>("orientation");
+        QTest::addColumn<Paper>("paper");
+        const auto P = Orientation::Portrait, L = Orientation::Landscape;
         const QString gs = QStringLiteral("raster-gs");
         // With 300 LPI beside the three.
-        QTest::addRow("test sheet 600 dpi Letter") << gs << TSheetKind::TestSheet << 600 << P << TPaper::Letter;
-        QTest::addRow("test sheet 300 dpi A4, 200 lpi blank") << gs << TSheetKind::TestSheet << 300 << P << TPaper::A4;
+        QTest::addRow("test sheet 600 dpi Letter") << gs << SheetKind::TestSheet << 600 << P << Paper::Letter;
+        QTest::addRow("test sheet 300 dpi A4, 200 lpi blank") << gs << SheetKind::TestSheet << 300 << P << Paper::A4;
         // 300, 400 and 600 LPI below the three.
-        QTest::addRow("test sheet 1200 dpi A4 landscape") << gs << TSheetKind::TestSheet << 1200 << L << TPaper::A4;
+        QTest::addRow("test sheet 1200 dpi A4 landscape") << gs << SheetKind::TestSheet << 1200 << L << Paper::A4;
         // Up to 1200 LPI, two dots a line.
-        QTest::addRow("test sheet 2400 dpi Letter") << "raster-2400" << TSheetKind::TestSheet << 2400 << P << TPaper::Letter;
-        QTest::addRow("grating 600 dpi A4") << gs << TSheetKind::Grating << 600 << P << TPaper::A4;
-        QTest::addRow("grating 600 dpi A4 landscape") << gs << TSheetKind::Grating << 600 << L << TPaper::A4;
+        QTest::addRow("test sheet 2400 dpi Letter") << "raster-2400" << SheetKind::TestSheet << 2400 << P << Paper::Letter;
+        QTest::addRow("grating 600 dpi A4") << gs << SheetKind::Grating << 600 << P << Paper::A4;
+        QTest::addRow("grating 600 dpi A4 landscape") << gs << SheetKind::Grating << 600 << L << Paper::A4;
     }
 
     void throughTheFilters()
     {
         QFETCH(QString, queue);
-        QFETCH(TSheetKind, kind);
+        QFETCH(SheetKind, kind);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
-        QFETCH(TPaper, paper);
-        TSelectedPrinter printer;
-        printer.Queue = queue;
-        printer.Orientation = orientation;
-        printer.Paper = paper;
-        printer.Sheet = kind;
-        const QStringList documents = print(printer, TLpiChoice::Lpi100, dpi);
+        QFETCH(Orientation, orientation);
+        QFETCH(Paper, paper);
+        SelectedPrinter printer;
+        printer.queue = queue;
+        printer.orientation = orientation;
+        printer.paper = paper;
+        printer.sheet = kind;
+        const QStringList documents = print(printer, LpiChoice::Lpi100, dpi);
         QCOMPARE(documents.size(), 1);
         QString error;
-        const TDeviceRaster device = ReadCupsRaster(documents.first(), &error);
+        const DeviceRaster device = readCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(device.DotsPerInch, dpi);
+        QCOMPARE(device.dotsPerInch, dpi);
         // The paper asked for: A4 in the whole points of the description.
-        const QSize points = paper == TPaper::A4 ? QSize(595, 842) : QSize(612, 792);
-        QCOMPARE(device.PaperWidthDots, dots(points.width(), dpi));
-        QCOMPARE(device.PaperHeightDots, dots(points.height(), dpi));
+        const QSize points = paper == Paper::A4 ? QSize(595, 842) : QSize(612, 792);
+        QCOMPARE(device.paperWidthDots, dots(points.width(), dpi));
+        QCOMPARE(device.paperHeightDots, dots(points.height(), dpi));
 
-        TDotRaster page = device.Dots;
-        int left = dots(kLeftPt, dpi) - device.Left, top = dots(kTopPt, dpi) - device.Top;
-        if (orientation == TOrientation::Landscape) {
+        DotRaster page = device.dots;
+        int left = dots(kLeftPt, dpi) - device.left, top = dots(kTopPt, dpi) - device.top;
+        if (orientation == Orientation::Landscape) {
             // Turned back, the landscape page's left edge is the paper's bottom.
-            page = device.Dots.TurnedBackToLandscape();
-            left = page.Width() + device.Top - device.PaperHeightDots + dots(kBottomPt, dpi);
-            top = dots(kLeftPt, dpi) - device.Left;
+            page = device.dots.turnedBackToLandscape();
+            left = page.width() + device.top - device.paperHeightDots + dots(kBottomPt, dpi);
+            top = dots(kLeftPt, dpi) - device.left;
         }
         // The page as the program knows it once it has asked the printer.
-        const QString mismatch = kind == TSheetKind::TestSheet
-            ? CheckTestSheet(page, TestSheet(dpi, orientation, paper, sheetFor(printer, TLpiChoice::Lpi100, dpi).Page.paintRectPixels(dpi).size()),
+        const QString mismatch = kind == SheetKind::TestSheet
+            ? checkTestSheet(page, testSheet(dpi, orientation, paper, sheetFor(printer, LpiChoice::Lpi100, dpi).page.paintRectPixels(dpi).size()),
                              left, top)
-            : CheckRuling(page, {MakeRulingPlan(TLpiChoice::Lpi100, dpi, orientation, paper), left, top});
+            : checkRuling(page, {makeRulingPlan(LpiChoice::Lpi100, dpi, orientation, paper), left, top});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void jobsAskForThePaper_data()
     {
-        QTest::addColumn<TPaper>("paper");
+        QTest::addColumn<Paper>("paper");
         QTest::addColumn<QByteArray>("media");
         QTest::addColumn<QString>("pageSize");
         QTest::addColumn<int>("lines");
-        QTest::addRow("A4") << TPaper::A4 << QByteArray("iso_a4_210x297mm") << "595.276 x 841.89 pts (A4)" << 827;
-        QTest::addRow("Letter") << TPaper::Letter << QByteArray("na_letter_8.5x11in") << "612 x 792 pts (letter)" << 851;
+        QTest::addRow("A4") << Paper::A4 << QByteArray("iso_a4_210x297mm") << "595.276 x 841.89 pts (A4)" << 827;
+        QTest::addRow("Letter") << Paper::Letter << QByteArray("na_letter_8.5x11in") << "612 x 792 pts (letter)" << 851;
     }
 
     void jobsAskForThePaper()
     {
-        QFETCH(TPaper, paper);
+        QFETCH(Paper, paper);
         QFETCH(QByteArray, media);
         QFETCH(QString, pageSize);
         QFETCH(int, lines);
-        TSelectedPrinter printer;
-        printer.Queue = QStringLiteral("grating");
-        printer.Paper = paper;
-        const QStringList documents = print(printer, TLpiChoice::Lpi100, 600, 2);
+        SelectedPrinter printer;
+        printer.queue = QStringLiteral("grating");
+        printer.paper = paper;
+        const QStringList documents = print(printer, LpiChoice::Lpi100, 600, 2);
         QCOMPARE(documents.size(), 2);
-        const TRulingPlan plan = MakeRulingPlan(TLpiChoice::Lpi100, 600, TOrientation::Portrait, paper);
-        QCOMPARE(plan.LastLine + 1, lines);
-        const QRect printable = sheetFor(printer, TLpiChoice::Lpi100, 600).Page.paintRectPixels(600);
+        const RulingPlan plan = makeRulingPlan(LpiChoice::Lpi100, 600, Orientation::Portrait, paper);
+        QCOMPARE(plan.lastLine + 1, lines);
+        const QRect printable = sheetFor(printer, LpiChoice::Lpi100, 600).page.paintRectPixels(600);
         for (const QString &document : documents) {
             QCOMPARE(jobAttribute(jobNumber(document), "media"), media);
-            QCOMPARE(TCupsQueue::PageCount(document), 1);
+            QCOMPARE(CupsQueue::pageCount(document), 1);
             QString info;
-            TCupsQueue::Admin("pdfinfo", {document}, &info);
+            CupsQueue::admin("pdfinfo", {document}, &info);
             QVERIFY2(info.simplified().contains("Page size: " + pageSize), qPrintable(info));
             QString error;
-            const TDotRaster page = RasterisePdf(document, 600, &error);
+            const DotRaster page = rasterisePdf(document, 600, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            const QString mismatch = CheckRuling(page, {plan, printable.left(), printable.top()});
+            const QString mismatch = checkRuling(page, {plan, printable.left(), printable.top()});
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
     }

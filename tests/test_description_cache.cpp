@@ -16,15 +16,15 @@ class TestDescriptionCache : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
     const QString m_queue = QStringLiteral("cache-test");
 
-    QString ppd(const char *name) const { return m_cups.Dir() + QLatin1Char('/') + QLatin1String(name) + ".ppd"; }
+    QString ppd(const char *name) const { return m_cups.dir() + QLatin1Char('/') + QLatin1String(name) + ".ppd"; }
     // The status of each GET of the queue's description since `from`.
     QStringList fetchesSince(qint64 from) const
     {
         QThread::msleep(100); // the scheduler logs after answering
-        QFile log(m_cups.Dir() + QStringLiteral("/log/access_log"));
+        QFile log(m_cups.dir() + QStringLiteral("/log/access_log"));
         log.open(QIODevice::ReadOnly);
         log.seek(from);
         QStringList statuses;
@@ -36,20 +36,20 @@ class TestDescriptionCache : public QObject
         }
         return statuses;
     }
-    qint64 logSize() const { return QFileInfo(m_cups.Dir() + QStringLiteral("/log/access_log")).size(); }
+    qint64 logSize() const { return QFileInfo(m_cups.dir() + QStringLiteral("/log/access_log")).size(); }
     int keptEntries() const
     {
-        return QDir(DescriptionCacheFolder()).entryList({QStringLiteral("*.modes")}, QDir::Files).size();
+        return QDir(descriptionCacheFolder()).entryList({QStringLiteral("*.modes")}, QDir::Files).size();
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
         // The test's own cache folder, never the user's.
         QVERIFY(qEnvironmentVariableIsSet("XDG_CACHE_HOME"));
-        QVERIFY(DescriptionCacheFolder().startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
-        QDir(DescriptionCacheFolder()).removeRecursively();
+        QVERIFY(descriptionCacheFolder().startsWith(qEnvironmentVariable("XDG_CACHE_HOME")));
+        QDir(descriptionCacheFolder()).removeRecursively();
     }
 
     void keptUntilChanged_data()
@@ -73,57 +73,57 @@ private slots:
         QFETCH(bool, settled);
         QFETCH(QString, fetched);
         QFETCH(QString, resolution);
-        QDir(DescriptionCacheFolder()).removeRecursively();
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", m_queue, "-E", "-v", "capture:" + m_cups.Dir() + "/out", "-P",
+        QDir(descriptionCacheFolder()).removeRecursively();
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
                                               ppd("raster-gs")}));
         if (settled) {
             // Into the next whole second of the scheduler's clock.
             QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
         }
-        const TCupsQueueInfo first = TCupsPrinterInfo::Query(m_queue);
-        QCOMPARE(first.Resolution.Default, QSize(600, 600));
+        const CupsQueueInfo first = CupsPrinterInfo::query(m_queue);
+        QCOMPARE(first.resolution.defaultMode, QSize(600, 600));
         QCOMPARE(keptEntries(), settled ? 1 : 0);
 
         if (change == "ppd")
-            QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", m_queue, "-P", ppd("raster-300")}));
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-P", ppd("raster-300")}));
         else if (change == "raw")
-            QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", m_queue, "-m", "raw"}));
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-m", "raw"}));
         else if (change == "delete")
-            QVERIFY(TCupsQueue::Admin("lpadmin", {"-x", m_queue}));
+            QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
         const qint64 from = logSize();
-        const TCupsQueueInfo again = TCupsPrinterInfo::Query(m_queue);
-        QVERIFY(again.Answered);
+        const CupsQueueInfo again = CupsPrinterInfo::query(m_queue);
+        QVERIFY(again.answered);
         QCOMPARE(fetchesSince(from), fetched.isEmpty() ? QStringList() : QStringList{fetched});
-        QString shown = !again.Exists ? "gone" : again.DeviceOn(TPaper::Letter).Modes.isEmpty() ? "none" : "";
+        QString shown = !again.exists ? "gone" : again.deviceOn(Paper::Letter).modes.isEmpty() ? "none" : "";
         if (shown.isEmpty()) {
             QStringList supported;
-            for (QSize dpi : again.Resolution.Supported)
+            for (QSize dpi : again.resolution.supported)
                 supported << QString::number(dpi.width());
-            shown = QStringLiteral("%1 (%2)").arg(again.Resolution.Default.width()).arg(supported.join(' '));
+            shown = QStringLiteral("%1 (%2)").arg(again.resolution.defaultMode.width()).arg(supported.join(' '));
         }
         QCOMPARE(shown, resolution);
         // What is kept is what the scheduler has now; a removed one is forgotten.
         if (change == "none") {
             // Every part of what was computed comes back as computed.
-            for (TPaper paper : kPapers) {
-                const TDeviceModes &kept = again.DeviceOn(paper), &fresh = first.DeviceOn(paper);
-                QCOMPARE(kept.Described, fresh.Described);
-                QCOMPARE(kept.PaperMissing, fresh.PaperMissing);
-                QCOMPARE(int(kept.Input), int(fresh.Input));
-                QCOMPARE(kept.Modes.size(), fresh.Modes.size());
-                for (int i = 0; i < kept.Modes.size(); ++i) {
-                    QCOMPARE(kept.Modes[i].Choices, fresh.Modes[i].Choices);
-                    QCOMPARE(kept.Modes[i].Portrait, fresh.Modes[i].Portrait);
-                    QCOMPARE(kept.Modes[i].Landscape, fresh.Modes[i].Landscape);
-                    QCOMPARE(kept.Modes[i].PortraitHeader, fresh.Modes[i].PortraitHeader);
-                    QCOMPARE(kept.Modes[i].LandscapeHeader, fresh.Modes[i].LandscapeHeader);
+            for (Paper paper : kPapers) {
+                const DeviceModes &kept = again.deviceOn(paper), &fresh = first.deviceOn(paper);
+                QCOMPARE(kept.described, fresh.described);
+                QCOMPARE(kept.paperMissing, fresh.paperMissing);
+                QCOMPARE(int(kept.input), int(fresh.input));
+                QCOMPARE(kept.modes.size(), fresh.modes.size());
+                for (int i = 0; i < kept.modes.size(); ++i) {
+                    QCOMPARE(kept.modes[i].choices, fresh.modes[i].choices);
+                    QCOMPARE(kept.modes[i].portrait, fresh.modes[i].portrait);
+                    QCOMPARE(kept.modes[i].landscape, fresh.modes[i].landscape);
+                    QCOMPARE(kept.modes[i].portraitHeader, fresh.modes[i].portraitHeader);
+                    QCOMPARE(kept.modes[i].landscapeHeader, fresh.modes[i].landscapeHeader);
                 }
             }
         }
         if (change == "raw")
             QCOMPARE(keptEntries(), 0);
         if (change != "delete")
-            QVERIFY(TCupsQueue::Admin("lpadmin", {"-x", m_queue}));
+            QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
     }
 };
 

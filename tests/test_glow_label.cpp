@@ -3,18 +3,19 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QTest>
 
 #include <cmath>
 
 namespace {
 
-constexpr TColor kBlue = 0x00FF0000; // $00BBGGRR
+const QColor kBlue(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
 // Unsmoothed text, so every pixel is exactly the text, the glow or the
 // background and positions can be compared one by one.
-void setUpLabel(TGlowLabel &label, const QString &caption)
+void setUpLabel(GlowLabel &label, const QString &caption)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(24);
@@ -26,16 +27,16 @@ void setUpLabel(TGlowLabel &label, const QString &caption)
     label.setPalette(palette);
     label.setText(caption);
     label.resize(360, 120);
-    label.SetGlowColor(kBlue);
+    label.setGlowColor(kBlue);
 }
 
-QImage render(const TGlowLabel &label, qreal scale = 1)
+QImage render(const GlowLabel &label, qreal scale = 1)
 {
     QImage image(label.size() * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    label.Paint(painter);
+    label.paint(painter);
     return image;
 }
 
@@ -72,11 +73,11 @@ private slots:
     {
         QFETCH(int, size);
         QFETCH(qreal, scale);
-        TGlowLabel label;
+        GlowLabel label;
         setUpLabel(label, "Tamsorin Systems");
         const QImage text = render(label, scale);
-        label.SetGlowOn(true);
-        label.SetGlowSize(size);
+        label.setGlowOn(true);
+        label.setGlowSize(size);
         const QImage glow = render(label, scale);
 
         const int g = std::abs(size) * int(scale);
@@ -118,17 +119,17 @@ private slots:
     }
 
     // On the screen, at whatever scale it has (QT_SCALE_FACTOR): the halo
-    // reaches as far left, right, up and down of the caption, GlowSize
+    // reaches as far left, right, up and down of the caption, glowSize
     // pixels of the window, and is no copy of it shifted one way.
     void haloIsEvenOnTheScreen()
     {
-        TGlowLabel label;
+        GlowLabel label;
         setUpLabel(label, "Tamsorin Systems");
-        label.SetGlowSize(2);
+        label.setGlowSize(2);
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
         const QImage plain = label.grab().toImage();
-        label.SetGlowOn(true);
+        label.setGlowOn(true);
         const QImage glow = label.grab().toImage();
         const qreal ratio = glow.devicePixelRatio();
         const QByteArray wanted = qgetenv("EXPECTED_PIXEL_RATIO");
@@ -150,7 +151,7 @@ private slots:
         label.setAlignment(Qt::AlignHCenter);
         const QImage centredGlow = label.grab().toImage();
         const QRect centred = bounds(centredGlow, [](QRgb c) { return c != kWhite; });
-        label.SetGlowOn(false);
+        label.setGlowOn(false);
         const QRect centredText = bounds(label.grab().toImage(), [](QRgb c) { return c != kWhite; });
         QCOMPARE(centred, centredText.adjusted(-reach, -reach, reach, reach));
         // Straight left, right, above and below every dot of the caption,
@@ -189,14 +190,14 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, glowOn);
         QFETCH(bool, enabled);
-        TGlowLabel label;
+        GlowLabel label;
         setUpLabel(label, "Tamsorin Systems");
-        label.SetGlowSize(size);
-        label.SetGlowOn(glowOn);
+        label.setGlowSize(size);
+        label.setGlowOn(glowOn);
         label.setEnabled(enabled);
         const QImage image = render(label);
         QCOMPARE(countColour(image, qRgb(0, 0, 255)), 0);
-        const QRgb textColour = ColorToQColor(enabled ? clBlack : clGrayText).rgb();
+        const QRgb textColour = (enabled ? QColor(Qt::black) : QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText)).rgb();
         QVERIFY(countColour(image, textColour) > 100);
         if (!enabled)
             QCOMPARE(countColour(image, qRgb(0, 0, 0)), 0);
@@ -204,12 +205,12 @@ private slots:
 
     void transparentKeepsTheBackground()
     {
-        TGlowLabel label;
+        GlowLabel label;
         setUpLabel(label, "x");
-        label.SetTransparent(true);
+        label.setTransparent(true);
         const QImage image = render(label);
         QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 0, 255));
-        label.SetTransparent(false);
+        label.setTransparent(false);
         QCOMPARE(render(label).pixel(image.width() - 1, image.height() - 1), kWhite);
     }
 
@@ -218,11 +219,11 @@ private slots:
         QString caption;
         for (int i = 0; i < 300; ++i)
             caption += i % 10 == 9 ? QChar(' ') : QChar('A' + i % 26); // words, so it wraps
-        TGlowLabel whole, first255, first254;
+        GlowLabel whole, first255, first254;
         setUpLabel(whole, caption);
         setUpLabel(first255, caption.left(255));
         setUpLabel(first254, caption.left(254));
-        for (TGlowLabel *l : {&whole, &first255, &first254})
+        for (GlowLabel *l : {&whole, &first255, &first254})
             l->resize(1200, 600);
         QCOMPARE(render(whole), render(first255));
         QVERIFY(render(whole) != render(first254));
@@ -231,9 +232,9 @@ private slots:
     void ampersandByShowAccelChar()
     {
         auto draw = [](const QString &caption, bool accel) {
-            TGlowLabel label;
+            GlowLabel label;
             setUpLabel(label, caption);
-            label.SetShowAccelChar(accel);
+            label.setShowAccelChar(accel);
             return render(label);
         };
         QCOMPARE(draw("&&", true), draw("&", false));
@@ -262,16 +263,16 @@ private slots:
         QFETCH(bool, glowOn);
         QFETCH(bool, afterLeave);
         QFETCH(bool, afterEnter);
-        TGlowLabel label;
-        label.SetMouseGlow(mouseGlow);
-        label.SetGlowOn(glowOn);
-        QCOMPARE(label.Glowing(), glowOn);
+        GlowLabel label;
+        label.setMouseGlow(mouseGlow);
+        label.setGlowOn(glowOn);
+        QCOMPARE(label.glowing(), glowOn);
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&label, &leave);
-        QCOMPARE(label.Glowing(), afterLeave);
+        QCOMPARE(label.glowing(), afterLeave);
         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
         QApplication::sendEvent(&label, &enter);
-        QCOMPARE(label.Glowing(), afterEnter);
+        QCOMPARE(label.glowing(), afterEnter);
     }
 
     void repaints()
@@ -284,22 +285,22 @@ private slots:
                 return false;
             }
         } counter;
-        TGlowLabel label;
+        GlowLabel label;
         setUpLabel(label, "Tamsorin Systems");
         label.show();
         QVERIFY(QTest::qWaitForWindowExposed(&label));
         QTest::qWait(20);
         label.installEventFilter(&counter);
 
-        label.SetGlowColor(label.GlowColor());
-        label.SetGlowSize(5);
+        label.setGlowColor(label.glowColor());
+        label.setGlowSize(5);
         QTest::qWait(50);
         QCOMPARE(counter.paints, 0);
 
-        label.SetGlowOn(true); // painted before it returns
+        label.setGlowOn(true); // painted before it returns
         QCOMPARE(counter.paints, 1);
 
-        label.SetGlowColor(clRed);
+        label.setGlowColor(QColor(Qt::red));
         QTRY_COMPARE(counter.paints, 2);
     }
 };

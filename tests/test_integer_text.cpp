@@ -63,15 +63,15 @@ private slots:
         QFETCH(int, value);
 
         int32_t got = 12345;
-        QCOMPARE(TryStrToInt(text, &got), ok);
+        QCOMPARE(tryStrToInt(text, &got), ok);
         if (ok) {
             QCOMPARE(got, value);
-            QCOMPARE(StrToInt(text), value);
+            QCOMPARE(strToInt(text), value);
         } else {
             try {
-                StrToInt(text);
-                QFAIL("no EConvertError");
-            } catch (const EConvertError &e) {
+                strToInt(text);
+                QFAIL("no ConvertError");
+            } catch (const ConvertError &e) {
                 QCOMPARE(QString::fromStdString(e.what()), QString("'%1' is not a valid integer value").arg(text));
             }
         }
@@ -92,8 +92,8 @@ private slots:
             for (char16_t &c : text)
                 c = alphabet[pick(random)];
             int32_t expected = 0, got = 0;
-            const bool want = OracleStrToInt(text, &expected);
-            const bool have = TryStrToInt(QString::fromStdU16String(text), &got);
+            const bool want = oracleStrToInt(text, &expected);
+            const bool have = tryStrToInt(QString::fromStdU16String(text), &got);
             if (want != have || (want && expected != got)) {
                 QFAIL(qPrintable(QString("disagreement on \"%1\": rule %2 (%3), oracle %4 (%5)")
                                      .arg(QString::fromStdU16String(text))
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(int, value);
         QFETCH(QString, text);
-        QCOMPARE(FormatInteger(pattern, value), text);
+        QCOMPARE(formatInteger(pattern, value), text);
     }
 };
 

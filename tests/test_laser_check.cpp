@@ -21,25 +21,25 @@ class TestLaserCheck : public QObject
 {
     Q_OBJECT
 
-    TSelectedPrinter m_printer;
+    SelectedPrinter m_printer;
     PrinterCatalog m_printers;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
     // Opens the preview for `lpi` at `dpi` with the Preview button.
-    TPreviewDialog *preview(int lpi, const QString &dpi)
+    PreviewDialog *preview(int lpi, const QString &dpi)
     {
-        m_form = std::make_unique<TForm1>(m_printer, m_printers);
-        m_form->ShowCentred();
+        m_form = std::make_unique<MainWindow>(m_printer, m_printers);
+        m_form->showCentred();
         m_form->activateWindow();
         if (!QTest::qWaitForWindowActive(m_form.get()))
             return nullptr;
-        QTest::mouseClick(m_form->findChild<QRadioButton *>(QString("LPI%1Rad").arg(lpi)), Qt::LeftButton);
-        auto *edit = m_form->findChild<QWidget *>("IntegerEdit1");
+        QTest::mouseClick(m_form->findChild<QRadioButton *>(QString("lpi%1Rad").arg(lpi)), Qt::LeftButton);
+        auto *edit = m_form->findChild<QWidget *>("dpiEdit");
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, dpi);
-        QTest::mouseClick(m_form->findChild<QToolButton *>("PreviewBtn"), Qt::LeftButton);
-        TPreviewDialog *dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())); }))
+        QTest::mouseClick(m_form->findChild<QToolButton *>("previewBtn"), Qt::LeftButton);
+        PreviewDialog *dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget())); }))
             return nullptr;
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog) || !QTest::qWaitFor([&] { return dialog->isAncestorOf(focused()); }))
@@ -59,8 +59,8 @@ class TestLaserCheck : public QObject
 private slots:
     void init()
     {
-        m_printer = TSelectedPrinter();
-        m_printer.FileName = "unused.pdf"; // asks no printer
+        m_printer = SelectedPrinter();
+        m_printer.fileName = "unused.pdf"; // asks no printer
     }
 
     void cleanup()
@@ -72,7 +72,7 @@ private slots:
 
     void ordersAndTheInverseFromTheKeyboard()
     {
-        TPreviewDialog *dialog = preview(200, "600");
+        PreviewDialog *dialog = preview(200, "600");
         QVERIFY(dialog);
         auto *panel = dialog->findChild<LaserCheckPanel *>("LaserCheckPanel");
         QVERIFY(panel && panel->isVisible());
@@ -119,8 +119,8 @@ private slots:
 
     void everyStripOfTheTestSheet()
     {
-        m_printer.Sheet = TSheetKind::TestSheet;
-        TPreviewDialog *dialog = preview(100, "1200");
+        m_printer.sheet = SheetKind::TestSheet;
+        PreviewDialog *dialog = preview(100, "1200");
         QVERIFY(dialog);
         auto *panel = dialog->findChild<LaserCheckPanel *>("LaserCheckPanel");
         QVERIFY2(dialog->findChild<QLabel *>("SummaryLabel")->text().contains(
@@ -143,7 +143,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestLaserCheck test;
     return QTest::qExec(&test, argc, argv);
 }

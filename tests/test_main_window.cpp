@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "app/preview_dialog.h"
 #include "app/printer_setup_dialog.h"
+#include "controls/colour_contrast.h"
 #include "grating/preview_page.h"
 #include "controls/spin_edit.h"
 #include "controls/validating_edit.h"
@@ -47,12 +48,12 @@
 #include <memory>
 
 // Stands in for the desktop's handler of the URLs Help opens.
-class TUrlCatcher : public QObject
+class UrlCatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit TUrlCatcher(QUrl *caught)
+    explicit UrlCatcher(QUrl *caught)
         : m_caught(caught)
     {
     }
@@ -68,17 +69,17 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    TSelectedPrinter m_printer;
+    SelectedPrinter m_printer;
     std::unique_ptr<RecordingPrinter> m_recorder;
     std::unique_ptr<PrinterCatalog> m_printers;
     PrinterCatalog m_cupsPrinters;              // what the private scheduler says
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
     // The page the preview shows of a grating on the recorder's paper.
     static PreviewPage previewPage(int dpi = 600)
     {
-        const PrintRequest request = TSelectedPrinter().request(TLpiChoice::Lpi100, dpi, 1);
-        return PreviewPage(makeSheet(request, devicePageFor(TCupsQueueInfo(), request)));
+        const PrintRequest request = SelectedPrinter().request(LpiChoice::Lpi100, dpi, 1);
+        return PreviewPage(makeSheet(request, devicePageFor(CupsQueueInfo(), request)));
     }
 
     template <typename T> T *part(const char *name) const
@@ -88,20 +89,20 @@ class TestMainWindow : public QObject
             qFatal("no part %s", name);
         return w;
     }
-    TIntegerEdit *dpiEdit() const { return part<TIntegerEdit>("IntegerEdit1"); }
-    TSpinEdit *copies() const { return part<TSpinEdit>("CopySpin"); }
+    IntegerEdit *dpiEdit() const { return part<IntegerEdit>("dpiEdit"); }
+    SpinEdit *copies() const { return part<SpinEdit>("copySpin"); }
     QRadioButton *radio(int lpi) const
     {
-        return part<QRadioButton>(lpi == 100 ? "LPI100Rad" : lpi == 150 ? "LPI150Rad" : "LPI200Rad");
+        return part<QRadioButton>(lpi == 100 ? "lpi100Rad" : lpi == 150 ? "lpi150Rad" : "lpi200Rad");
     }
     // Clicks Print and waits, with the window's event loop running, until
     // the run it starts is over.
     void clickPrint()
     {
-        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("printBtn"), Qt::LeftButton);
         waitForRun();
     }
-    void waitForRun() { QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 60000); }
+    void waitForRun() { QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting(), 60000); }
     // The tooltip as it would show when the mouse rests on the field.
     QString dpiTooltip()
     {
@@ -129,18 +130,18 @@ private slots:
         openProgramSettings()->clear();
         // Clicks in a row are separate gestures here, unless a test says otherwise.
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
-        m_printer = TSelectedPrinter();
+        m_printer = SelectedPrinter();
         m_recorder = std::make_unique<RecordingPrinter>();
         // Setup lists the private scheduler's queues; the default printer,
         // which the window prints to, is the recorder.
         const PrinterCatalog::Describer recorder = m_recorder->describer();
-        m_printers = std::make_unique<PrinterCatalog>([] { return TCupsPrinterInfo::List(); },
+        m_printers = std::make_unique<PrinterCatalog>([] { return CupsPrinterInfo::queueList(); },
                                                       [recorder](const QString &queue) {
                                                           return queue.isEmpty() ? recorder(queue)
-                                                                                 : TCupsPrinterInfo::Query(queue);
+                                                                                 : CupsPrinterInfo::query(queue);
                                                       });
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
-        m_form->ShowCentred();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder->targets());
+        m_form->showCentred();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
@@ -159,14 +160,14 @@ private slots:
         QVERIFY(!radio(150)->isChecked() && !radio(200)->isChecked());
         QCOMPARE(dpiEdit()->text(), QString("600"));
         QCOMPARE(copies()->text(), QString("1"));
-        QCOMPARE(shown(part<QLabel>("Label1")->text()), QString("Printer Resolution"));
-        QCOMPARE(shown(part<QLabel>("Label3")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
+        QCOMPARE(shown(part<QLabel>("dpiLabel")->text()), QString("Printer Resolution"));
+        QCOMPARE(shown(part<QLabel>("paperCaption")->text()), QString("'A' Size Only  (8.5\"x11.0\")"));
         QCOMPARE(radio(100)->text(), QString("100 LPI "));
         // The headings' mnemonic letters show: no heading is underlined whole.
-        for (const char *heading : {"Label1", "Label2", "Label5"})
+        for (const char *heading : {"dpiLabel", "gratingLabel", "copiesLabel"})
             QVERIFY(!part<QLabel>(heading)->font().underline());
-        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
-        for (const char *name : {"PrintSetUpBtn", "PrintBtn", "PreviewBtn", "ExitBtn"}) {
+        QCOMPARE(part<QToolButton>("printBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
+        for (const char *name : {"printSetUpBtn", "printBtn", "previewBtn", "exitBtn"}) {
             auto *button = part<QToolButton>(name);
             QCOMPARE(button->focusPolicy(), Qt::NoFocus);
             QVERIFY(button->autoRaise());
@@ -191,10 +192,10 @@ private slots:
         // Where the parts stand, at 96 pixels per inch.
         QCOMPARE(dpiEdit()->geometry(), QRect(148, 42, 37, 21));
         QCOMPARE(copies()->geometry(), QRect(258, 44, 43, 23));
-        QCOMPARE(part<QWidget>("Panel1")->geometry(), QRect(0, 0, 324, 26));
-        QCOMPARE(part<QWidget>("ExitBtn")->geometry(), QRect(299, 2, 23, 22));
-        QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowSize").toInt(), 2);
-        QCOMPARE(part<QWidget>("GlowLabel1")->property("GlowColor").toUInt(), 16618609u);
+        QCOMPARE(part<QWidget>("toolbarPanel")->geometry(), QRect(0, 0, 324, 26));
+        QCOMPARE(part<QWidget>("exitBtn")->geometry(), QRect(299, 2, 23, 22));
+        QCOMPARE(part<QWidget>("companyLabel")->property("glowSize").toInt(), 2);
+        QCOMPARE(part<QWidget>("companyLabel")->property("glowColor").value<QColor>(), QColor(113, 147, 253));
     }
 
     // The icon at every size of the icon theme, 48 included: a shape (the
@@ -256,13 +257,13 @@ private slots:
             return found;
         };
         QCOMPARE(unnamed(m_form.get()), QStringList());
-        QCOMPARE(part<QWidget>("IntegerEdit1")->accessibleName(), QString("Printer resolution in DPI"));
+        QCOMPARE(part<QWidget>("dpiEdit")->accessibleName(), QString("Printer resolution in DPI"));
 
-        TPrinterSetupDialog setup(*m_printers);
+        PrinterSetupDialog setup(*m_printers);
         setup.show();
         QCOMPARE(unnamed(&setup), QStringList());
 
-        TPreviewDialog shown(previewPage(), "words", m_form.get());
+        PreviewDialog shown(previewPage(), "words", m_form.get());
         shown.show();
         QCOMPARE(unnamed(&shown), QStringList());
     }
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(radio(100)));
         QVERIFY(looksFocused(radio(100), dpiEdit()));
 
-        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("printSetUpBtn"), Qt::LeftButton);
         QDialog *setup = nullptr;
         QTRY_VERIFY((setup = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
         QWidget *first = setup->findChild<QComboBox *>("PrinterCombo");
@@ -309,20 +310,20 @@ private slots:
         dark.setColor(QPalette::WindowText, Qt::white);
         QApplication::setPalette(dark);
         auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
-        m_form->ShowCentred();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder->targets());
+        m_form->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-        TIntegerEdit *edit = dpiEdit();
+        IntegerEdit *edit = dpiEdit();
         const QImage shot = edit->grab().toImage();
         const QColor background = shot.pixelColor(shot.width() - 4, shot.height() / 2);
         double best = 1;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 3; x < shot.width() / 2; ++x)
-                best = std::max(best, ContrastRatio(shot.pixelColor(x, y), background));
+                best = std::max(best, contrastRatio(shot.pixelColor(x, y), background));
         }
         QVERIFY2(best >= 7, qPrintable(QString("text contrast %1:1 on %2").arg(best).arg(background.name())));
-        QVERIFY(ContrastRatio(ColorToQColor(edit->ColorWarning()), background) >= 3);
+        QVERIFY(contrastRatio(edit->colorWarning(), background) >= 3);
 
         // The pictures on Close and Cancel stand out from their buttons,
         // where the desktop shows pictures on dialog buttons.
@@ -334,7 +335,7 @@ private slots:
             for (int y = 0; y < glyph.height(); ++y)
                 for (int x = 0; x < glyph.width(); ++x)
                     if (qAlpha(glyph.pixel(x, y)) > 200)
-                        ink = std::max(ink, ContrastRatio(QColor(glyph.pixel(x, y)), dark.color(QPalette::Button)));
+                        ink = std::max(ink, contrastRatio(QColor(glyph.pixel(x, y)), dark.color(QPalette::Button)));
             QVERIFY2(ink >= 4.5, qPrintable(QString("picture %1: %2:1").arg(int(which)).arg(ink)));
         }
     }
@@ -360,14 +361,14 @@ private slots:
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        QCOMPARE(visited, QStringList({choice, "IntegerEdit1", "CopySpin", choice}));
+        QCOMPARE(visited, QStringList({choice, "dpiEdit", "copySpin", choice}));
         visited.clear();
         radio(checked)->setFocus(Qt::OtherFocusReason);
         for (int i = 0; i < 4; ++i) {
             visited << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         }
-        QCOMPARE(visited, QStringList({choice, "CopySpin", "IntegerEdit1", choice}));
+        QCOMPARE(visited, QStringList({choice, "copySpin", "dpiEdit", choice}));
     }
 
     void radioChoices_data()
@@ -505,7 +506,7 @@ private slots:
 
     void copiesBoxBeepsAtLetters()
     {
-        QSignalSpy refused(copies(), &TSpinEdit::KeyRefused);
+        QSignalSpy refused(copies(), &SpinEdit::keyRefused);
         copies()->setFocus();
         QTest::keyClicks(copies(), "a.");
         QCOMPARE(refused.count(), 2);
@@ -539,7 +540,7 @@ private slots:
 
     void landscapeGivesTheLandscapePlan()
     {
-        m_printer.Orientation = TOrientation::Landscape;
+        m_printer.orientation = Orientation::Landscape;
         clickPrint();
         QCOMPARE(m_recorder->documents().size(), size_t(1));
         QCOMPARE(int(m_recorder->documents()[0].lines.size()), 1101);
@@ -565,11 +566,11 @@ private slots:
         QFETCH(QString, title);
         retype(dpiEdit(), dpi);
         m_recorder->failAtSend = printerFails ? 1 : 0;
-        TMessageBoxAnswerer boxes;
+        MessageBoxAnswerer boxes;
         clickPrint();
-        const QString shown = boxes.Text();
+        const QString shown = boxes.text();
         QVERIFY2(shown.contains(message), qPrintable(shown));
-        QCOMPARE(boxes.Titles().value(0), title);
+        QCOMPARE(boxes.titles().value(0), title);
         QVERIFY(m_form->isVisible());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
@@ -597,20 +598,20 @@ private slots:
 
     void previewShowsThePageWithItsWords()
     {
-        m_printer.Orientation = TOrientation::Landscape;
+        m_printer.orientation = Orientation::Landscape;
         QTest::mouseClick(radio(200), Qt::LeftButton);
-        QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("previewBtn"), Qt::LeftButton);
         QDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        QTRY_VERIFY((dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget())));
         const QString words = dialog->findChild<QLabel *>("SummaryLabel")->text();
-        auto *preview = dialog->findChild<TPagePreview *>();
+        auto *preview = dialog->findChild<PagePreview *>();
         auto *zoomIn = dialog->findChild<QPushButton *>("ZoomInBtn");
         for (int i = 0; i < 20; ++i)
             QTest::mouseClick(zoomIn, Qt::LeftButton);
         const QSize paper = preview->size();
         dialog->reject();
         // Closed, it is gone.
-        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
+        QTRY_VERIFY(m_form->findChildren<PreviewDialog *>().isEmpty());
         // The last of the paper's 2201 would begin on its edge: 2200 print.
         QCOMPARE(words, QString("600 DPI, 200 LPI: lines every 3 dots, exactly 200 lines per inch, 2200 lines over 10.99 in\n"
                                  "Grating period: 127 µm, 7.87 lines/mm"));
@@ -624,7 +625,7 @@ private slots:
     void doubleClickPrintsOnce()
     {
         QGuiApplication::styleHints()->setMouseDoubleClickInterval(400);
-        auto *print = part<QToolButton>("PrintBtn");
+        auto *print = part<QToolButton>("printBtn");
         QTest::mouseClick(print, Qt::LeftButton);
         QTest::mouseClick(print, Qt::LeftButton); // during the run
         waitForRun();
@@ -655,18 +656,18 @@ private slots:
             QThread::msleep(40);
         };
         retype(copies(), "20");
-        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
-        QVERIFY(m_form->IsPrinting());
+        QTest::mouseClick(part<QToolButton>("printBtn"), Qt::LeftButton);
+        QVERIFY(m_form->isPrinting());
         auto *stop = part<QToolButton>("StopBtn");
         QTRY_VERIFY(begun >= 3);
         QVERIFY(stop->isVisible());
-        QVERIFY(!part<QToolButton>("PrintSetUpBtn")->isEnabled());
+        QVERIFY(!part<QToolButton>("printSetUpBtn")->isEnabled());
         int painted = 0;
-        struct TPaintCounter : QObject {
-            int *Count;
-            bool eventFilter(QObject *, QEvent *e) override { *Count += e->type() == QEvent::Paint; return false; }
+        struct PaintCounter : QObject {
+            int *count;
+            bool eventFilter(QObject *, QEvent *e) override { *count += e->type() == QEvent::Paint; return false; }
         } counter;
-        counter.Count = &painted;
+        counter.count = &painted;
         auto *status = part<QLabel>("StatusLabel");
         status->installEventFilter(&counter);
         QTRY_VERIFY(painted > 0); // the progress repaints while the run goes on
@@ -681,28 +682,28 @@ private slots:
 
         // Every status shown, as it is set: the words change with its tooltip.
         QStringList shown;
-        struct TStatusWatch : QObject {
-            QLabel *Status;
-            QStringList *Shown;
+        struct StatusWatch : QObject {
+            QLabel *status;
+            QStringList *shown;
             bool eventFilter(QObject *, QEvent *e) override
             {
                 if (e->type() == QEvent::ToolTipChange)
-                    *Shown << Status->text();
+                    *shown << status->text();
                 return false;
             }
         } watch;
-        watch.Status = status;
-        watch.Shown = &shown;
+        watch.status = status;
+        watch.shown = &shown;
         status->installEventFilter(&watch);
-        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
+        MessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("StopPrintingBtn"); });
         QTest::mouseClick(stop, Qt::LeftButton);
         waitForRun();
         status->removeEventFilter(&watch);
         const QString whileStopping = shown.filter("Stopping").value(0);
         QCOMPARE(whileStopping, QString("Stopping after this copy…"));
         QVERIFY(!progress->isVisible());
-        QCOMPARE(boxes.Texts().size(), 1);
-        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY2(boxes.text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.text()));
         const int printed = int(m_recorder->documents().size());
         QVERIFY2(printed >= 3 && printed < 20, qPrintable(QString::number(printed)));
         QCOMPARE(begun.load(), printed); // none begun and dropped
@@ -723,9 +724,9 @@ private slots:
         QCOMPARE(part<QLabel>("StatusLabel")->text(), QString("3 copies sent to recorder"));
         QVERIFY(part<QLabel>("StatusLabel")->heightForWidth(part<QLabel>("StatusLabel")->width())
                 <= part<QLabel>("StatusLabel")->height());
-        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), part<QToolButton>("PrintBtn")->mapToGlobal(QPoint(2, 2)));
-        QCoreApplication::sendEvent(part<QToolButton>("PrintBtn"), &hover);
-        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)\nPrints to \"recorder\"."));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), part<QToolButton>("printBtn")->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(part<QToolButton>("printBtn"), &hover);
+        QCOMPARE(part<QToolButton>("printBtn")->toolTip(), QString("Print Grating (Ctrl+P)\nPrints to \"recorder\"."));
     }
 
     // Exit during a run, by its button or the window's close button, asks
@@ -735,15 +736,15 @@ private slots:
         m_recorder->onSend = [] { QThread::msleep(40); };
         retype(copies(), "20");
         dpiEdit()->setFocus();
-        QTest::mouseClick(part<QToolButton>("PrintBtn"), Qt::LeftButton);
-        QVERIFY(m_form->IsPrinting());
-        TMessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("KeepPrintingBtn"); });
-        QTest::mouseClick(part<QToolButton>("ExitBtn"), Qt::LeftButton);
-        QTRY_COMPARE(boxes.Texts().size(), 1);
+        QTest::mouseClick(part<QToolButton>("printBtn"), Qt::LeftButton);
+        QVERIFY(m_form->isPrinting());
+        MessageBoxAnswerer boxes([](const QStringList &) { return QStringLiteral("KeepPrintingBtn"); });
+        QTest::mouseClick(part<QToolButton>("exitBtn"), Qt::LeftButton);
+        QTRY_COMPARE(boxes.texts().size(), 1);
         QVERIFY(!m_form->close());
-        QTRY_COMPARE(boxes.Texts().size(), 2);
-        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
-        QVERIFY(m_form->IsPrinting() && m_form->isVisible());
+        QTRY_COMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.text()));
+        QVERIFY(m_form->isPrinting() && m_form->isVisible());
         waitForRun();
         QCOMPARE(m_recorder->documents().size(), size_t(20));
     }
@@ -759,7 +760,7 @@ private slots:
         QCOMPARE(dpiEdit()->text(), QString("600"));
 
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        QTRY_VERIFY(qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()));
+        QTRY_VERIFY(qobject_cast<PreviewDialog *>(QApplication::activeModalWidget()));
         QApplication::activeModalWidget()->close();
     }
 
@@ -783,23 +784,23 @@ private slots:
         QFETCH(QList<int>, printerDpis);
         QFETCH(QString, answer);
         QFETCH(int, printedAt);
-        m_recorder->setReportedResolution(TPrinterResolution::Square(printerDpis.first(), printerDpis));
+        m_recorder->setReportedResolution(PrinterResolution::square(printerDpis.first(), printerDpis));
         QTest::mouseClick(radio(lpi), Qt::LeftButton);
         if (!answer.isEmpty())
             // Hovering asks the printer again; the tooltip then knows.
             QTRY_VERIFY2(dpiTooltip().contains("This printer prints at 300 DPI, not 600"), qPrintable(dpiTooltip()));
         QStringList buttons;
         QString whole;
-        TMessageBoxAnswerer boxes([&](const QStringList &names) {
+        MessageBoxAnswerer boxes([&](const QStringList &names) {
             buttons = names;
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
                 whole = box->text() + ' ' + box->informativeText();
             return answer == "qt_msgbox_cancel" ? QString() : answer;
         });
         clickPrint();
-        QCOMPARE(boxes.Texts().size(), answer.isEmpty() ? 0 : 1);
+        QCOMPARE(boxes.texts().size(), answer.isEmpty() ? 0 : 1);
         if (!answer.isEmpty()) {
-            QVERIFY2(boxes.Text().contains("prints at 300 DPI, not at the 600 DPI entered"), qPrintable(boxes.Text()));
+            QVERIFY2(boxes.text().contains("prints at 300 DPI, not at the 600 DPI entered"), qPrintable(boxes.text()));
             // One sentence pair: the printer said once, then the lines and advice that holds.
             QVERIFY2(whole.count("prints at 300 DPI") == 1, qPrintable(whole));
             if (whole.contains(" wide, 100 lines per inch."))
@@ -818,19 +819,19 @@ private slots:
     // with 600 typed asks, and cancelling sends nothing.
     void realPrinterOfAnotherResolutionAsks()
     {
-        TCupsQueue cups;
-        QVERIFY(cups.IsRunning());
-        m_printer.Queue = "raster-300";
-        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
-        m_form->ShowCentred();
+        CupsQueue cups;
+        QVERIFY(cups.isRunning());
+        m_printer.queue = "raster-300";
+        m_form = std::make_unique<MainWindow>(m_printer, m_cupsPrinters);
+        m_form->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QTest::mouseClick(radio(200), Qt::LeftButton);
-        const int before = int(cups.Documents(QStringLiteral("*")).size());
-        TMessageBoxAnswerer boxes([](const QStringList &) { return QString(); }); // the default: Cancel
+        const int before = int(cups.documents(QStringLiteral("*")).size());
+        MessageBoxAnswerer boxes([](const QStringList &) { return QString(); }); // the default: Cancel
         clickPrint();
-        QCOMPARE(boxes.Texts().size(), 1);
-        QVERIFY(cups.WaitUntilIdle());
-        QCOMPARE(int(cups.Documents(QStringLiteral("*")).size()), before);
+        QCOMPARE(boxes.texts().size(), 1);
+        QVERIFY(cups.waitUntilIdle());
+        QCOMPARE(int(cups.documents(QStringLiteral("*")).size()), before);
     }
 
     // The preview zooms around what matters: the dot under the mouse stays
@@ -839,18 +840,18 @@ private slots:
     void previewZoomsWhereTheLinesAre()
     {
         const PreviewPage page = previewPage();
-        TPreviewDialog dialog(page, "words", m_form.get());
+        PreviewDialog dialog(page, "words", m_form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        TPagePreview *sheet = dialog.Preview();
-        QWidget *view = dialog.View()->viewport();
+        PagePreview *sheet = dialog.preview();
+        QWidget *view = dialog.view()->viewport();
 
         // At the fit zoom the ruled part of the sheet is one even grey: a
         // line every 6 dots inks a sixth of it.
-        QVERIFY(sheet->Zoom() < 1);
+        QVERIFY(sheet->zoom() < 1);
         const QImage fit = sheet->grab().toImage();
-        const QRect ruled = QRectF(QRectF(page.ruled().translated(-page.paper.topLeft())).topLeft() * sheet->Zoom(),
-                                   QSizeF(page.ruled().size()) * sheet->Zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
+        const QRect ruled = QRectF(QRectF(page.ruled().translated(-page.paper.topLeft())).topLeft() * sheet->zoom(),
+                                   QSizeF(page.ruled().size()) * sheet->zoom()).toAlignedRect().adjusted(2, 2, -2, -2);
         QSet<int> greys;
         for (int y = ruled.top(); y < ruled.bottom(); y += 7)
             for (int x = ruled.left(); x < ruled.right(); x += 5)
@@ -859,8 +860,8 @@ private slots:
 
         // From one dot a pixel, where the sheet is larger than the view
         // (smaller, it sits in the middle, wherever the mouse is).
-        dialog.ZoomBy(1 / sheet->Zoom());
-        auto dotUnder = [&](QPoint at) { return QPointF(sheet->mapFrom(view, at)) / sheet->Zoom(); };
+        dialog.zoomBy(1 / sheet->zoom());
+        auto dotUnder = [&](QPoint at) { return QPointF(sheet->mapFrom(view, at)) / sheet->zoom(); };
         const QPoint mouse(view->width() / 3, view->height() / 4);
         const QPointF before = dotUnder(mouse);
         for (int i = 0; i < 3; ++i) {
@@ -868,17 +869,17 @@ private slots:
                               Qt::ControlModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(view, &wheel);
         }
-        QVERIFY(sheet->Zoom() > 4);
+        QVERIFY(sheet->zoom() > 4);
         const QPointF after = dotUnder(mouse);
         QVERIFY2((after - before).manhattanLength() < 2, qPrintable(QString("%1,%2 -> %3,%4")
             .arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
 
         // Back to the whole sheet, then in by the button: the corner stays in view.
-        dialog.ZoomToFit();
+        dialog.zoomToFit();
         auto *zoomIn = dialog.findChild<QPushButton *>("ZoomInBtn");
         for (int i = 0; i < 8; ++i)
             QTest::mouseClick(zoomIn, Qt::LeftButton);
-        const QPoint corner = sheet->mapTo(view, (-QPointF(page.paper.topLeft()) * sheet->Zoom()).toPoint());
+        const QPoint corner = sheet->mapTo(view, (-QPointF(page.paper.topLeft()) * sheet->zoom()).toPoint());
         QVERIFY2(view->rect().contains(corner), qPrintable(QString("%1,%2").arg(corner.x()).arg(corner.y())));
     }
 
@@ -892,11 +893,11 @@ private slots:
         QCoreApplication::installTranslator(&english);
         auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        TPreviewDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())));
+        PreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget())));
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        TPagePreview *sheet = dialog->Preview();
-        const qreal opened = sheet->Zoom();
+        PagePreview *sheet = dialog->preview();
+        const qreal opened = sheet->zoom();
         auto button = [&](const QString &caption) {
             for (auto *b : dialog->findChildren<QPushButton *>())
                 if (b->text() == caption)
@@ -904,18 +905,18 @@ private slots:
             qFatal("no button %s", qPrintable(caption));
         };
         QTest::mouseClick(button("&Fit Page"), Qt::LeftButton);
-        QCOMPARE(sheet->Zoom(), opened);
+        QCOMPARE(sheet->zoom(), opened);
         // The whole sheet is in view.
-        QWidget *view = dialog->View()->viewport();
+        QWidget *view = dialog->view()->viewport();
         QTRY_VERIFY2(sheet->width() <= view->width() && sheet->height() <= view->height(),
                      qPrintable(QString("%1x%2 in %3x%4 of %5x%6").arg(sheet->width()).arg(sheet->height())
-                                    .arg(dialog->View()->maximumViewportSize().width()).arg(dialog->View()->maximumViewportSize().height())
+                                    .arg(dialog->view()->maximumViewportSize().width()).arg(dialog->view()->maximumViewportSize().height())
                                     .arg(view->width()).arg(view->height())));
         QVERIFY(sheet->width() >= view->width() - 1 || sheet->height() >= view->height() - 1);
 
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(button("Zoom &Out"), Qt::LeftButton);
-        QCOMPARE(sheet->Zoom(), opened);
+        QCOMPARE(sheet->zoom(), opened);
 
         struct Key {
             QKeySequence keys;
@@ -927,7 +928,7 @@ private slots:
                             {QKeySequence(QKeySequence::ZoomOut), 1}};
         for (const Key &key : keys) {
             QTest::keySequence(dialog, key.keys);
-            QTRY_COMPARE(sheet->Zoom(), opened * key.factor);
+            QTRY_COMPARE(sheet->zoom(), opened * key.factor);
         }
         QTest::mouseClick(button("&Actual Dots"), Qt::LeftButton);
         QCOMPARE(dialog->findChild<QLabel *>("ZoomWordsLabel")->text(),
@@ -941,18 +942,18 @@ private slots:
     void previewKeysAndPrint()
     {
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
-        TPreviewDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_form->findChild<TPreviewDialog *>()) && dialog->isVisible());
+        PreviewDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_form->findChild<PreviewDialog *>()) && dialog->isVisible());
         dialog->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
-        TPagePreview *sheet = dialog->Preview();
-        const qreal fit = sheet->Zoom();
+        PagePreview *sheet = dialog->preview();
+        const qreal fit = sheet->zoom();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
         QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
-        QTRY_COMPARE(sheet->Zoom(), 2 * fit);
+        QTRY_COMPARE(sheet->zoom(), 2 * fit);
         QTest::keyClick(dialog, Qt::Key_Equal, Qt::ControlModifier);
-        QTRY_COMPARE(sheet->Zoom(), 4 * fit);
-        QScrollBar *down = dialog->View()->verticalScrollBar();
+        QTRY_COMPARE(sheet->zoom(), 4 * fit);
+        QScrollBar *down = dialog->view()->verticalScrollBar();
         QVERIFY(down->maximum() > 0);
         QTest::keyClick(dialog, Qt::Key_End);
         QCOMPARE(down->value(), down->maximum());
@@ -963,7 +964,7 @@ private slots:
         QCOMPARE(print->text(), QString("&Print Grating"));
         QTest::mouseClick(print, Qt::LeftButton);
         waitForRun();
-        QTRY_VERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
+        QTRY_VERIFY(m_form->findChildren<PreviewDialog *>().isEmpty());
         QCOMPARE(m_recorder->documents().size(), size_t(1));
     }
 
@@ -975,7 +976,7 @@ private slots:
         QVERIFY(english.load(QStringLiteral(":/i18n/diffraction-grating_en.qm")));
         QCoreApplication::installTranslator(&english);
         auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&english); });
-        TPreviewDialog dialog(previewPage(), "words", m_form.get());
+        PreviewDialog dialog(previewPage(), "words", m_form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const qreal ratio = dialog.devicePixelRatioF();
@@ -983,13 +984,13 @@ private slots:
         if (!wanted.isEmpty())
             QCOMPARE(ratio, wanted.toDouble());
         QTest::mouseClick(dialog.findChild<QPushButton *>("ActualDotsBtn"), Qt::LeftButton);
-        QCOMPARE(dialog.Preview()->Zoom() * ratio, 1.0);
+        QCOMPARE(dialog.preview()->zoom() * ratio, 1.0);
         QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
                  QString("Zoom 100%: each printer dot is 1 screen pixel wide."));
         // A line a dot wide is one device pixel of ink, its neighbours paper.
-        const QImage shown = dialog.Preview()->grab().toImage();
+        const QImage shown = dialog.preview()->grab().toImage();
         QCOMPARE(shown.devicePixelRatio(), ratio);
-        dialog.ZoomBy(2);
+        dialog.zoomBy(2);
         QCOMPARE(dialog.findChild<QLabel *>("ZoomWordsLabel")->text(),
                  QString("Zoom 200%: each printer dot is 2 screen pixels wide."));
     }
@@ -1007,14 +1008,14 @@ private slots:
     {
         QFETCH(int, dpi);
         QFETCH(bool, tooFine);
-        TPreviewDialog dialog(previewPage(dpi), "words", m_form.get());
+        PreviewDialog dialog(previewPage(dpi), "words", m_form.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const QString words = dialog.findChild<QLabel *>("ZoomWordsLabel")->text();
         QCOMPARE(words.contains("too fine to show at this zoom"), tooFine);
         QVERIFY2(words.contains("Zoom in to see them"), qPrintable(words));
-        for (int i = 0; i < 20 && dialog.Preview()->Zoom() * dialog.devicePixelRatioF() < 1; ++i)
-            dialog.ZoomBy(2);
+        for (int i = 0; i < 20 && dialog.preview()->zoom() * dialog.devicePixelRatioF() < 1; ++i)
+            dialog.zoomBy(2);
         QVERIFY(!dialog.findChild<QLabel *>("ZoomWordsLabel")->text().contains("too fine"));
     }
 
@@ -1024,22 +1025,22 @@ private slots:
         QString shown;
         bool dialogSeen = false;
         QTimer::singleShot(0, this, [&] {
-            dialogSeen = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget()) != nullptr;
-            shown = CloseNextMessageBox();
+            dialogSeen = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget()) != nullptr;
+            shown = closeNextMessageBox();
         });
-        QTest::mouseClick(part<QToolButton>("PreviewBtn"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("previewBtn"), Qt::LeftButton);
         QVERIFY2(shown.contains("150 DPI") && shown.contains("at least 200 DPI"), qPrintable(shown));
         QVERIFY(!dialogSeen);
-        QVERIFY(m_form->findChildren<TPreviewDialog *>().isEmpty());
+        QVERIFY(m_form->findChildren<PreviewDialog *>().isEmpty());
     }
 
     void escapedFailureIsReported()
     {
         struct Thrower : QObject {
-            bool event(QEvent *) override { throw EPrintError("escaped from an event handler"); }
+            bool event(QEvent *) override { throw PrintError("escaped from an event handler"); }
         } thrower;
         QString shown;
-        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
+        QTimer::singleShot(0, this, [&] { shown = closeNextMessageBox(); });
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&thrower, &event);
         QCOMPARE(shown, QString("escaped from an event handler"));
@@ -1050,13 +1051,13 @@ private slots:
     // reaches the printed page.
     void setupThenPrintForReal()
     {
-        TCupsQueue cups;
-        QVERIFY(cups.IsRunning());
-        m_form = std::make_unique<TForm1>(m_printer, m_cupsPrinters);
-        m_form->ShowCentred();
+        CupsQueue cups;
+        QVERIFY(cups.isRunning());
+        m_form = std::make_unique<MainWindow>(m_printer, m_cupsPrinters);
+        m_form->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 
-        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        QTest::mouseClick(part<QToolButton>("printSetUpBtn"), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
         auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
@@ -1068,17 +1069,17 @@ private slots:
         QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QVERIFY2(listed.contains("grating") && listed.contains("PDF file"), qPrintable(listed.join(", ")));
-        QCOMPARE(m_printer.Queue, QString("grating"));
-        QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
+        QCOMPARE(m_printer.queue, QString("grating"));
+        QCOMPARE(m_printer.orientation, Orientation::Landscape);
 
-        const int before = int(cups.Documents().size());
+        const int before = int(cups.documents().size());
         retype(copies(), "2");
         clickPrint();
-        QVERIFY(cups.WaitUntilIdle());
-        const QStringList printed = cups.Documents().mid(before);
+        QVERIFY(cups.waitUntilIdle());
+        const QStringList printed = cups.documents().mid(before);
         QCOMPARE(printed.size(), 2);
         for (const QString &doc : printed)
-            QCOMPARE(TCupsQueue::PageCount(doc), 1);
+            QCOMPARE(CupsQueue::pageCount(doc), 1);
     }
 
     // Printer setup shows what each printer says of its resolution.
@@ -1096,10 +1097,10 @@ private slots:
     {
         QFETCH(QString, queue);
         QFETCH(QString, shown);
-        TCupsQueue cups;
-        QVERIFY(cups.IsRunning());
+        CupsQueue cups;
+        QVERIFY(cups.isRunning());
         PrinterCatalog printers;
-        TPrinterSetupDialog dialog(printers);
+        PrinterSetupDialog dialog(printers);
         QString words;
         QTimer::singleShot(0, this, [&] {
             QTRY_VERIFY(dialog.isVisible());
@@ -1111,18 +1112,18 @@ private slots:
             words = label->text();
             dialog.reject();
         });
-        dialog.Execute(m_printer);
+        dialog.execute(m_printer);
         QCOMPARE(words, shown);
     }
 
     // Opens printer setup from the toolbar, as a person would.
     QDialog *openSetup()
     {
-        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
-        QDialog *dialog = m_form->findChild<TPrinterSetupDialog *>();
+        QTest::mouseClick(part<QToolButton>("printSetUpBtn"), Qt::LeftButton);
+        QDialog *dialog = m_form->findChild<PrinterSetupDialog *>();
         for (int i = 0; i < 100 && !(dialog && dialog->isVisible()); ++i) {
             QTest::qWait(50);
-            dialog = m_form->findChild<TPrinterSetupDialog *>();
+            dialog = m_form->findChild<PrinterSetupDialog *>();
         }
         if (!dialog)
             qFatal("no printer setup");
@@ -1180,7 +1181,7 @@ private slots:
             chooseButton(question, answer);
         }
         QTRY_COMPARE(dialog->isVisible(), !accepted);
-        QCOMPARE(m_printer.FileName, accepted ? file : QString());
+        QCOMPARE(m_printer.fileName, accepted ? file : QString());
         if (!accepted)
             dialog->reject();
         if (exists) {
@@ -1225,16 +1226,16 @@ private slots:
         QTRY_VERIFY((question = dialog->findChild<QMessageBox *>("ReplaceQuestion")) && question->isVisible());
         chooseButton(question, "Replace");
         QTRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(m_printer.FileName, file);
+        QCOMPARE(m_printer.fileName, file);
 
         if (restart) {
             m_form.reset();
-            m_printer = TSelectedPrinter();
-            m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
-            m_form->ShowCentred();
+            m_printer = SelectedPrinter();
+            m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder->targets());
+            m_form->showCentred();
             m_form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-            QCOMPARE(m_printer.FileName, file);
+            QCOMPARE(m_printer.fileName, file);
         }
         m_recorder->clear();
         m_form->activateWindow();
@@ -1246,7 +1247,7 @@ private slots:
             QCOMPARE(question->windowModality(), Qt::WindowModal);
             QCOMPARE(question->text(), QString("\"notes.pdf\" already exists. Do you want to replace it?"));
             QCOMPARE(question->defaultButton()->text().remove('&'), QString("Cancel"));
-            QVERIFY(!m_form->IsPrinting());
+            QVERIFY(!m_form->isPrinting());
             const QPointer<QMessageBox> asked = question;
             if (answer == "Cancel")
                 QTest::keyClick(question, Qt::Key_Return);
@@ -1320,21 +1321,21 @@ private slots:
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QTRY_VERIFY(!dialog->isVisible());
         QVERIFY(!dialog->findChild<QMessageBox *>("ReplaceQuestion"));
-        QCOMPARE(m_printer.FileName, file);
+        QCOMPARE(m_printer.fileName, file);
     }
 
     // The window names the page the next run prints wherever it names the
     // grating, and the grating choice says when the test sheet ignores it.
     void namesThePageInUse()
     {
-        m_printer.Sheet = TSheetKind::TestSheet;
+        m_printer.sheet = SheetKind::TestSheet;
         QDialog *dialog = openSetup();
         dialog->reject();
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(m_form->windowTitle(), QString("Create Grating Test Sheet"));
-        QCOMPARE(part<QToolButton>("PrintBtn")->accessibleName(), QString("Print Test Sheet"));
-        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Test Sheet (Ctrl+P)"));
-        QCOMPARE(part<QToolButton>("PreviewBtn")->accessibleName(), QString("Preview Test Sheet"));
+        QCOMPARE(part<QToolButton>("printBtn")->accessibleName(), QString("Print Test Sheet"));
+        QCOMPARE(part<QToolButton>("printBtn")->toolTip(), QString("Print Test Sheet (Ctrl+P)"));
+        QCOMPARE(part<QToolButton>("previewBtn")->accessibleName(), QString("Preview Test Sheet"));
         for (int lpi : {100, 150, 200}) {
             QVERIFY(!radio(lpi)->isEnabled());
             QVERIFY(radio(lpi)->accessibleDescription().contains("test sheet holds all three gratings"));
@@ -1342,16 +1343,16 @@ private slots:
         QVERIFY(radio(100)->isChecked()); // kept for the next grating
         QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
         QDialog *preview = nullptr;
-        QTRY_VERIFY((preview = m_form->findChild<TPreviewDialog *>()) && preview->isVisible());
+        QTRY_VERIFY((preview = m_form->findChild<PreviewDialog *>()) && preview->isVisible());
         QCOMPARE(preview->windowTitle(), QString("Preview Test Sheet"));
         preview->reject();
 
-        m_printer.Sheet = TSheetKind::Grating;
+        m_printer.sheet = SheetKind::Grating;
         dialog = openSetup();
         dialog->reject();
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(m_form->windowTitle(), QString("Create Diffraction Grating"));
-        QCOMPARE(part<QToolButton>("PrintBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
+        QCOMPARE(part<QToolButton>("printBtn")->toolTip(), QString("Print Grating (Ctrl+P)"));
         QVERIFY(radio(150)->isEnabled() && radio(150)->accessibleDescription().isEmpty());
     }
 
@@ -1367,9 +1368,9 @@ private slots:
         combo->setCurrentIndex(combo->findData(QString()));
         retype(dialog->findChild<QLineEdit *>("FileEdit"), "/nonexistent-folder/kept");
         auto *page = dialog->findChild<QComboBox *>("SheetCombo");
-        page->setCurrentIndex(page->findData(int(TSheetKind::TestSheet)));
+        page->setCurrentIndex(page->findData(int(SheetKind::TestSheet)));
         auto *paper = dialog->findChild<QComboBox *>("PaperCombo");
-        paper->setCurrentIndex(paper->findData(int(TPaper::A4)));
+        paper->setCurrentIndex(paper->findData(int(Paper::A4)));
         QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         QTRY_VERIFY(!dialog->isVisible());
@@ -1377,23 +1378,23 @@ private slots:
 
         // The window closes and a new one starts, reading what was stored.
         m_form.reset();
-        m_printer = TSelectedPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
-        QCOMPARE(m_printer.FileName, QString("/nonexistent-folder/kept.pdf"));
-        QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
-        QCOMPARE(m_printer.Paper, TPaper::A4);
-        QCOMPARE(m_printer.Orientation, TOrientation::Landscape);
+        m_printer = SelectedPrinter();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder->targets());
+        QCOMPARE(m_printer.fileName, QString("/nonexistent-folder/kept.pdf"));
+        QCOMPARE(m_printer.sheet, SheetKind::TestSheet);
+        QCOMPARE(m_printer.paper, Paper::A4);
+        QCOMPARE(m_printer.orientation, Orientation::Landscape);
         QCOMPARE(dpiEdit()->text(), QString("1200"));
 
         // Nothing stored: the first start.
         m_form.reset();
         openProgramSettings()->clear();
-        m_printer = TSelectedPrinter();
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder->targets());
-        QCOMPARE(m_printer.FileName, QString());
-        QCOMPARE(m_printer.Sheet, TSheetKind::Grating);
-        QCOMPARE(m_printer.Paper, TPaper::Letter);
-        QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
+        m_printer = SelectedPrinter();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder->targets());
+        QCOMPARE(m_printer.fileName, QString());
+        QCOMPARE(m_printer.sheet, SheetKind::Grating);
+        QCOMPARE(m_printer.paper, Paper::Letter);
+        QCOMPARE(m_printer.orientation, Orientation::Portrait);
         QCOMPARE(dpiEdit()->text(), QString("600"));
     }
 
@@ -1419,8 +1420,8 @@ private slots:
         QFETCH(bool, take);
         QFETCH(QString, offer);
         QFETCH(QString, after);
-        TCupsQueue cups;
-        QVERIFY(cups.IsRunning());
+        CupsQueue cups;
+        QVERIFY(cups.isRunning());
         retype(dpiEdit(), typed);
         QDialog *dialog = openSetup();
         auto *combo = dialog->findChild<QComboBox *>("PrinterCombo");
@@ -1454,7 +1455,7 @@ private slots:
     void helpKeyOpensAbout()
     {
         QUrl opened;
-        TUrlCatcher catcher(&opened);
+        UrlCatcher catcher(&opened);
         for (const char *scheme : {"man", "file"})
             QDesktopServices::setUrlHandler(scheme, &catcher, "catchUrl");
         auto forget = qScopeGuard([] {
@@ -1491,21 +1492,21 @@ private slots:
 
     void setupCancelChangesNothing()
     {
-        const QString before = m_printer.Queue;
-        QTest::mouseClick(part<QToolButton>("PrintSetUpBtn"), Qt::LeftButton);
+        const QString before = m_printer.queue;
+        QTest::mouseClick(part<QToolButton>("printSetUpBtn"), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
         QTest::mouseClick(dialog->findChild<QRadioButton *>("LandscapeRad"), Qt::LeftButton);
         dialog->reject();
-        QCOMPARE(m_printer.Queue, before);
-        QCOMPARE(m_printer.Orientation, TOrientation::Portrait);
+        QCOMPARE(m_printer.queue, before);
+        QCOMPARE(m_printer.orientation, Orientation::Portrait);
     }
 };
 
 int main(int argc, char *argv[])
 {
     // The application's own failure report is part of what is tested.
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -31,11 +31,11 @@ class TestManyQueues : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
     int requests() const
     {
-        QFile log(m_cups.Dir() + "/log/access_log");
+        QFile log(m_cups.dir() + "/log/access_log");
         if (!log.open(QIODevice::ReadOnly))
             return -1;
         return int(log.readAll().count('\n'));
@@ -43,7 +43,7 @@ class TestManyQueues : public QObject
     // The requests logged while `action` runs, by name ("Create-Job").
     QStringList requestsDuring(const std::function<void()> &action)
     {
-        QFile log(m_cups.Dir() + "/log/access_log");
+        QFile log(m_cups.dir() + "/log/access_log");
         log.open(QIODevice::ReadOnly);
         const qint64 from = log.size();
         action();
@@ -61,26 +61,26 @@ class TestManyQueues : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
         QString out;
-        QVERIFY2(TCupsQueue::Admin("bash", {"-c", QString("for i in $(seq -w 1 %1); do lpadmin -p school-$i -E -v "
+        QVERIFY2(CupsQueue::admin("bash", {"-c", QString("for i in $(seq -w 1 %1); do lpadmin -p school-$i -E -v "
                                                           "capture:%2/out -m raw || exit 1; done")
                                                       .arg(kQueues)
-                                                      .arg(m_cups.Dir())},
+                                                      .arg(m_cups.dir())},
                                    &out),
                  qPrintable(out));
         // One with a real driver's description too.
-        QVERIFY(TCupsQueue::Admin("lpadmin", {"-p", "hp-school", "-E", "-v", "capture:" + m_cups.Dir() + "/out",
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", "hp-school", "-E", "-v", "capture:" + m_cups.dir() + "/out",
                                               "-m", "drv:///hpcups.drv/hp-laserjet_4000_series-pcl3.ppd"}));
-        TCupsQueue::Admin("lpstat", {"-e"}, &out);
+        CupsQueue::admin("lpstat", {"-e"}, &out);
         QVERIFY(out.count('\n') >= kQueues);
     }
 
     void setupListsFromOneAnswer()
     {
         PrinterCatalog printers;
-        TPrinterSetupDialog dialog(printers);
-        TSelectedPrinter printer;
+        PrinterSetupDialog dialog(printers);
+        SelectedPrinter printer;
         int listed = 0;
         QString resolution;
         const QStringList asked = requestsDuring([&] {
@@ -93,7 +93,7 @@ private slots:
                 resolution = label->text();
                 dialog.reject();
             });
-            dialog.Execute(printer);
+            dialog.execute(printer);
         });
         QCOMPARE(listed, kQueues + 8); // and the fixture's six, the HP, and the PDF file
         QCOMPARE(resolution, QString("not reported"));
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, lpdest);
         QFETCH(bool, cold);
         if (cold) {
-            QDir(DescriptionCacheFolder()).removeRecursively();
+            QDir(descriptionCacheFolder()).removeRecursively();
             // Every queue's configuration older than the answer, to the second.
             QThread::msleep(1100);
         }
@@ -143,13 +143,13 @@ private slots:
         // The same words as asking each queue about itself.
         if (!lpdest.isEmpty())
             qputenv("LPDEST", lpdest.toLocal8Bit());
-        TCupsPrinterInfo info;
-        const QStringList queues = info.Queues();
+        CupsPrinterInfo info;
+        const QStringList queues = info.queues();
         qunsetenv("LPDEST");
         QStringList expected;
         for (const QString &queue : queues) {
             const QString name = queue == queues.first() ? queue + " (default)" : queue;
-            expected << name + ": " + DescribePrinterResolution(info.Info(queue).Resolution);
+            expected << name + ": " + describePrinterResolution(info.info(queue).resolution);
         }
         QCOMPARE(lines, expected);
         QCOMPARE(lines.first(), lpdest.isEmpty() ? QString("grating (default): not reported")
@@ -159,11 +159,11 @@ private slots:
 
     void printingToTheDefaultAsksOnce()
     {
-        TSelectedPrinter printer; // no queue named: CUPS's default, "grating"
-        const int before = int(m_cups.Documents().size());
-        const QStringList asked = requestsDuring([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
-        QVERIFY(m_cups.WaitUntilIdle());
-        QCOMPARE(int(m_cups.Documents().size()) - before, 1);
+        SelectedPrinter printer; // no queue named: CUPS's default, "grating"
+        const int before = int(m_cups.documents().size());
+        const QStringList asked = requestsDuring([&] { printNow(printer, LpiChoice::Lpi100, 600, 1); });
+        QVERIFY(m_cups.waitUntilIdle());
+        QCOMPARE(int(m_cups.documents().size()) - before, 1);
         QVERIFY2(!asked.contains("CUPS-Get-Printers"), qPrintable(asked.join(", ")));
         // One request for the job, its document inside.
         QVERIFY2(asked.count("Print-Job") == 1 && !asked.contains("Create-Job") && asked.size() <= 6,
@@ -173,7 +173,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestManyQueues test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -19,25 +19,25 @@
 
 #include <csignal>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
 
 namespace {
 
 // Copies into a PDF file; the page layout they were drawn in is returned.
-QPageLayout printToPdf(const QString &file, TLpiChoice lpi, int dpi, TOrientation orientation, int copies = 1)
+QPageLayout printToPdf(const QString &file, LpiChoice lpi, int dpi, Orientation orientation, int copies = 1)
 {
-    TSelectedPrinter printer;
-    printer.FileName = file;
-    printer.Orientation = orientation;
+    SelectedPrinter printer;
+    printer.fileName = file;
+    printer.orientation = orientation;
     printNow(printer, lpi, dpi, copies);
-    return sheetFor(printer, lpi, dpi).Page;
+    return sheetFor(printer, lpi, dpi).page;
 }
 
-QString checkPage(const TDotRaster &page, TLpiChoice lpi, int dpi, TOrientation orientation, const QPageLayout &layout)
+QString checkPage(const DotRaster &page, LpiChoice lpi, int dpi, Orientation orientation, const QPageLayout &layout)
 {
     const QRect printable = layout.paintRectPixels(dpi);
-    return CheckRuling(page, {MakeRulingPlan(lpi, dpi, orientation), printable.left(), printable.top()});
+    return checkRuling(page, {makeRulingPlan(lpi, dpi, orientation), printable.left(), printable.top()});
 }
 
 } // namespace
@@ -49,39 +49,39 @@ class TestPrintCommand : public QObject
 private slots:
     void everyCopyIsADocumentOfThePlan_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<int>("copies");
-        QTest::addRow("3 copies 100 lpi 600 dpi portrait") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait << 3;
-        QTest::addRow("1 copy 200 lpi 600 dpi landscape") << TLpiChoice::Lpi200 << 600 << TOrientation::Landscape << 1;
-        QTest::addRow("2 copies 150 lpi 1000 dpi") << TLpiChoice::Lpi150 << 1000 << TOrientation::Portrait << 2;
+        QTest::addRow("3 copies 100 lpi 600 dpi portrait") << LpiChoice::Lpi100 << 600 << Orientation::Portrait << 3;
+        QTest::addRow("1 copy 200 lpi 600 dpi landscape") << LpiChoice::Lpi200 << 600 << Orientation::Landscape << 1;
+        QTest::addRow("2 copies 150 lpi 1000 dpi") << LpiChoice::Lpi150 << 1000 << Orientation::Portrait << 2;
     }
 
     void everyCopyIsADocumentOfThePlan()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
         QFETCH(int, copies);
 
         RecordingPrinter printer;
-        TSelectedPrinter chosen;
-        chosen.Orientation = orientation;
+        SelectedPrinter chosen;
+        chosen.orientation = orientation;
         runPrintJob(chosen.request(lpi, dpi, copies), *printer.target());
 
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
+        const RulingPlan plan = makeRulingPlan(lpi, dpi, orientation);
         const auto documents = printer.documents();
         QCOMPARE(int(documents.size()), copies);
         for (const auto &doc : documents) {
             QCOMPARE(doc.dotsPerInch, dpi);
-            QCOMPARE(int(doc.lines.size()), plan.LastLine + 1);
-            for (int j = 0; j <= plan.LastLine; ++j) {
+            QCOMPARE(int(doc.lines.size()), plan.lastLine + 1);
+            for (int j = 0; j <= plan.lastLine; ++j) {
                 const auto &line = doc.lines[j];
-                QCOMPARE(line.x0, j * plan.Step);
-                QCOMPARE(line.x1, j * plan.Step);
+                QCOMPARE(line.x0, j * plan.step);
+                QCOMPARE(line.x1, j * plan.step);
                 QCOMPARE(line.y0, 0);
-                QCOMPARE(line.y1, plan.LineLength);
+                QCOMPARE(line.y1, plan.lineLength);
             }
         }
     }
@@ -91,7 +91,7 @@ private slots:
     void oneQuestionOneDocumentASendACopy()
     {
         RecordingPrinter printer;
-        runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, 600, 2), *printer.target());
+        runPrintJob(SelectedPrinter().request(LpiChoice::Lpi100, 600, 2), *printer.target());
         QCOMPARE(printer.describes(), 1);
         QCOMPARE(printer.documentsMade(), 1);
         QCOMPARE(printer.sends(), 2);
@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, copies);
         QFETCH(int, dpi);
         RecordingPrinter printer;
-        runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, dpi, copies), *printer.target());
+        runPrintJob(SelectedPrinter().request(LpiChoice::Lpi100, dpi, copies), *printer.target());
         QVERIFY(printer.documents().empty());
         QCOMPARE(printer.describes(), 0);
         QCOMPARE(printer.sends(), 0);
@@ -120,24 +120,24 @@ private slots:
 
     void tooCloseLinesAreRefused_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
         QTest::addColumn<QString>("least");
-        QTest::addRow("empty field, 100 lpi") << TLpiChoice::Lpi100 << 0 << "200 DPI";
-        QTest::addRow("step 1 at 150 lpi") << TLpiChoice::Lpi150 << 299 << "300 DPI";
-        QTest::addRow("negative at 200 lpi") << TLpiChoice::Lpi200 << -450 << "400 DPI";
+        QTest::addRow("empty field, 100 lpi") << LpiChoice::Lpi100 << 0 << "200 DPI";
+        QTest::addRow("step 1 at 150 lpi") << LpiChoice::Lpi150 << 299 << "300 DPI";
+        QTest::addRow("negative at 200 lpi") << LpiChoice::Lpi200 << -450 << "400 DPI";
     }
 
     void tooCloseLinesAreRefused()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
         QFETCH(QString, least);
         RecordingPrinter printer;
         try {
-            runPrintJob(TSelectedPrinter().request(lpi, dpi, 3), *printer.target());
+            runPrintJob(SelectedPrinter().request(lpi, dpi, 3), *printer.target());
             QFAIL("a plan with lines closer than two dots was printed");
-        } catch (const EPrintError &e) {
+        } catch (const PrintError &e) {
             const QString message = QString::fromStdString(e.what());
             QVERIFY2(message.contains(QString::number(dpi) + " DPI"), qPrintable(message));
             QVERIFY2(message.contains(least), qPrintable(message));
@@ -149,8 +149,8 @@ private slots:
     {
         RecordingPrinter printer;
         printer.failAtSend = 2;
-        const QString message = PrintFailure(
-            [&] { runPrintJob(TSelectedPrinter().request(TLpiChoice::Lpi100, 600, 3), *printer.target()); });
+        const QString message = printFailure(
+            [&] { runPrintJob(SelectedPrinter().request(LpiChoice::Lpi100, 600, 3), *printer.target()); });
         // Jobs already handed over are said to be, so nobody prints them again.
         QVERIFY2(message.endsWith("1 of the 3 copies were finished before this; the others were not started."),
                  qPrintable(message));
@@ -162,29 +162,29 @@ private slots:
     // one dot wide and on the grid, the whole page held by one PDF page.
     void qtPrinterDrawsThePlan_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
-        QTest::addRow("100 lpi 600 dpi portrait") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait;
-        QTest::addRow("150 lpi 300 dpi landscape") << TLpiChoice::Lpi150 << 300 << TOrientation::Landscape;
+        QTest::addColumn<Orientation>("orientation");
+        QTest::addRow("100 lpi 600 dpi portrait") << LpiChoice::Lpi100 << 600 << Orientation::Portrait;
+        QTest::addRow("150 lpi 300 dpi landscape") << LpiChoice::Lpi150 << 300 << Orientation::Landscape;
     }
 
     void qtPrinterDrawsThePlan()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
 
         QTemporaryDir dir;
         const QPageLayout layout = printToPdf(dir.filePath("grating.pdf"), lpi, dpi, orientation);
 
         QString error;
-        const TDotRaster page = RasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
-        QVERIFY2(!page.IsNull(), qPrintable(error));
+        const DotRaster page = rasterisePdf(dir.filePath("grating.pdf"), dpi, &error);
+        QVERIFY2(!page.isNull(), qPrintable(error));
         // Letter paper, whatever the locale would pick.
-        const QSize letter = orientation == TOrientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
+        const QSize letter = orientation == Orientation::Portrait ? QSize(17 * dpi / 2, 11 * dpi)
                                                                    : QSize(11 * dpi, 17 * dpi / 2);
-        QCOMPARE(QSize(page.Width(), page.Height()), letter);
+        QCOMPARE(QSize(page.width(), page.height()), letter);
         const QString mismatch = checkPage(page, lpi, dpi, orientation, layout);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
@@ -194,16 +194,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("grating.pdf");
-        const QPageLayout layout = printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Landscape, 3);
-        QCOMPARE(TCupsQueue::PageCount(file), 3);
+        const QPageLayout layout = printToPdf(file, LpiChoice::Lpi200, 600, Orientation::Landscape, 3);
+        QCOMPARE(CupsQueue::pageCount(file), 3);
         for (int page = 1; page <= 3; ++page) {
-            const QString mismatch = checkPage(RasterisePdf(file, 600, nullptr, page), TLpiChoice::Lpi200, 600,
-                                               TOrientation::Landscape, layout);
+            const QString mismatch = checkPage(rasterisePdf(file, 600, nullptr, page), LpiChoice::Lpi200, 600,
+                                               Orientation::Landscape, layout);
             QVERIFY2(mismatch.isEmpty(), qPrintable(QStringLiteral("page %1: %2").arg(page).arg(mismatch)));
         }
         // A later command writes the file anew with its own copies.
-        printToPdf(file, TLpiChoice::Lpi100, 600, TOrientation::Portrait, 1);
-        QCOMPARE(TCupsQueue::PageCount(file), 1);
+        printToPdf(file, LpiChoice::Lpi100, 600, Orientation::Portrait, 1);
+        QCOMPARE(CupsQueue::pageCount(file), 1);
     }
 
     // A disk that will not take the whole file: the user is told why, and
@@ -219,14 +219,14 @@ private slots:
         rlimit small = old;
         small.rlim_cur = 1024;
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const QString message = PrintFailure([&] { printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3); });
+        const QString message = printFailure([&] { printToPdf(file, LpiChoice::Lpi200, 600, Orientation::Portrait, 3); });
         setrlimit(RLIMIT_FSIZE, &old);
         QVERIFY2(message.contains("not enough room") && message.contains(dir.path()) && message.contains("KB"),
                  qPrintable(message));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         // Room again: it prints.
-        printToPdf(file, TLpiChoice::Lpi200, 600, TOrientation::Portrait, 3);
-        QCOMPARE(TCupsQueue::PageCount(file), 3);
+        printToPdf(file, LpiChoice::Lpi200, 600, Orientation::Portrait, 3);
+        QCOMPARE(CupsQueue::pageCount(file), 3);
     }
 
     // The preview keeps the first page instead of printing it; drawn at one
@@ -235,16 +235,16 @@ private slots:
 
     void previewIsThePrintedPage()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
 
         QTemporaryDir dir;
-        TSelectedPrinter printer;
-        printer.FileName = dir.filePath("grating.pdf");
-        printer.Orientation = orientation;
+        SelectedPrinter printer;
+        printer.fileName = dir.filePath("grating.pdf");
+        printer.orientation = orientation;
         printNow(printer, lpi, dpi, 1);
-        const TDotRaster printed = RasterisePdf(printer.FileName, dpi);
+        const DotRaster printed = rasterisePdf(printer.fileName, dpi);
 
         const PreviewPage page(sheetFor(printer, lpi, dpi));
         QCOMPARE(page.dotsPerInch(), dpi);
@@ -255,8 +255,8 @@ private slots:
             painter.translate(-page.paper.topLeft());
             page.render(painter, 1);
         }
-        const TDotRaster dots = TDotRaster::FromImage(shown);
-        const QString mismatch = checkPage(dots, lpi, dpi, orientation, sheetFor(printer, TLpiChoice::Lpi100, dpi).Page);
+        const DotRaster dots = DotRaster::fromImage(shown);
+        const QString mismatch = checkPage(dots, lpi, dpi, orientation, sheetFor(printer, LpiChoice::Lpi100, dpi).page);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QVERIFY(dots == printed);
     }
@@ -264,8 +264,8 @@ private slots:
     void noPrintingServiceSaysSo()
     {
         // This test's scheduler address leads nowhere.
-        TSelectedPrinter printer;
-        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
+        SelectedPrinter printer;
+        const QString message = printFailure([&] { printNow(printer, LpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(message));
     }
 
@@ -275,12 +275,12 @@ private slots:
     void pdfFileInAReadOnlyFolderFinishesNoCopy()
     {
         QTemporaryDir dir;
-        if (!TCupsQueue::Admin("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", dir.path()}))
+        if (!CupsQueue::admin("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", dir.path()}))
             QSKIP("mounting a read-only file system needs root");
-        auto unmount = qScopeGuard([&] { TCupsQueue::Admin("umount", {dir.path()}); });
-        TSelectedPrinter printer;
-        printer.FileName = dir.filePath("grating.pdf");
-        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 15); });
+        auto unmount = qScopeGuard([&] { CupsQueue::admin("umount", {dir.path()}); });
+        SelectedPrinter printer;
+        printer.fileName = dir.filePath("grating.pdf");
+        const QString message = printFailure([&] { printNow(printer, LpiChoice::Lpi100, 600, 15); });
         QVERIFY2(message.startsWith("The PDF file \"grating.pdf\" could not be written (") && message.contains(dir.path()),
                  qPrintable(message));
         QVERIFY2(!message.contains("copies"), qPrintable(message));
@@ -294,9 +294,9 @@ private slots:
         QFile plain(dir.filePath("not-a-folder"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
-        TSelectedPrinter printer;
-        printer.FileName = dir.filePath("not-a-folder/grating.pdf");
-        const QString message = PrintFailure([&] { printNow(printer, TLpiChoice::Lpi100, 600, 1); });
+        SelectedPrinter printer;
+        printer.fileName = dir.filePath("not-a-folder/grating.pdf");
+        const QString message = printFailure([&] { printNow(printer, LpiChoice::Lpi100, 600, 1); });
         QVERIFY2(message.contains("\"grating.pdf\"") && message.contains("\"" + dir.filePath("not-a-folder") + "\""),
                  qPrintable(message));
     }

@@ -18,15 +18,15 @@ struct HeldService {
     QStringList released;
     std::atomic<int> asked{0};
 
-    TCupsQueueInfo describe(const QString &queue)
+    CupsQueueInfo describe(const QString &queue)
     {
         ++asked;
         std::unique_lock<std::mutex> hold(lock);
         changed.wait(hold, [&] { return released.contains(queue); });
-        TCupsQueueInfo info;
-        info.Answered = info.Exists = true;
-        info.Queue = queue;
-        info.Description = queue + " described";
+        CupsQueueInfo info;
+        info.answered = info.exists = true;
+        info.queue = queue;
+        info.description = queue + " described";
         return info;
     }
     void release(const QString &queue)
@@ -50,7 +50,7 @@ private slots:
     void newQueueIsNeverDropped()
     {
         auto service = std::make_shared<HeldService>();
-        PrinterCatalog catalog([] { return TCupsQueueList(); },
+        PrinterCatalog catalog([] { return CupsQueueList(); },
                                [service](const QString &queue) { return service->describe(queue); });
         QSignalSpy described(&catalog, &PrinterCatalog::queueDescribed);
         catalog.describeQueue("old");
@@ -64,9 +64,9 @@ private slots:
         QCOMPARE(described[0][0].toString(), QString("old"));
         QCOMPARE(described[1][0].toString(), QString("new"));
         // The last answer per queue is kept.
-        QCOMPARE(catalog.known("new").Description, QString("new described"));
-        QCOMPARE(catalog.known("old").Description, QString("old described"));
-        QVERIFY(!catalog.known("other").Answered);
+        QCOMPARE(catalog.known("new").description, QString("new described"));
+        QCOMPARE(catalog.known("old").description, QString("old described"));
+        QVERIFY(!catalog.known("other").answered);
     }
 
     // The same question asked again before its answer came is asked once
@@ -74,7 +74,7 @@ private slots:
     void repeatedQuestionIsAskedOnce()
     {
         auto service = std::make_shared<HeldService>();
-        PrinterCatalog catalog([] { return TCupsQueueList(); },
+        PrinterCatalog catalog([] { return CupsQueueList(); },
                                [service](const QString &queue) { return service->describe(queue); });
         QSignalSpy described(&catalog, &PrinterCatalog::queueDescribed);
         for (int i = 0; i < 3; ++i)
@@ -95,7 +95,7 @@ private slots:
     {
         auto service = std::make_shared<HeldService>();
         {
-            PrinterCatalog catalog([] { return TCupsQueueList(); },
+            PrinterCatalog catalog([] { return CupsQueueList(); },
                                    [service](const QString &queue) { return service->describe(queue); });
             catalog.describeQueue("slow");
             QTRY_COMPARE(service->asked.load(), 1);

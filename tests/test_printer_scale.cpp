@@ -25,10 +25,10 @@ class TestPrinterScale : public QObject
 {
     Q_OBJECT
 
-    TSelectedPrinter m_printer;
+    SelectedPrinter m_printer;
     RecordingPrinter m_recorder;
     std::unique_ptr<PrinterCatalog> m_printers;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 
     // A window as the program starts one, with 200 LPI chosen.
     bool start()
@@ -36,20 +36,20 @@ class TestPrinterScale : public QObject
         // What the printer says of itself, asked afresh as the program does.
         m_form.reset();
         m_printers = m_recorder.catalog();
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers, m_recorder.targets());
-        m_form->ShowCentred();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers, m_recorder.targets());
+        m_form->showCentred();
         m_form->activateWindow();
         if (!QTest::qWaitForWindowActive(m_form.get()))
             return false;
-        if (!QTest::qWaitFor([&] { return m_printers->known(QString()).Exists; }))
+        if (!QTest::qWaitFor([&] { return m_printers->known(QString()).exists; }))
             return false;
-        QTest::mouseClick(m_form->findChild<QRadioButton *>("LPI200Rad"), Qt::LeftButton);
+        QTest::mouseClick(m_form->findChild<QRadioButton *>("lpi200Rad"), Qt::LeftButton);
         return true;
     }
 
     QString dpiTooltip()
     {
-        auto *edit = m_form->findChild<QWidget *>("IntegerEdit1");
+        auto *edit = m_form->findChild<QWidget *>("dpiEdit");
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(edit, &hover);
         return edit->toolTip();
@@ -57,9 +57,9 @@ class TestPrinterScale : public QObject
 
     LaserCheckPanel *openPreview()
     {
-        QTest::mouseClick(m_form->findChild<QToolButton *>("PreviewBtn"), Qt::LeftButton);
-        TPreviewDialog *dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<TPreviewDialog *>(QApplication::activeModalWidget())); }))
+        QTest::mouseClick(m_form->findChild<QToolButton *>("previewBtn"), Qt::LeftButton);
+        PreviewDialog *dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = qobject_cast<PreviewDialog *>(QApplication::activeModalWidget())); }))
             return nullptr;
         dialog->activateWindow();
         if (!QTest::qWaitForWindowActive(dialog)
@@ -116,8 +116,8 @@ private slots:
         panel->window()->close();
 
         // The dots printed are the printer's own: still every 3 dots.
-        QTest::mouseClick(m_form->findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 30000);
+        QTest::mouseClick(m_form->findChild<QToolButton *>("printBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting(), 30000);
         const auto documents = m_recorder.documents();
         QCOMPARE(int(documents.size()), 1);
         const auto &lines = documents[0].lines;
@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
     // Settings of its own, in a folder that goes with the test.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestPrinterScale test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -83,16 +83,16 @@ private slots:
 
         // A double click on Print, through the X server, while the first
         // run goes on: 20 copies print once, not twice.
-        TCupsQueue cups;
-        QVERIFY2(cups.IsRunning(), "the private scheduler is not running");
-        const int before = int(cups.Documents().size());
+        CupsQueue cups;
+        QVERIFY2(cups.isRunning(), "the private scheduler is not running");
+        const int before = int(cups.documents().size());
         xdotool({"windowfocus", "--sync", id});
         xdotool({"mousemove", "--window", id, "280", "55", "click", "--repeat", "3", "1"}); // the copies box
         xdotool({"type", "20"});
         xdotool({"mousemove", "--window", id, "37", "13", "click", "--repeat", "2", "--delay", "30", "1"});
         QTest::qWait(500);
-        QVERIFY(cups.WaitUntilIdle());
-        QCOMPARE(int(cups.Documents().size()) - before, 20);
+        QVERIFY(cups.waitUntilIdle());
+        QCOMPARE(int(cups.documents().size()) - before, 20);
 
         // One copy ends before the second click of a double click comes:
         // that click is still part of the one gesture.
@@ -101,16 +101,16 @@ private slots:
         xdotool({"type", "1"});
         xdotool({"mousemove", "--window", id, "37", "13", "click", "--repeat", "2", "--delay", "120", "1"});
         QTest::qWait(600);
-        QVERIFY(cups.WaitUntilIdle());
-        QCOMPARE(int(cups.Documents().size()) - before, 21);
+        QVERIFY(cups.waitUntilIdle());
+        QCOMPARE(int(cups.documents().size()) - before, 21);
 
         // Ctrl+P held down for a second and a half, the key repeating: one job.
         xdotool({"keydown", "ctrl+p"});
         QTest::qWait(1500);
         xdotool({"keyup", "ctrl+p"});
         QTest::qWait(600);
-        QVERIFY(cups.WaitUntilIdle());
-        QCOMPARE(int(cups.Documents().size()) - before, 22);
+        QVERIFY(cups.waitUntilIdle());
+        QCOMPARE(int(cups.documents().size()) - before, 22);
 
         // The Exit button sits at 299, 2, 23 x 22 in the toolbar.
         xdotool({"mousemove", "--window", id, "310", "13", "click", "1"});

@@ -25,10 +25,10 @@
 #include <cmath>
 #include <cstring>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
-Q_DECLARE_METATYPE(TPaper)
-Q_DECLARE_METATYPE(TSheetKind)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Paper)
+Q_DECLARE_METATYPE(SheetKind)
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr double kHair = 1e-6;
 // Where line 0 belongs on a raster, worked out from its header and the
 // description's printable box alone: on the first dot wholly inside the
 // box, counted on the page as drawn (turned back from the paper).
-QPoint firstWholeDot(const cups_page_header2_t &h, TOrientation orientation, TLandscapeTurn turn,
+QPoint firstWholeDot(const cups_page_header2_t &h, Orientation orientation, LandscapeTurn turn,
                      const QRectF &printable, double paperHeight)
 {
     const double dpiX = h.HWResolution[0], dpiY = h.HWResolution[1];
@@ -49,9 +49,9 @@ QPoint firstWholeDot(const cups_page_header2_t &h, TOrientation orientation, TLa
     (void)paperHeight;
     auto ceilDot = [](double edge) { return int(std::ceil(edge - kHair)); };
     auto lastDotEnd = [](double edge) { return int(std::floor(edge + kHair)); };
-    if (orientation == TOrientation::Portrait)
+    if (orientation == Orientation::Portrait)
         return QPoint(ceilDot(left), ceilDot(top));
-    if (turn == TLandscapeTurn::Plus90) // page x runs up the paper, page y across it
+    if (turn == LandscapeTurn::Plus90) // page x runs up the paper, page y across it
         return QPoint(int(h.cupsHeight) - lastDotEnd(bottom), ceilDot(left));
     return QPoint(ceilDot(top), int(h.cupsWidth) - lastDotEnd(right));
 }
@@ -75,7 +75,7 @@ QString driverProgram(const QString &description)
 }
 
 // Hands `document` to `queue` as one job of `format`, as the print job does.
-int submit(const QString &queue, const QByteArray &document, const char *format, const TJobOptions &options)
+int submit(const QString &queue, const QByteArray &document, const char *format, const JobOptions &options)
 {
     cups_option_t *list = nullptr;
     int count = 0;
@@ -126,12 +126,12 @@ class TestRasterDocument : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
+    CupsQueue m_cups;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
     }
 
     // The header each driver reads from the program's raster is, field by
@@ -139,43 +139,43 @@ private slots:
     void headerAsTheFiltersMakeIt_data()
     {
         QTest::addColumn<QString>("queue");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         for (const char *queue : {"br-l2340", "sp-ml1640", "ep-escpr", "kodak-esp5", "hp-lj4000", "gp-lj4000",
                                   "driverless"})
-            QTest::addRow("%s", queue) << QString::fromLatin1(queue) << TOrientation::Portrait;
+            QTest::addRow("%s", queue) << QString::fromLatin1(queue) << Orientation::Portrait;
         // The filters turn a landscape page onto portrait paper: the header
         // stays the portrait one.
-        QTest::addRow("br-minus90 landscape") << "br-minus90" << TOrientation::Landscape;
-        QTest::addRow("hp-lj4000 landscape") << "hp-lj4000" << TOrientation::Landscape;
+        QTest::addRow("br-minus90 landscape") << "br-minus90" << Orientation::Landscape;
+        QTest::addRow("hp-lj4000 landscape") << "hp-lj4000" << Orientation::Landscape;
     }
 
     void headerAsTheFiltersMakeIt()
     {
         QFETCH(QString, queue);
-        QFETCH(TOrientation, orientation);
-        TSelectedPrinter printer;
-        printer.Queue = queue;
-        printer.Orientation = orientation;
-        TCupsPrinterInfo printers;
-        const TCupsQueueInfo &info = printers.Info(queue);
-        QVERIFY(!info.DeviceOn(TPaper::Letter).Modes.isEmpty());
-        const TDeviceMode &mode = info.DeviceOn(TPaper::Letter).Modes.first();
-        const TDevicePage &device = orientation == TOrientation::Portrait ? mode.Portrait : mode.Landscape;
-        const int dpi = device.AcrossDpi(orientation);
+        QFETCH(Orientation, orientation);
+        SelectedPrinter printer;
+        printer.queue = queue;
+        printer.orientation = orientation;
+        CupsPrinterInfo printers;
+        const CupsQueueInfo &info = printers.info(queue);
+        QVERIFY(!info.deviceOn(Paper::Letter).modes.isEmpty());
+        const DeviceMode &mode = info.deviceOn(Paper::Letter).modes.first();
+        const DevicePage &device = orientation == Orientation::Portrait ? mode.portrait : mode.landscape;
+        const int dpi = device.acrossDpi(orientation);
         // Today's way through the filters: the job's PDF, rasterised by them.
-        const PrintRequest request = printer.request(TLpiChoice::Lpi100, dpi, 1);
-        const QByteArray pdf = renderPdf(sheetFor(printer, TLpiChoice::Lpi100, dpi), 1, device.Paper);
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
+        const PrintRequest request = printer.request(LpiChoice::Lpi100, dpi, 1);
+        const QByteArray pdf = renderPdf(sheetFor(printer, LpiChoice::Lpi100, dpi), 1, device.paper);
+        const int before = int(m_cups.documents(QStringLiteral("*")).size());
         QVERIFY2(submit(queue, pdf, "application/pdf", jobOptionsFor(info, request)) > 0, cupsLastErrorString());
-        QVERIFY(m_cups.WaitUntilIdle());
-        const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
+        QVERIFY(m_cups.waitUntilIdle());
+        const QStringList documents = m_cups.documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
         QString error;
-        const TDeviceRaster filtered = ReadCupsRaster(documents.first(), &error);
+        const DeviceRaster filtered = readCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
 
         const bool pwg = queue == QLatin1String("driverless");
-        const RasterJobDocument made = makeRasterJobDocument(info.DeviceOn(TPaper::Letter).Input, mode, orientation,
+        const RasterJobDocument made = makeRasterJobDocument(info.deviceOn(Paper::Letter).input, mode, orientation,
                                                              dpi, [](QPainter &) {});
         const QByteArray &document = made.data;
         QVERIFY2(!document.isEmpty(), qPrintable(made.problem));
@@ -183,9 +183,9 @@ private slots:
         QFile file(dir.filePath(QStringLiteral("ours.ras")));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(document) == document.size());
         file.close();
-        const TDeviceRaster ours = ReadCupsRaster(file.fileName(), &error);
+        const DeviceRaster ours = readCupsRaster(file.fileName(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const cups_page_header2_t &a = ours.Header, &b = filtered.Header;
+        const cups_page_header2_t &a = ours.pageHeader, &b = filtered.pageHeader;
         QStringList differing;
 #define GRATING_COMPARE(field)                                                                                      \
     if (std::memcmp(&a.field, &b.field, sizeof a.field) != 0)                                                       \
@@ -217,14 +217,14 @@ private slots:
     // (CIE Lab) gets no raster, and a reason that names the space.
     void rasterThatCannotBeWritten()
     {
-        TCupsPrinterInfo printers;
-        const TCupsQueueInfo &info = printers.Info(QStringLiteral("raster-lab"));
-        const TDeviceModes &modes = info.DeviceOn(TPaper::Letter);
-        QVERIFY(!modes.Modes.isEmpty());
-        QCOMPARE(modes.Input, TDriverInput::CupsRaster);
+        CupsPrinterInfo printers;
+        const CupsQueueInfo &info = printers.info(QStringLiteral("raster-lab"));
+        const DeviceModes &modes = info.deviceOn(Paper::Letter);
+        QVERIFY(!modes.modes.isEmpty());
+        QCOMPARE(modes.input, DriverInput::CupsRaster);
         int painted = 0;
-        const RasterJobDocument document = makeRasterJobDocument(modes.Input, modes.Modes.first(),
-                                                                 TOrientation::Portrait, 600,
+        const RasterJobDocument document = makeRasterJobDocument(modes.input, modes.modes.first(),
+                                                                 Orientation::Portrait, 600,
                                                                  [&](QPainter &) { ++painted; });
         QVERIFY(document.data.isEmpty());
         QCOMPARE(painted, 0);
@@ -236,14 +236,14 @@ private slots:
     // no filter writes, and its lines exact.
     void jobCarriesTheProgramsRaster()
     {
-        TSelectedPrinter printer;
-        printer.Queue = QStringLiteral("br-l2340");
-        printer.Orientation = TOrientation::Landscape;
-        printer.Paper = TPaper::A4;
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        printNow(printer, TLpiChoice::Lpi150, 600, 2);
-        QVERIFY(m_cups.WaitUntilIdle());
-        const QStringList documents = m_cups.Documents(QStringLiteral("*")).mid(before);
+        SelectedPrinter printer;
+        printer.queue = QStringLiteral("br-l2340");
+        printer.orientation = Orientation::Landscape;
+        printer.paper = Paper::A4;
+        const int before = int(m_cups.documents(QStringLiteral("*")).size());
+        printNow(printer, LpiChoice::Lpi150, 600, 2);
+        QVERIFY(m_cups.waitUntilIdle());
+        const QStringList documents = m_cups.documents(QStringLiteral("*")).mid(before);
         QCOMPARE(documents.size(), 2);
         QFile first(documents[0]), second(documents[1]);
         QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
@@ -252,17 +252,17 @@ private slots:
         QVERIFY2(bytes.startsWith("2SaR") || bytes.startsWith("RaS2"), bytes.left(4).constData());
 
         QString error;
-        const TDeviceRaster received = ReadCupsRaster(documents[0], &error);
+        const DeviceRaster received = readCupsRaster(documents[0], &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        TCupsPrinterInfo printers;
-        const TDeviceMode *mode = printers.Info(printer.Queue).DeviceOn(TPaper::A4).Find(600, TOrientation::Landscape);
+        CupsPrinterInfo printers;
+        const DeviceMode *mode = printers.info(printer.queue).deviceOn(Paper::A4).find(600, Orientation::Landscape);
         QVERIFY(mode);
-        const TDevicePage &device = mode->Landscape;
-        const QPoint origin = firstWholeDot(received.Header, TOrientation::Landscape, device.Turn, device.Printable,
-                                            device.Paper.height());
-        const TExpectedRuling expected{MakeRulingPlan(TLpiChoice::Lpi150, 600, TOrientation::Landscape, TPaper::A4),
+        const DevicePage &device = mode->landscape;
+        const QPoint origin = firstWholeDot(received.pageHeader, Orientation::Landscape, device.turn, device.printable,
+                                            device.paper.height());
+        const ExpectedRuling expected{makeRulingPlan(LpiChoice::Lpi150, 600, Orientation::Landscape, Paper::A4),
                                        origin.x(), origin.y()};
-        const QString mismatch = CheckRuling(received.Dots.TurnedBackToLandscape(), expected);
+        const QString mismatch = checkRuling(received.dots.turnedBackToLandscape(), expected);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -270,12 +270,12 @@ private slots:
     // reason before anything is sent.
     void jobToARasterThatCannotBeWrittenIsRefused()
     {
-        TSelectedPrinter printer;
-        printer.Queue = QStringLiteral("raster-lab");
+        SelectedPrinter printer;
+        printer.queue = QStringLiteral("raster-lab");
         QString message;
         try {
-            printNow(printer, TLpiChoice::Lpi100, 600, 1);
-        } catch (const EPrintError &e) {
+            printNow(printer, LpiChoice::Lpi100, 600, 1);
+        } catch (const PrintError &e) {
             message = QString::fromStdString(e.what());
         }
         QVERIFY2(message.contains(QStringLiteral("colour space 16")), qPrintable(message));
@@ -289,83 +289,83 @@ private slots:
     void driverGetsTheSheetsDots_data()
     {
         QTest::addColumn<QString>("queue");
-        QTest::addColumn<TPaper>("paper");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TLpiChoice>("lpi");
-        QTest::addColumn<TSheetKind>("sheet");
+        QTest::addColumn<LpiChoice>("lpi");
+        QTest::addColumn<SheetKind>("sheet");
         QTest::addColumn<QSize>("deviceDpi"); // what the driver gets; empty: Print asks first
-        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
-        const auto Letter = TPaper::Letter, A4 = TPaper::A4;
-        const auto G = TSheetKind::Grating;
-        const auto l100 = TLpiChoice::Lpi100, l150 = TLpiChoice::Lpi150, l200 = TLpiChoice::Lpi200;
+        const auto P = Orientation::Portrait, L = Orientation::Landscape;
+        const auto letter = Paper::Letter, A4 = Paper::A4;
+        const auto G = SheetKind::Grating;
+        const auto l100 = LpiChoice::Lpi100, l150 = LpiChoice::Lpi150, l200 = LpiChoice::Lpi200;
         // 1-bit K, the raster of the whole sheet.
-        QTest::addRow("brlaser 600 Letter") << "br-l2340" << Letter << P << 600 << l100 << G << QSize(600, 600);
+        QTest::addRow("brlaser 600 Letter") << "br-l2340" << letter << P << 600 << l100 << G << QSize(600, 600);
         QTest::addRow("brlaser 1200 A4 landscape") << "br-l2340" << A4 << L << 1200 << l200 << G << QSize(1200, 1200);
-        QTest::addRow("brlaser Minus90 600 landscape") << "br-minus90" << Letter << L << 600 << l150 << G
+        QTest::addRow("brlaser Minus90 600 landscape") << "br-minus90" << letter << L << 600 << l150 << G
                                                        << QSize(600, 600);
         // Not square: 1200 across portrait lines, only 600 across landscape ones.
         QTest::addRow("splix 1200 x 600 portrait") << "sp-ml1640" << A4 << P << 1200 << l200 << G << QSize(1200, 600);
-        QTest::addRow("splix 1200 landscape asks") << "sp-ml1640" << Letter << L << 1200 << l200 << G << QSize();
+        QTest::addRow("splix 1200 landscape asks") << "sp-ml1640" << letter << L << 1200 << l200 << G << QSize();
         // 8-bit W; A4 is 595.2 x 841.8 pt.
         QTest::addRow("ESC/P-R 360 A4") << "ep-escpr" << A4 << P << 360 << l100 << G << QSize(360, 360);
         QTest::addRow("ESC/P-R 360 A4 landscape") << "ep-escpr" << A4 << L << 360 << l150 << G << QSize(360, 360);
         // 8-bit RGB, the mode whose colour profile greys black through the
         // filters; landscape lines lie across its 1200.
-        QTest::addRow("c2esp 600 x 1200") << "kodak-esp5" << Letter << P << 600 << l200 << G << QSize(600, 1200);
+        QTest::addRow("c2esp 600 x 1200") << "kodak-esp5" << letter << P << 600 << l200 << G << QSize(600, 1200);
         QTest::addRow("c2esp 1200 landscape") << "kodak-esp5" << A4 << L << 1200 << l200 << G << QSize(600, 1200);
         // A raster of the printable box only; A4 595.44 x 841.68 pt.
         QTest::addRow("hpcups 600 A4 landscape") << "hp-lj4000" << A4 << L << 600 << l100 << G << QSize(600, 600);
-        QTest::addRow("hpcups 300 Letter") << "hp-lj5200" << Letter << P << 300 << l150 << G << QSize(300, 300);
+        QTest::addRow("hpcups 300 Letter") << "hp-lj5200" << letter << P << 300 << l150 << G << QSize(300, 300);
         // 8-bit K; the finest mode of the table (2880 x 2880 was checked the
         // same way once, at 26 s a run; too slow for every run).
         QTest::addRow("gutenprint 600 A4") << "gp-lj4000" << A4 << P << 600 << l200 << G << QSize(600, 600);
-        QTest::addRow("gutenprint 1440 landscape") << "gp-r1800" << Letter << L << 1440 << l200 << G
+        QTest::addRow("gutenprint 1440 landscape") << "gp-r1800" << letter << L << 1440 << l200 << G
                                                   << QSize(1440, 1440);
         // PWG raster, whole sheet, A4 595.28 x 841.89 pt.
-        QTest::addRow("driverless 600") << "driverless" << Letter << P << 600 << l200 << G << QSize(600, 600);
+        QTest::addRow("driverless 600") << "driverless" << letter << P << 600 << l200 << G << QSize(600, 600);
         QTest::addRow("driverless 300 A4 landscape") << "driverless" << A4 << L << 300 << l100 << G << QSize(300, 300);
         QTest::addRow("driverless 1200 asks") << "driverless" << A4 << P << 1200 << l100 << G << QSize();
         // Apple raster, 8-bit grey; its draft mode is 600 x 300.
-        QTest::addRow("driverless Apple raster 600 landscape") << "driverless-urf" << Letter << L << 600 << l150 << G
+        QTest::addRow("driverless Apple raster 600 landscape") << "driverless-urf" << letter << L << 600 << l150 << G
                                                                << QSize(600, 600);
         // Labels rasterised at the device's resolution, rulers, three strips.
         QTest::addRow("test sheet, brlaser 600 A4 landscape") << "br-l2340" << A4 << L << 600 << l100
-                                                              << TSheetKind::TestSheet << QSize(600, 600);
+                                                              << SheetKind::TestSheet << QSize(600, 600);
     }
 
     void driverGetsTheSheetsDots()
     {
         QFETCH(QString, queue);
-        QFETCH(TPaper, paper);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Paper, paper);
+        QFETCH(Orientation, orientation);
         QFETCH(int, dpi);
-        QFETCH(TLpiChoice, lpi);
-        QFETCH(TSheetKind, sheet);
+        QFETCH(LpiChoice, lpi);
+        QFETCH(SheetKind, sheet);
         QFETCH(QSize, deviceDpi);
 
-        TCupsPrinterInfo printers;
-        const TCupsQueueInfo &info = printers.Info(queue);
-        const TDeviceModes &modes = info.DeviceOn(paper);
-        QVERIFY2(!modes.Modes.isEmpty(), "no device page computed for the queue");
-        const TDriverInput input = queue == QLatin1String("driverless") ? TDriverInput::PwgRaster
-            : queue == QLatin1String("driverless-urf")                   ? TDriverInput::AppleRaster
-                                                                        : TDriverInput::CupsRaster;
-        const bool pwg = input != TDriverInput::CupsRaster;
-        QCOMPARE(modes.Input, input);
-        const TDeviceMode *mode = modes.Find(dpi, orientation);
-        const TResolutionMismatch question = CheckPrinterResolution(lpi, dpi, info.Resolution, orientation);
+        CupsPrinterInfo printers;
+        const CupsQueueInfo &info = printers.info(queue);
+        const DeviceModes &modes = info.deviceOn(paper);
+        QVERIFY2(!modes.modes.isEmpty(), "no device page computed for the queue");
+        const DriverInput input = queue == QLatin1String("driverless") ? DriverInput::PwgRaster
+            : queue == QLatin1String("driverless-urf")                   ? DriverInput::AppleRaster
+                                                                        : DriverInput::CupsRaster;
+        const bool pwg = input != DriverInput::CupsRaster;
+        QCOMPARE(modes.input, input);
+        const DeviceMode *mode = modes.find(dpi, orientation);
+        const ResolutionMismatch question = checkPrinterResolution(lpi, dpi, info.resolution, orientation);
         if (deviceDpi.isEmpty()) {
             // The question comes first, with the printer's true numbers.
             QVERIFY2(!mode, "a mode was found");
-            QVERIFY2(question.Applies, "printed without asking");
-            QVERIFY2(question.PrinterDpi > 0 && question.PrinterDpi != dpi, qPrintable(question.Effect));
+            QVERIFY2(question.applies, "printed without asking");
+            QVERIFY2(question.printerDpi > 0 && question.printerDpi != dpi, qPrintable(question.effect));
             return;
         }
         QVERIFY2(mode, "no mode gives the resolution");
-        QVERIFY2(!question.Applies, qPrintable(question.Effect));
-        const TDevicePage &device = orientation == TOrientation::Portrait ? mode->Portrait : mode->Landscape;
-        const QByteArray &described = orientation == TOrientation::Portrait ? mode->PortraitHeader : mode->LandscapeHeader;
+        QVERIFY2(!question.applies, qPrintable(question.effect));
+        const DevicePage &device = orientation == Orientation::Portrait ? mode->portrait : mode->landscape;
+        const QByteArray &described = orientation == Orientation::Portrait ? mode->portraitHeader : mode->landscapeHeader;
         QCOMPARE(described.size(), qsizetype(sizeof(cups_page_header2_t)));
         cups_page_header2_t header;
         std::memcpy(&header, described.constData(), sizeof header);
@@ -373,26 +373,26 @@ private slots:
             QVERIFY(pwgHeader(cups_page_header2_t(header), &header));
 
         // The sheet as the print job lays it out, painted by the one painter.
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
-        const TSheet laidOut = sheet == TSheetKind::Grating
-            ? GratingSheet(plan, dpi)
-            : TestSheet(dpi, orientation, paper, GratingPageLayout(device, orientation).paintRectPixels(dpi).size());
+        const RulingPlan plan = makeRulingPlan(lpi, dpi, orientation, paper);
+        const Sheet laidOut = sheet == SheetKind::Grating
+            ? gratingSheet(plan, dpi)
+            : testSheet(dpi, orientation, paper, gratingPageLayout(device, orientation).paintRectPixels(dpi).size());
         const RasterJobDocument document = makeRasterJobDocument(
-            modes.Input, *mode, orientation, dpi, [&](QPainter &painter) { paintSheet(painter, laidOut); });
+            modes.input, *mode, orientation, dpi, [&](QPainter &painter) { paintSheet(painter, laidOut); });
         QVERIFY2(!document.data.isEmpty(), qPrintable(document.problem));
 
-        const int before = int(m_cups.Documents(QStringLiteral("*")).size());
-        TJobOptions options = PinnedJobOptions(orientation, device.Turn, paper) + mode->Choices;
+        const int before = int(m_cups.documents(QStringLiteral("*")).size());
+        JobOptions options = pinnedJobOptions(orientation, device.turn, paper) + mode->choices;
         QVERIFY2(submit(queue, document.data, document.format.constData(), options) > 0, cupsLastErrorString());
-        QVERIFY(m_cups.WaitUntilIdle());
-        const QStringList documents = m_cups.Documents(QStringLiteral("ras")).mid(before);
+        QVERIFY(m_cups.waitUntilIdle());
+        const QStringList documents = m_cups.documents(QStringLiteral("ras")).mid(before);
         QCOMPARE(documents.size(), 1);
         QString error;
-        const TDeviceRaster received = ReadCupsRaster(documents.first(), &error);
+        const DeviceRaster received = readCupsRaster(documents.first(), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QCOMPARE(received.Pages, 1);
+        QCOMPARE(received.pages, 1);
         // The header the driver reads is the one its description makes.
-        const cups_page_header2_t &got = received.Header;
+        const cups_page_header2_t &got = received.pageHeader;
         QCOMPARE(QSize(int(got.HWResolution[0]), int(got.HWResolution[1])), deviceDpi);
         QCOMPARE(got.cupsWidth, header.cupsWidth);
         QCOMPARE(got.cupsHeight, header.cupsHeight);
@@ -409,25 +409,25 @@ private slots:
 
         // Every line one device dot, the exact step, line 0 on the first
         // whole dot inside the printable area.
-        const TDotRaster page = orientation == TOrientation::Portrait ? received.Dots
-            : device.Turn == TLandscapeTurn::Plus90                 ? received.Dots.TurnedBackToLandscape()
-                                                                    : received.Dots.TurnedBackFromMinus90();
-        const QPoint origin = firstWholeDot(got, orientation, device.Turn, device.Printable, device.Paper.height());
-        if (sheet == TSheetKind::Grating) {
-            TExpectedRuling expected{plan, origin.x(), origin.y()};
+        const DotRaster page = orientation == Orientation::Portrait ? received.dots
+            : device.turn == LandscapeTurn::Plus90                 ? received.dots.turnedBackToLandscape()
+                                                                    : received.dots.turnedBackFromMinus90();
+        const QPoint origin = firstWholeDot(got, orientation, device.turn, device.printable, device.paper.height());
+        if (sheet == SheetKind::Grating) {
+            ExpectedRuling expected{plan, origin.x(), origin.y()};
             // The lines' length is drawn at the resolution across them.
-            expected.Plan.LineLength = int(int64_t(plan.LineLength) * device.AlongDpi(orientation) / dpi);
-            const QString mismatch = CheckRuling(page, expected);
+            expected.plan.lineLength = int(int64_t(plan.lineLength) * device.alongDpi(orientation) / dpi);
+            const QString mismatch = checkRuling(page, expected);
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         } else {
-            const QString mismatch = CheckTestSheet(page, laidOut, origin.x(), origin.y());
+            const QString mismatch = checkTestSheet(page, laidOut, origin.x(), origin.y());
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
 
         // The driver itself takes it: it reads the header and prints.
         if (pwg)
             return;
-        const QString description = m_cups.Dir() + QLatin1Char('/') + queue + QStringLiteral(".driver.ppd");
+        const QString description = m_cups.dir() + QLatin1Char('/') + queue + QStringLiteral(".driver.ppd");
         const QString program = driverProgram(description);
         QVERIFY2(!program.isEmpty(), qPrintable(description));
         QProcess driver;

@@ -2,9 +2,9 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
-Q_DECLARE_METATYPE(TPaper)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Paper)
 
 class TestRulingPlan : public QObject
 {
@@ -13,16 +13,16 @@ class TestRulingPlan : public QObject
 private slots:
     void plan_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("lastLine");
         QTest::addColumn<int>("lineLength");
 
-        const auto P = TOrientation::Portrait;
-        const auto L = TOrientation::Landscape;
-        const auto l100 = TLpiChoice::Lpi100, l150 = TLpiChoice::Lpi150, l200 = TLpiChoice::Lpi200;
+        const auto P = Orientation::Portrait;
+        const auto L = Orientation::Landscape;
+        const auto l100 = LpiChoice::Lpi100, l150 = LpiChoice::Lpi150, l200 = LpiChoice::Lpi200;
         QTest::addRow("600 dpi 100 lpi portrait") << l100 << 600 << P << 6 << 850 << 6600;
         QTest::addRow("600 dpi 150 lpi portrait") << l150 << 600 << P << 4 << 1275 << 6600;
         QTest::addRow("600 dpi 200 lpi portrait") << l200 << 600 << P << 3 << 1700 << 6600;
@@ -50,54 +50,54 @@ private slots:
 
     void plan()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
         QFETCH(int, step);
         QFETCH(int, lastLine);
         QFETCH(int, lineLength);
 
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation);
-        QCOMPARE(plan.Step, step);
-        QCOMPARE(plan.LastLine, lastLine);
-        QCOMPARE(plan.LineLength, lineLength);
+        const RulingPlan plan = makeRulingPlan(lpi, dpi, orientation);
+        QCOMPARE(plan.step, step);
+        QCOMPARE(plan.lastLine, lastLine);
+        QCOMPARE(plan.lineLength, lineLength);
     }
 
     void planFollowsThePaper_data()
     {
-        QTest::addColumn<TPaper>("paper");
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<int>("lastLine");
         QTest::addColumn<int>("lineLength");
-        const auto P = TOrientation::Portrait, L = TOrientation::Landscape;
+        const auto P = Orientation::Portrait, L = Orientation::Landscape;
         // A4 is 8.27 x 11.69 in: the lines that fit across, and the height in dots, both truncated.
-        QTest::addRow("A4 100 lpi portrait") << TPaper::A4 << TLpiChoice::Lpi100 << 600 << P << 826 << 7015;
-        QTest::addRow("A4 150 lpi portrait 1200 dpi") << TPaper::A4 << TLpiChoice::Lpi150 << 1200 << P << 1240 << 14031;
-        QTest::addRow("A4 200 lpi landscape") << TPaper::A4 << TLpiChoice::Lpi200 << 600 << L << 2338 << 4960;
-        QTest::addRow("A4 negative truncates toward zero") << TPaper::A4 << TLpiChoice::Lpi100 << -450 << P << 826 << -5261;
-        QTest::addRow("Letter as without a paper") << TPaper::Letter << TLpiChoice::Lpi150 << 301 << L << 1650 << 2558;
+        QTest::addRow("A4 100 lpi portrait") << Paper::A4 << LpiChoice::Lpi100 << 600 << P << 826 << 7015;
+        QTest::addRow("A4 150 lpi portrait 1200 dpi") << Paper::A4 << LpiChoice::Lpi150 << 1200 << P << 1240 << 14031;
+        QTest::addRow("A4 200 lpi landscape") << Paper::A4 << LpiChoice::Lpi200 << 600 << L << 2338 << 4960;
+        QTest::addRow("A4 negative truncates toward zero") << Paper::A4 << LpiChoice::Lpi100 << -450 << P << 826 << -5261;
+        QTest::addRow("Letter as without a paper") << Paper::Letter << LpiChoice::Lpi150 << 301 << L << 1650 << 2558;
     }
 
     void planFollowsThePaper()
     {
-        QFETCH(TPaper, paper);
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(Paper, paper);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
         QFETCH(int, lastLine);
         QFETCH(int, lineLength);
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, paper);
-        QCOMPARE(plan.Step, dpi / int(lpi));
-        QCOMPARE(plan.LastLine, lastLine);
-        QCOMPARE(plan.LineLength, lineLength);
+        const RulingPlan plan = makeRulingPlan(lpi, dpi, orientation, paper);
+        QCOMPARE(plan.step, dpi / int(lpi));
+        QCOMPARE(plan.lastLine, lastLine);
+        QCOMPARE(plan.lineLength, lineLength);
     }
 
     void lineXNeverWraps()
     {
-        const TRulingPlan plan = MakeRulingPlan(TLpiChoice::Lpi200, 2147483647, TOrientation::Landscape);
-        QCOMPARE(LineX(plan, plan.LastLine), int64_t(10737418) * 2200);
+        const RulingPlan plan = makeRulingPlan(LpiChoice::Lpi200, 2147483647, Orientation::Landscape);
+        QCOMPARE(lineX(plan, plan.lastLine), int64_t(10737418) * 2200);
     }
 };
 

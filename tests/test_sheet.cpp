@@ -12,28 +12,28 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(TLpiChoice)
-Q_DECLARE_METATYPE(TOrientation)
-Q_DECLARE_METATYPE(TPaper)
+Q_DECLARE_METATYPE(LpiChoice)
+Q_DECLARE_METATYPE(Orientation)
+Q_DECLARE_METATYPE(Paper)
 
 namespace {
 
-struct TPrinted {
-    QPageLayout Layout;
-    TSheet Sheet;
+struct Printed {
+    QPageLayout layout;
+    Sheet sheet;
 };
 
 // The test sheet printed into a PDF file, with the sheet the command laid out.
-TPrinted printTestSheet(const QString &file, int dpi, TOrientation orientation, TPaper paper, int copies = 1)
+Printed printTestSheet(const QString &file, int dpi, Orientation orientation, Paper paper, int copies = 1)
 {
-    TSelectedPrinter printer;
-    printer.FileName = file;
-    printer.Orientation = orientation;
-    printer.Paper = paper;
-    printer.Sheet = TSheetKind::TestSheet;
-    printNow(printer, TLpiChoice::Lpi100, dpi, copies);
-    const QPageLayout layout = sheetFor(printer, TLpiChoice::Lpi100, dpi).Page;
-    return {layout, TestSheet(dpi, orientation, paper, layout.paintRectPixels(dpi).size())};
+    SelectedPrinter printer;
+    printer.fileName = file;
+    printer.orientation = orientation;
+    printer.paper = paper;
+    printer.sheet = SheetKind::TestSheet;
+    printNow(printer, LpiChoice::Lpi100, dpi, copies);
+    const QPageLayout layout = sheetFor(printer, LpiChoice::Lpi100, dpi).page;
+    return {layout, testSheet(dpi, orientation, paper, layout.paintRectPixels(dpi).size())};
 }
 
 } // namespace
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, tickMicrons);
         QFETCH(int, k);
         QFETCH(int, dots);
-        QCOMPARE(RulerTickDots(k, tickMicrons, dpi), dots);
+        QCOMPARE(rulerTickDots(k, tickMicrons, dpi), dots);
     }
 
     void stripsAndTheirLabels_data()
@@ -126,34 +126,34 @@ private slots:
         QFETCH(QList<int>, steps);
         QFETCH(QStringList, labels);
         const QSize letter(dpi * 8, dpi * 10); // a printable area a little inside Letter
-        const TSheet sheet = TestSheet(dpi, TOrientation::Portrait, TPaper::Letter, letter);
+        const Sheet sheet = testSheet(dpi, Orientation::Portrait, Paper::Letter, letter);
         QList<int> strips;
-        for (const TSheetStrip &strip : sheet.Strips)
-            strips << int(strip.Lpi);
+        for (const SheetStrip &strip : sheet.strips)
+            strips << int(strip.lpi);
         QCOMPARE(strips, lpis);
         QStringList texts;
-        for (const TSheetLabel &label : sheet.Labels)
-            texts << label.Text;
+        for (const SheetLabel &label : sheet.labels)
+            texts << label.text;
         for (const QString &label : labels)
             QVERIFY2(texts.contains(label), qPrintable(texts.join(" | ")));
         const int leastWidth = qRound(15 / 25.4 * dpi);
-        for (int i = 0; i < int(sheet.Strips.size()); ++i) {
-            const TSheetStrip &strip = sheet.Strips[i];
-            QCOMPARE(strip.Plan.Step, steps[i]);
-            QCOMPARE(strip.Blank(), steps[i] < 2);
+        for (int i = 0; i < int(sheet.strips.size()); ++i) {
+            const SheetStrip &strip = sheet.strips[i];
+            QCOMPARE(strip.plan.step, steps[i]);
+            QCOMPARE(strip.blank(), steps[i] < 2);
             // Inside the printable area, at least 15 mm wide, and clear of
             // the strip beside it and of the row below.
-            const int64_t right = strip.Left + (strip.Blank() ? 0 : LineX(strip.Plan, strip.Plan.LastLine));
-            QVERIFY(strip.Left >= 0 && right < letter.width() && strip.Top + strip.Plan.LineLength <= letter.height());
-            if (!strip.Blank())
-                QVERIFY2(right - strip.Left + 1 >= leastWidth, qPrintable(QString::number(right - strip.Left + 1)));
-            QVERIFY(strip.Plan.LineLength >= dpi); // an inch of lines at least
-            if (i + 1 < int(sheet.Strips.size())) {
-                const TSheetStrip &next = sheet.Strips[i + 1];
-                if (next.Top == strip.Top)
-                    QVERIFY(right < next.Left);
+            const int64_t right = strip.left + (strip.blank() ? 0 : lineX(strip.plan, strip.plan.lastLine));
+            QVERIFY(strip.left >= 0 && right < letter.width() && strip.top + strip.plan.lineLength <= letter.height());
+            if (!strip.blank())
+                QVERIFY2(right - strip.left + 1 >= leastWidth, qPrintable(QString::number(right - strip.left + 1)));
+            QVERIFY(strip.plan.lineLength >= dpi); // an inch of lines at least
+            if (i + 1 < int(sheet.strips.size())) {
+                const SheetStrip &next = sheet.strips[i + 1];
+                if (next.top == strip.top)
+                    QVERIFY(right < next.left);
                 else
-                    QVERIFY(strip.Top + strip.Plan.LineLength < next.Top - 3 * sheet.Labels.back().TextHeight);
+                    QVERIFY(strip.top + strip.plan.lineLength < next.top - 3 * sheet.labels.back().textHeight);
             }
         }
         QVERIFY2(texts.contains(QString("Test sheet: %1 DPI, Letter paper").arg(dpi)), qPrintable(texts.join(" | ")));
@@ -162,57 +162,57 @@ private slots:
     void testSheetReadBackFromPdf_data()
     {
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
-        QTest::addColumn<TPaper>("paper");
-        QTest::addRow("600 dpi Letter portrait") << 600 << TOrientation::Portrait << TPaper::Letter;
-        QTest::addRow("300 dpi A4 portrait, 200 lpi blank") << 300 << TOrientation::Portrait << TPaper::A4;
-        QTest::addRow("1000 dpi Letter landscape") << 1000 << TOrientation::Landscape << TPaper::Letter;
+        QTest::addColumn<Orientation>("orientation");
+        QTest::addColumn<Paper>("paper");
+        QTest::addRow("600 dpi Letter portrait") << 600 << Orientation::Portrait << Paper::Letter;
+        QTest::addRow("300 dpi A4 portrait, 200 lpi blank") << 300 << Orientation::Portrait << Paper::A4;
+        QTest::addRow("1000 dpi Letter landscape") << 1000 << Orientation::Landscape << Paper::Letter;
         // The finer strips: 300, 400 and 600 LPI; up to 1200 LPI.
-        QTest::addRow("1200 dpi A4 portrait") << 1200 << TOrientation::Portrait << TPaper::A4;
-        QTest::addRow("2400 dpi Letter portrait") << 2400 << TOrientation::Portrait << TPaper::Letter;
+        QTest::addRow("1200 dpi A4 portrait") << 1200 << Orientation::Portrait << Paper::A4;
+        QTest::addRow("2400 dpi Letter portrait") << 2400 << Orientation::Portrait << Paper::Letter;
         // Tenths of an inch are 7.5 dots: ticks fall on the rounded dots.
-        QTest::addRow("75 dpi A4 landscape, all blank") << 75 << TOrientation::Landscape << TPaper::A4;
+        QTest::addRow("75 dpi A4 landscape, all blank") << 75 << Orientation::Landscape << Paper::A4;
     }
 
     void testSheetReadBackFromPdf()
     {
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
-        QFETCH(TPaper, paper);
+        QFETCH(Orientation, orientation);
+        QFETCH(Paper, paper);
         QTemporaryDir dir;
         const QString file = dir.filePath("test-sheet.pdf");
-        const TPrinted printed = printTestSheet(file, dpi, orientation, paper);
+        const Printed printed = printTestSheet(file, dpi, orientation, paper);
         QString error;
-        const TDotRaster page = RasterisePdf(file, dpi, &error);
+        const DotRaster page = rasterisePdf(file, dpi, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // The page is the paper exactly, not Qt's whole points.
-        QSizeF paperDots = PaperPoints(paper) * dpi / 72;
-        if (orientation == TOrientation::Landscape)
+        QSizeF paperDots = paperPoints(paper) * dpi / 72;
+        if (orientation == Orientation::Landscape)
             paperDots.transpose();
         // poppler makes a part dot a whole one.
         const QSize sheetDots(int(std::ceil(paperDots.width() - 1e-6)), int(std::ceil(paperDots.height() - 1e-6)));
-        QCOMPARE(QSize(page.Width(), page.Height()), sheetDots);
-        const QRect printable = printed.Layout.paintRectPixels(dpi);
-        const QString mismatch = CheckTestSheet(page, printed.Sheet, printable.left(), printable.top());
+        QCOMPARE(QSize(page.width(), page.height()), sheetDots);
+        const QRect printable = printed.layout.paintRectPixels(dpi);
+        const QString mismatch = checkTestSheet(page, printed.sheet, printable.left(), printable.top());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // The labels print too: ink in the title's box.
-        const auto titleLabel = std::find_if(printed.Sheet.Labels.begin(), printed.Sheet.Labels.end(),
-                                             [](const TSheetLabel &l) { return l.Text.startsWith("Test sheet: "); });
-        QVERIFY(titleLabel != printed.Sheet.Labels.end());
-        const QRect title = titleLabel->Box.translated(printable.topLeft());
+        const auto titleLabel = std::find_if(printed.sheet.labels.begin(), printed.sheet.labels.end(),
+                                             [](const SheetLabel &l) { return l.text.startsWith("Test sheet: "); });
+        QVERIFY(titleLabel != printed.sheet.labels.end());
+        const QRect title = titleLabel->box.translated(printable.topLeft());
         int ink = 0;
         for (int y = title.top(); y <= title.bottom(); ++y)
-            for (int x = title.left(); x <= std::min(title.right(), page.Width() - 1); ++x)
-                ink += page.Dark(x, y);
+            for (int x = title.left(); x <= std::min(title.right(), page.width() - 1); ++x)
+                ink += page.dark(x, y);
         QVERIFY2(ink > 0, "the title did not print");
     }
 
     void everyCopyIsTheSameSheet()
     {
         RecordingPrinter printer;
-        TSelectedPrinter chosen;
-        chosen.Sheet = TSheetKind::TestSheet;
-        runPrintJob(chosen.request(TLpiChoice::Lpi200, 600, 3), *printer.target());
+        SelectedPrinter chosen;
+        chosen.sheet = SheetKind::TestSheet;
+        runPrintJob(chosen.request(LpiChoice::Lpi200, 600, 3), *printer.target());
         const auto documents = printer.documents();
         QCOMPARE(int(documents.size()), 3);
         for (const auto &doc : documents)
@@ -225,12 +225,12 @@ private slots:
     void testSheetNeedsAResolution()
     {
         RecordingPrinter printer;
-        TSelectedPrinter chosen;
-        chosen.Sheet = TSheetKind::TestSheet;
+        SelectedPrinter chosen;
+        chosen.sheet = SheetKind::TestSheet;
         try {
-            runPrintJob(chosen.request(TLpiChoice::Lpi100, 0, 1), *printer.target());
+            runPrintJob(chosen.request(LpiChoice::Lpi100, 0, 1), *printer.target());
             QFAIL("printed a test sheet at 0 DPI");
-        } catch (const EPrintError &e) {
+        } catch (const PrintError &e) {
             QVERIFY2(QString(e.what()).startsWith("A printer resolution of 0 DPI cannot print a test sheet."), e.what());
         }
         QCOMPARE(printer.sends(), 0);
@@ -238,36 +238,36 @@ private slots:
 
     void gratingOnA4_data()
     {
-        QTest::addColumn<TLpiChoice>("lpi");
+        QTest::addColumn<LpiChoice>("lpi");
         QTest::addColumn<int>("dpi");
-        QTest::addColumn<TOrientation>("orientation");
+        QTest::addColumn<Orientation>("orientation");
         QTest::addColumn<int>("lines");
-        QTest::addRow("100 lpi portrait: 8.27 in across") << TLpiChoice::Lpi100 << 600 << TOrientation::Portrait << 827;
-        QTest::addRow("200 lpi landscape: 11.69 in across") << TLpiChoice::Lpi200 << 600 << TOrientation::Landscape << 2339;
+        QTest::addRow("100 lpi portrait: 8.27 in across") << LpiChoice::Lpi100 << 600 << Orientation::Portrait << 827;
+        QTest::addRow("200 lpi landscape: 11.69 in across") << LpiChoice::Lpi200 << 600 << Orientation::Landscape << 2339;
     }
 
     void gratingOnA4()
     {
-        QFETCH(TLpiChoice, lpi);
+        QFETCH(LpiChoice, lpi);
         QFETCH(int, dpi);
-        QFETCH(TOrientation, orientation);
+        QFETCH(Orientation, orientation);
         QFETCH(int, lines);
         QTemporaryDir dir;
-        TSelectedPrinter printer;
-        printer.FileName = dir.filePath("a4.pdf");
-        printer.Orientation = orientation;
-        printer.Paper = TPaper::A4;
+        SelectedPrinter printer;
+        printer.fileName = dir.filePath("a4.pdf");
+        printer.orientation = orientation;
+        printer.paper = Paper::A4;
         printNow(printer, lpi, dpi, 1);
-        const TRulingPlan plan = MakeRulingPlan(lpi, dpi, orientation, TPaper::A4);
-        QCOMPARE(plan.LastLine + 1, lines);
+        const RulingPlan plan = makeRulingPlan(lpi, dpi, orientation, Paper::A4);
+        QCOMPARE(plan.lastLine + 1, lines);
         QString error;
-        const TDotRaster page = RasterisePdf(printer.FileName, dpi, &error);
+        const DotRaster page = rasterisePdf(printer.fileName, dpi, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // A4 exactly, 595.276 x 841.89 pt, is 4960.6 x 7015.7 dots at 600
         // DPI; Qt alone writes 595 x 842, 4958 x 7017.
-        const QSize a4 = orientation == TOrientation::Portrait ? QSize(4961, 7016) : QSize(7016, 4961);
-        QCOMPARE(QSize(page.Width(), page.Height()), a4);
-        const QString mismatch = CheckRuling(page, {plan, 0, 0});
+        const QSize a4 = orientation == Orientation::Portrait ? QSize(4961, 7016) : QSize(7016, 4961);
+        QCOMPARE(QSize(page.width(), page.height()), a4);
+        const QString mismatch = checkRuling(page, {plan, 0, 0});
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };

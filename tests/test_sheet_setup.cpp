@@ -25,7 +25,7 @@ class TestSheetSetup : public QObject
 {
     Q_OBJECT
 
-    TSelectedPrinter m_printer;
+    SelectedPrinter m_printer;
     PrinterCatalog m_printers;
 
 private slots:
@@ -33,16 +33,16 @@ private slots:
     {
         // Each test starts as the program does the first time.
         openProgramSettings()->clear();
-        m_printer = TSelectedPrinter();
+        m_printer = SelectedPrinter();
     }
 
     // With no printing service the setup note says so, whole: every line
     // of it inside the dialog and above the row below it.
     void setupNoteShowsWhole()
     {
-        TPrinterSetupDialog setup(m_printers);
-        TSelectedPrinter printer;
-        setup.Open(printer);
+        PrinterSetupDialog setup(m_printers);
+        SelectedPrinter printer;
+        setup.open(printer);
         QVERIFY(QTest::qWaitForWindowExposed(&setup));
         auto *note = setup.findChild<QLabel *>("ServiceStateLabel");
         QTRY_VERIFY(note->isVisible() && note->text().contains("(CUPS)") && !note->text().endsWith("…"));
@@ -56,12 +56,12 @@ private slots:
     void chosenFromTheKeyboard()
     {
         // No printing service here: a PDF file, so that OK can be pressed.
-        m_printer.FileName = "unused.pdf";
-        TForm1 form(m_printer, m_printers);
-        form.ShowCentred();
+        m_printer.fileName = "unused.pdf";
+        MainWindow form(m_printer, m_printers);
+        form.showCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto *caption = form.findChild<QLabel *>("Label3");
+        auto *caption = form.findChild<QLabel *>("paperCaption");
         QCOMPARE(caption->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
 
         QStringList names;
@@ -98,8 +98,8 @@ private slots:
         QTRY_VERIFY(done);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(names, QStringList({"Page:", "Paper:"}));
-        QCOMPARE(m_printer.Sheet, TSheetKind::TestSheet);
-        QCOMPARE(m_printer.Paper, TPaper::A4);
+        QCOMPARE(m_printer.sheet, SheetKind::TestSheet);
+        QCOMPARE(m_printer.paper, Paper::A4);
         QCOMPARE(caption->text(), QString("A4 Size (210 x 297 mm)"));
         QVERIFY(caption->width() >= caption->sizeHint().width());
 
@@ -129,7 +129,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(done);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(m_printer.Paper, TPaper::Letter);
+        QCOMPARE(m_printer.paper, Paper::Letter);
         QCOMPARE(caption->text(), QString("'A' Size Only  (8.5\"x11.0\")"));
     }
 
@@ -146,11 +146,11 @@ private slots:
     {
         QFETCH(QString, dpi);
         QFETCH(QString, period);
-        m_printer.FileName = "unused.pdf"; // asks no printer
-        TForm1 form(m_printer, m_printers);
-        form.ShowCentred();
+        m_printer.fileName = "unused.pdf"; // asks no printer
+        MainWindow form(m_printer, m_printers);
+        form.showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto *edit = form.findChild<QWidget *>("IntegerEdit1");
+        auto *edit = form.findChild<QWidget *>("dpiEdit");
         edit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(edit, dpi);
         QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
@@ -162,10 +162,10 @@ private slots:
     // at 600 DPI, and two rulers.
     void previewShowsTheTestSheet()
     {
-        m_printer.FileName = "unused.pdf";
-        m_printer.Sheet = TSheetKind::TestSheet;
-        const PreviewPage page(sheetFor(m_printer, TLpiChoice::Lpi100, 600));
-        QCOMPARE(int(page.sheet.Labels.size()), 4 + 11 + 1 + 5 + 1 + 1);
+        m_printer.fileName = "unused.pdf";
+        m_printer.sheet = SheetKind::TestSheet;
+        const PreviewPage page(sheetFor(m_printer, LpiChoice::Lpi100, 600));
+        QCOMPARE(int(page.sheet.labels.size()), 4 + 11 + 1 + 5 + 1 + 1);
         // At a tenth of a dot a pixel each strip shows as its own grey, the
         // gaps between the strips stay white.
         QImage image((QSizeF(page.paper.size()) * 0.1).toSize(), QImage::Format_RGB32);
@@ -173,21 +173,21 @@ private slots:
         QPainter painter(&image);
         page.render(painter, 0.1);
         painter.end();
-        const TSheet sheet = TestSheet(600, TOrientation::Portrait, TPaper::Letter, page.paper.size());
-        const int y = qRound((sheet.Strips[0].Top + sheet.Strips[0].Plan.LineLength / 2) * 0.1);
+        const Sheet sheet = testSheet(600, Orientation::Portrait, Paper::Letter, page.paper.size());
+        const int y = qRound((sheet.strips[0].top + sheet.strips[0].plan.lineLength / 2) * 0.1);
         QList<int> greys;
-        for (const TSheetStrip &strip : sheet.Strips)
-            greys << qGray(image.pixel(qRound((strip.Left + 300) * 0.1),
-                                       qRound((strip.Top + strip.Plan.LineLength / 2) * 0.1)));
+        for (const SheetStrip &strip : sheet.strips)
+            greys << qGray(image.pixel(qRound((strip.left + 300) * 0.1),
+                                       qRound((strip.top + strip.plan.lineLength / 2) * 0.1)));
         QCOMPARE(greys, QList<int>({qRound(255 * (1 - 1.0 / 6)), qRound(255 * (1 - 1.0 / 4)), qRound(255 * (1 - 1.0 / 3)),
                                     qRound(255 * (1 - 1.0 / 2))}));
-        QCOMPARE(qGray(image.pixel(qRound((sheet.Strips[1].Left - 60) * 0.1), y)), 255);
+        QCOMPARE(qGray(image.pixel(qRound((sheet.strips[1].left - 60) * 0.1), y)), 255);
     }
 };
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestSheetSetup test;
     return QTest::qExec(&test, argc, argv);
 }

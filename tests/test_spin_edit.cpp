@@ -26,11 +26,11 @@ class TestSpinEdit : public QObject
     Q_OBJECT
 
     std::unique_ptr<QWidget> m_window;
-    TSpinEdit *m_box = nullptr;
+    SpinEdit *m_box = nullptr;
     QLineEdit *m_other = nullptr;
     std::unique_ptr<QMimeData> m_savedClipboard;
 
-    TCommonEdit *edit() const { return m_box->TextEdit(); }
+    ValidatingEdit *edit() const { return m_box->textEdit(); }
 
     void setUp(const QString &text, int cursor)
     {
@@ -81,8 +81,8 @@ class TestSpinEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QAccessible::installFactory(CommonEditAccessibility);
-        QAccessible::installFactory(SpinEditAccessibility);
+        QAccessible::installFactory(commonEditAccessibility);
+        QAccessible::installFactory(spinEditAccessibility);
         auto *current = QGuiApplication::clipboard()->mimeData();
         m_savedClipboard = std::make_unique<QMimeData>();
         if (current)
@@ -97,12 +97,12 @@ private slots:
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         m_other = new QLineEdit(m_window.get());
-        m_box = new TSpinEdit(m_window.get());
-        m_box->SetAutoSelect(false);
-        m_box->SetMaxLength(2);
-        m_box->SetMinValue(1);
-        m_box->SetMaxValue(20);
-        m_box->SetValue(1);
+        m_box = new SpinEdit(m_window.get());
+        m_box->setAutoSelect(false);
+        m_box->setMaxTypedLength(2);
+        m_box->setMinValue(1);
+        m_box->setMaxValue(20);
+        m_box->setValue(1);
         layout->addWidget(m_other);
         layout->addWidget(m_box);
         m_window->show();
@@ -121,7 +121,7 @@ private slots:
         const struct {
             const char *route;
             const char *junk;    // what "2a" and "-2" leave
-            const char *tooLong; // what "23" leaves at MaxLength 2
+            const char *tooLong; // what "23" leaves at maxTypedLength 2
         } routes[] = {
             {"typing", "12", "12"},
             {"ctrl+alt keys", "12", "12"},
@@ -192,7 +192,7 @@ private slots:
             assistive()->setText(QAccessible::Value, "1" + payload);
         }
         QCOMPARE(m_box->text(), expected);
-        QCOMPARE(m_box->Value(), expected.toInt());
+        QCOMPARE(m_box->value(), expected.toInt());
         if (route != "ctrl+v" && route != "menu paste")
             QCOMPARE(clipboard->text(), QString("before"));
     }
@@ -296,7 +296,7 @@ private slots:
             assistive()->valueInterface()->setCurrentValue(route.mid(6).toInt());
         }
         QCOMPARE(m_box->text(), expected);
-        QCOMPARE(m_box->Value(), expected.toInt());
+        QCOMPARE(m_box->value(), expected.toInt());
     }
 
     // What an assistive tool reads: Qt's role, the value and range, and

@@ -31,7 +31,7 @@ class TestTranslation : public QObject
 {
     Q_OBJECT
 
-    TSelectedPrinter m_printer;
+    SelectedPrinter m_printer;
     PrinterCatalog m_printers;
     RecordingPrinter m_recorder;
 
@@ -46,9 +46,9 @@ private slots:
     // of it inside the dialog and above the row below it.
     void setupNoteShowsWhole()
     {
-        TPrinterSetupDialog setup(m_printers);
-        TSelectedPrinter printer;
-        setup.Open(printer);
+        PrinterSetupDialog setup(m_printers);
+        SelectedPrinter printer;
+        setup.open(printer);
         QVERIFY(QTest::qWaitForWindowExposed(&setup));
         auto *note = setup.findChild<QLabel *>("ServiceStateLabel");
         QTRY_VERIFY(note->isVisible() && note->text().contains("(CUPS)") && !note->text().endsWith("…"));
@@ -61,23 +61,23 @@ private slots:
 
     void windowSpeaksGerman()
     {
-        TForm1 form(m_printer, m_printers, m_recorder.targets());
-        form.ShowCentred();
+        MainWindow form(m_printer, m_printers, m_recorder.targets());
+        form.showCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(form.windowTitle(), QString("Beugungsgitter erstellen"));
-        QCOMPARE(form.findChild<QLabel *>("Label1")->text().remove('&'), QString("Druckerauflösung"));
-        QCOMPARE(form.findChild<QToolButton *>("PrintBtn")->toolTip(), QString("Gitter drucken (Strg+P)"));
+        QCOMPARE(form.findChild<QLabel *>("dpiLabel")->text().remove('&'), QString("Druckerauflösung"));
+        QCOMPARE(form.findChild<QToolButton *>("printBtn")->toolTip(), QString("Gitter drucken (Strg+P)"));
 
-        auto *dpi = form.findChild<QWidget *>("IntegerEdit1");
+        auto *dpi = form.findChild<QWidget *>("dpiEdit");
         dpi->setFocus(Qt::TabFocusReason); // selects the whole text
         QTest::keyClick(dpi, Qt::Key_Backspace);
-        TMessageBoxAnswerer boxes;
-        QTest::mouseClick(form.findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
-        QVERIFY2(boxes.Text().startsWith("Die Druckerauflösung ist leer."), qPrintable(boxes.Text()));
+        MessageBoxAnswerer boxes;
+        QTest::mouseClick(form.findChild<QToolButton *>("printBtn"), Qt::LeftButton);
+        QVERIFY2(boxes.text().startsWith("Die Druckerauflösung ist leer."), qPrintable(boxes.text()));
 
         // The field's own context menu speaks German too.
-        std::unique_ptr<QMenu> menu(form.findChild<TCommonEdit *>("IntegerEdit1")->CreateContextMenu());
+        std::unique_ptr<QMenu> menu(form.findChild<ValidatingEdit *>("dpiEdit")->createContextMenu());
         QStringList entries;
         for (QAction *action : menu->actions()) {
             if (!action->isSeparator())
@@ -91,8 +91,8 @@ private slots:
     // by its final size: its Close button is on the screen.
     void previewFitsTheScreen()
     {
-        TForm1 form(m_printer, m_printers, m_recorder.targets());
-        form.ShowCentred();
+        MainWindow form(m_printer, m_printers, m_recorder.targets());
+        form.showCentred();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
@@ -112,7 +112,7 @@ private slots:
     // The file field's longer German hint shows whole.
     void setupShowsItsHintWhole()
     {
-        TPrinterSetupDialog setup(m_printers);
+        PrinterSetupDialog setup(m_printers);
         setup.show();
         QVERIFY(QTest::qWaitForWindowExposed(&setup));
         auto *file = setup.findChild<QLineEdit *>("FileEdit");
@@ -124,9 +124,9 @@ private slots:
     // Whole sentences, numbers in the German order and plural.
     void sentencesReadAsGerman()
     {
-        const TResolutionMismatch mismatch = CheckPrinterResolution(TLpiChoice::Lpi150, 900, TPrinterResolution::Square(600, {600}),
-                                                                    TOrientation::Portrait);
-        QCOMPARE(mismatch.Effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden "
+        const ResolutionMismatch mismatch = checkPrinterResolution(LpiChoice::Lpi150, 900, PrinterResolution::square(600, {600}),
+                                                                    Orientation::Portrait);
+        QCOMPARE(mismatch.effect, QString("Dieser Drucker druckt mit 600 DPI, nicht mit 900. Die Linien würden "
                                           "1 Druckerpunkt breit ausfallen, 150 Linien pro Zoll."));
     }
 
@@ -156,8 +156,8 @@ private slots:
 int main(int argc, char *argv[])
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    TApplication app(argc, argv);
-    app.LoadTranslations();
+    Application app(argc, argv);
+    app.installTranslations();
     TestTranslation test;
     return QTest::qExec(&test, argc, argv);
 }

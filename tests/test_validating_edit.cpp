@@ -41,7 +41,7 @@ class TestValidatingEdit : public QObject
     Q_OBJECT
 
     std::unique_ptr<QWidget> m_window;
-    TIntegerEdit *m_edit = nullptr;
+    IntegerEdit *m_edit = nullptr;
     QLineEdit *m_other = nullptr;
     std::unique_ptr<QMimeData> m_savedClipboard;
 
@@ -117,7 +117,7 @@ class TestValidatingEdit : public QObject
 private slots:
     void initTestCase()
     {
-        QAccessible::installFactory(CommonEditAccessibility);
+        QAccessible::installFactory(commonEditAccessibility);
         // The tests use the real clipboard; give it back as it was.
         auto *current = QGuiApplication::clipboard()->mimeData();
         m_savedClipboard = std::make_unique<QMimeData>();
@@ -136,7 +136,7 @@ private slots:
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         m_other = new QLineEdit(m_window.get());
-        m_edit = new TIntegerEdit(m_window.get());
+        m_edit = new IntegerEdit(m_window.get());
         layout->addWidget(m_other);
         layout->addWidget(m_edit);
         m_window->show();
@@ -149,7 +149,7 @@ private slots:
     void constructionShowsZero()
     {
         QCOMPARE(m_edit->text(), QString("0"));
-        QCOMPARE(m_edit->Value(), 0);
+        QCOMPARE(m_edit->value(), 0);
     }
 
     void typing_data()
@@ -228,7 +228,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const struct {
             const char *route;
-            const char *tooLong; // what "1234567" leaves at MaxLength 5
+            const char *tooLong; // what "1234567" leaves at maxTypedLength 5
             const char *junk;    // what "12a" and "1-2" leave
         } routes[] = {
             {"ctrl+v", "12345", ""},
@@ -256,7 +256,7 @@ private slots:
         QClipboard *clipboard = QGuiApplication::clipboard();
         if (route == "middle click" && !clipboard->supportsSelection())
             QSKIP("this platform has no selection to paste (the X11 run has)");
-        m_edit->SetMaxLength(5);
+        m_edit->setMaxTypedLength(5);
         setUp("", 0);
         clipboard->setText("before");
         const QPoint end = pointAt(0);
@@ -424,7 +424,7 @@ private slots:
         QFETCH(int, length);
         QFETCH(QString, expected);
         QFETCH(int, caret);
-        m_edit->SetMaxLength(maxLength);
+        m_edit->setMaxTypedLength(maxLength);
         setUp(start, cursor);
         QInputMethodEvent event;
         event.setCommitString(commit, from, length);
@@ -496,7 +496,7 @@ private slots:
             else if (c == 'a')
                 QTest::keyClick(m_edit, Qt::Key_A, Qt::ControlModifier);
             else if (c == 'm')
-                m_edit->SetMaxLength(2);
+                m_edit->setMaxTypedLength(2);
             else
                 typeKeys(m_edit, QString(c));
         }
@@ -533,7 +533,7 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, with);
         QFETCH(QString, expected);
-        m_edit->SetMaxLength(5);
+        m_edit->setMaxTypedLength(5);
         setUp(start, 0);
         QAccessibleEditableTextInterface *edit = assistiveEdit();
         QVERIFY(edit);
@@ -566,17 +566,17 @@ private slots:
     {
         QTest::addColumn<int>("alignment");
         QTest::addColumn<QString>("text");
-        QTest::addRow("left") << int(TCommonEdit::taLeftJustify) << "1234 5";
-        QTest::addRow("right") << int(TCommonEdit::taRightJustify) << "1234 5";
-        QTest::addRow("centre") << int(TCommonEdit::taCenter) << "1234 5";
-        QTest::addRow("scrolled") << int(TCommonEdit::taLeftJustify) << QString(80, '7') + "12";
+        QTest::addRow("left") << int(ValidatingEdit::LeftJustify) << "1234 5";
+        QTest::addRow("right") << int(ValidatingEdit::RightJustify) << "1234 5";
+        QTest::addRow("centre") << int(ValidatingEdit::Center) << "1234 5";
+        QTest::addRow("scrolled") << int(ValidatingEdit::LeftJustify) << QString(80, '7') + "12";
     }
 
     void assistiveReadingAsQtsLineEdit()
     {
         QFETCH(int, alignment);
         QFETCH(QString, text);
-        m_edit->SetAlignment(TCommonEdit::TAlignment(alignment));
+        m_edit->setTextAlignment(ValidatingEdit::tAlignment(alignment));
         for (QLineEdit *e : {static_cast<QLineEdit *>(m_edit), m_other}) {
             e->setAccessibleName("Field");
             e->setAccessibleDescription("Says what it holds");
@@ -636,16 +636,16 @@ private slots:
         QGuiApplication::clipboard()->setText(hex);
         QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_edit->text(), hex);
-        QCOMPARE(m_edit->Value(), 10);
+        QCOMPARE(m_edit->value(), 10);
         QTest::keyClick(m_edit, Qt::Key_Home);
         QTest::keyClick(m_edit, Qt::Key_Delete); // would leave decimal digits and a letter
         QCOMPARE(m_edit->text(), hex);
-        QCOMPARE(m_edit->ProspectiveText().size(), hex.size() - 1);
+        QCOMPARE(m_edit->prospectiveText().size(), hex.size() - 1);
     }
 
     void bareEditAcceptsNoTyping()
     {
-        auto *bare = new TCommonEdit(m_window.get());
+        auto *bare = new ValidatingEdit(m_window.get());
         bare->show();
         bare->setFocus();
         bare->setText("ab");
@@ -673,14 +673,14 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, shown);
-        m_edit->SetMinValue(100);
-        m_edit->SetMaxValue(1500);
+        m_edit->setMinValue(100);
+        m_edit->setMaxValue(1500);
         setUp("", 0);
         QTest::keyClicks(m_edit, typed);
         QCOMPARE(m_edit->text(), typed); // stays as typed while in the field
         leaveEdit();
         QCOMPARE(m_edit->text(), shown);
-        QCOMPARE(m_edit->TextColor(), m_edit->ColorNormal());
+        QCOMPARE(m_edit->textColor(), m_edit->colorNormal());
     }
 
     void validatePullsIntoRange_data()
@@ -701,57 +701,57 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, underflows);
         QFETCH(int, overflows);
-        m_edit->SetMinValue(100);
-        m_edit->SetMaxValue(1500);
-        m_edit->SetValue(600);
-        m_edit->SetValidate(true);
+        m_edit->setMinValue(100);
+        m_edit->setMaxValue(1500);
+        m_edit->setValue(600);
+        m_edit->setValidate(true);
         setUp("", 0);
         QTest::keyClicks(m_edit, typed);
 
-        QSignalSpy under(m_edit, &TCommonEdit::OnUnderflow);
-        QSignalSpy over(m_edit, &TCommonEdit::OnOverflow);
+        QSignalSpy under(m_edit, &ValidatingEdit::underflowed);
+        QSignalSpy over(m_edit, &ValidatingEdit::overflowed);
         // A handler sees the warning colour already set.
-        TColor colourInHandler = 1;
-        connect(m_edit, &TCommonEdit::OnUnderflow, this, [&](TCommonEdit *e) { colourInHandler = e->TextColor(); });
+        QColor colourInHandler; // none yet
+        connect(m_edit, &ValidatingEdit::underflowed, this, [&](ValidatingEdit *e) { colourInHandler = e->textColor(); });
         leaveEdit();
         QCOMPARE(m_edit->text(), shown);
         QCOMPARE(under.count(), underflows);
         QCOMPARE(over.count(), overflows);
         const bool warned = underflows + overflows > 0;
-        QCOMPARE(m_edit->TextColor(), warned ? m_edit->ColorWarning() : m_edit->ColorNormal());
+        QCOMPARE(m_edit->textColor(), warned ? m_edit->colorWarning() : m_edit->colorNormal());
         if (underflows)
-            QCOMPARE(colourInHandler, m_edit->ColorWarning());
+            QCOMPARE(colourInHandler, m_edit->colorWarning());
         if (under.count())
-            QCOMPARE(under.first().first().value<TCommonEdit *>(), m_edit);
+            QCOMPARE(under.first().first().value<ValidatingEdit *>(), m_edit);
 
         // Coming back to the field turns the warning off.
         focusEdit();
-        QCOMPARE(m_edit->TextColor(), m_edit->ColorNormal());
+        QCOMPARE(m_edit->textColor(), m_edit->colorNormal());
     }
 
     void rangeSettersLeaveTheTextAlone()
     {
-        m_edit->SetMinValue(100);
-        m_edit->SetMaxValue(1500);
-        m_edit->SetValue(600);
-        m_edit->SetValidate(true);
-        QSignalSpy under(m_edit, &TCommonEdit::OnUnderflow);
-        m_edit->SetMinValue(1000);
-        m_edit->SetMaxValue(1200);
+        m_edit->setMinValue(100);
+        m_edit->setMaxValue(1500);
+        m_edit->setValue(600);
+        m_edit->setValidate(true);
+        QSignalSpy under(m_edit, &ValidatingEdit::underflowed);
+        m_edit->setMinValue(1000);
+        m_edit->setMaxValue(1200);
         QCOMPARE(m_edit->text(), QString("600"));
-        QCOMPARE(m_edit->TextColor(), m_edit->ColorNormal());
+        QCOMPARE(m_edit->textColor(), m_edit->colorNormal());
         QCOMPARE(under.count(), 0);
         // Reading never clamps either.
-        QCOMPARE(m_edit->Value(), 600);
+        QCOMPARE(m_edit->value(), 600);
     }
 
     void formatStringRewritesAtOnce()
     {
-        m_edit->SetValue(600);
-        m_edit->SetFormatString("%5d");
+        m_edit->setValue(600);
+        m_edit->setFormatString("%5d");
         QCOMPARE(m_edit->text(), QString("  600"));
-        QCOMPARE(m_edit->Value(), 600);
-        m_edit->SetFormatString("%s");
+        QCOMPARE(m_edit->value(), 600);
+        m_edit->setFormatString("%s");
         QCOMPARE(m_edit->text(), QString("%s"));
     }
 
@@ -787,13 +787,13 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(int, maxLength);
         QFETCH(QString, expected);
-        m_edit->SetMaxLength(maxLength);
+        m_edit->setMaxTypedLength(maxLength);
         setUp(start, cursor, selection);
         QGuiApplication::clipboard()->setText(clipboard);
         QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(m_edit->text(), expected);
         if (expected == "$1F")
-            QCOMPARE(m_edit->Value(), 31);
+            QCOMPARE(m_edit->value(), 31);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 
@@ -815,9 +815,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(int, value);
-        m_edit->SetMaxLength(maxLength);
+        m_edit->setMaxTypedLength(maxLength);
         if (typed.isEmpty()) {
-            m_edit->SetValue(123456);
+            m_edit->setValue(123456);
         } else {
             setUp("", 0);
             QGuiApplication::clipboard()->clear();
@@ -831,7 +831,7 @@ private slots:
             }
         }
         QCOMPARE(m_edit->text(), shown);
-        QCOMPARE(m_edit->Value(), value);
+        QCOMPARE(m_edit->value(), value);
     }
 
     void shiftInsertIsJudgedToo()
@@ -877,7 +877,7 @@ private slots:
         setUp("600", 3);
         QGuiApplication::clipboard()->clear();
         QString shown;
-        QTimer::singleShot(0, this, [&] { shown = CloseNextMessageBox(); });
+        QTimer::singleShot(0, this, [&] { shown = closeNextMessageBox(); });
         QTest::keyClick(m_edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(shown, QString("Clipboard is Empty"));
         QCOMPARE(m_edit->text(), QString("600"));
@@ -885,7 +885,7 @@ private slots:
 
     void tabSelectsAllButAClickDoesNot()
     {
-        m_edit->SetValue(600);
+        m_edit->setValue(600);
         m_other->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_other, Qt::Key_Tab);
         QVERIFY(m_edit->hasFocus());
@@ -899,8 +899,8 @@ private slots:
 
     void autoSelectOffLeavesTheCaret()
     {
-        m_edit->SetAutoSelect(false);
-        m_edit->SetValue(600);
+        m_edit->setAutoSelect(false);
+        m_edit->setValue(600);
         m_other->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(m_other, Qt::Key_Tab);
         QVERIFY(m_edit->hasFocus());
@@ -909,7 +909,7 @@ private slots:
 
     void randomEditingKeepsTheTextAnInteger()
     {
-        m_edit->SetMaxLength(5);
+        m_edit->setMaxTypedLength(5);
         setUp("600", 3);
         std::mt19937 random(8);
         const QString typeable = "0123456789+-$xX aF.";
@@ -952,7 +952,7 @@ private slots:
                 break;
             }
             const QString text = m_edit->text();
-            QVERIFY2(text.isEmpty() || text == "-" || text == "+" || TryStrToInt(text, nullptr),
+            QVERIFY2(text.isEmpty() || text == "-" || text == "+" || tryStrToInt(text, nullptr),
                      qPrintable(QString("step %1 left \"%2\"").arg(step).arg(text)));
             QVERIFY2(text.size() <= 5, qPrintable(text));
         }

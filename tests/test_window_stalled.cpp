@@ -32,26 +32,26 @@ constexpr int kSlackMs = 1500;
 
 // Counts what shows that the window's event loop runs: a timer of its own
 // firing, and repaints it asks of the window.
-class TLoopWatch : public QObject
+class LoopWatch : public QObject
 {
 public:
-    explicit TLoopWatch(QWidget *window)
+    explicit LoopWatch(QWidget *window)
         : m_window(window)
     {
         window->installEventFilter(this);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            ++Ticks;
+            ++ticks;
             m_window->update();
         });
         m_timer.start(50);
     }
-    int Ticks = 0;
-    int Paints = 0;
+    int ticks = 0;
+    int paints = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        Paints += event->type() == QEvent::Paint;
+        paints += event->type() == QEvent::Paint;
         return false;
     }
 
@@ -70,10 +70,10 @@ class TestWindowStalled : public QObject
 {
     Q_OBJECT
 
-    TCupsQueue m_cups;
-    TSelectedPrinter m_printer;
+    CupsQueue m_cups;
+    SelectedPrinter m_printer;
     std::unique_ptr<PrinterCatalog> m_printers;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_form;
     pid_t m_pid = 0;
 
     void stall() { QVERIFY(::kill(m_pid, SIGSTOP) == 0); }
@@ -82,11 +82,11 @@ class TestWindowStalled : public QObject
     // No job waits, and what was captured is all there is.
     void nothingLeftBehind(int documentsBefore)
     {
-        QVERIFY(m_cups.WaitUntilIdle(20000));
+        QVERIFY(m_cups.waitUntilIdle(20000));
         // The cancel of a job given up comes once the scheduler answers.
         QTest::qWait(500);
-        QVERIFY(m_cups.WaitUntilIdle(20000));
-        QCOMPARE(int(m_cups.Documents("*").size()), documentsBefore);
+        QVERIFY(m_cups.waitUntilIdle(20000));
+        QCOMPARE(int(m_cups.documents("*").size()), documentsBefore);
     }
 
     // "grating" paused by its administrator; "broken" stopped by a backend
@@ -94,48 +94,48 @@ class TestWindowStalled : public QObject
     bool holdJobs(const QString &queue)
     {
         if (queue == "grating")
-            return TCupsQueue::Admin("cupsdisable", {queue});
+            return CupsQueue::admin("cupsdisable", {queue});
         // Its device is a folder inside a plain file of the test's own: a
         // path that cannot exist, whatever else the machine has.
-        const QString blocker = m_cups.Dir() + "/not-a-folder";
+        const QString blocker = m_cups.dir() + "/not-a-folder";
         QFile plain(blocker);
         if (!plain.open(QIODevice::WriteOnly))
             return false;
         plain.close();
-        if (!TCupsQueue::Admin("lpadmin", {"-p", queue, "-E", "-v", "capture:" + blocker + "/documents", "-m", "raw",
+        if (!CupsQueue::admin("lpadmin", {"-p", queue, "-E", "-v", "capture:" + blocker + "/documents", "-m", "raw",
                                             "-o", "printer-error-policy=stop-printer"}))
             return false;
         QString out;
-        TCupsQueue::Admin("sh", {"-c", "echo x | lp -d " + queue});
+        CupsQueue::admin("sh", {"-c", "echo x | lp -d " + queue});
         for (int i = 0; i < 200; ++i) {
-            TCupsQueue::Admin("lpstat", {"-p", queue}, &out);
+            CupsQueue::admin("lpstat", {"-p", queue}, &out);
             if (out.contains("disabled"))
                 break;
             QTest::qWait(50);
         }
-        TCupsQueue::Admin("cancel", {"-a", queue});
+        CupsQueue::admin("cancel", {"-a", queue});
         return out.contains("disabled");
     }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_cups.IsRunning(), "the private scheduler is not running");
-        QFile pid(m_cups.Dir() + "/cupsd.pid");
+        QVERIFY2(m_cups.isRunning(), "the private scheduler is not running");
+        QFile pid(m_cups.dir() + "/cupsd.pid");
         QVERIFY(pid.open(QIODevice::ReadOnly));
         m_pid = pid_t(pid.readAll().trimmed().toLongLong());
-        TCupsConnection::SetTimeouts(kConnectMs, kRequestMs);
+        CupsConnection::setTimeouts(kConnectMs, kRequestMs);
     }
 
     void init()
     {
         // Each test starts as the program does the first time.
         openProgramSettings()->clear();
-        m_printer = TSelectedPrinter();
-        m_printer.Queue = "grating";
+        m_printer = SelectedPrinter();
+        m_printer.queue = "grating";
         m_printers = std::make_unique<PrinterCatalog>();
-        m_form = std::make_unique<TForm1>(m_printer, *m_printers);
-        m_form->ShowCentred();
+        m_form = std::make_unique<MainWindow>(m_printer, *m_printers);
+        m_form->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
@@ -144,27 +144,27 @@ private slots:
         resume();
         m_form.reset();
         m_printers.reset();
-        QVERIFY(m_cups.WaitUntilIdle(20000));
+        QVERIFY(m_cups.waitUntilIdle(20000));
     }
 
     void printWhileStopped()
     {
-        const int before = int(m_cups.Documents("*").size());
+        const int before = int(m_cups.documents("*").size());
         stall();
-        TLoopWatch watch(m_form.get());
-        TMessageBoxAnswerer boxes;
+        LoopWatch watch(m_form.get());
+        MessageBoxAnswerer boxes;
         QElapsedTimer clock;
         clock.start();
-        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
-        QVERIFY(m_form->IsPrinting());
-        QTRY_VERIFY_WITH_TIMEOUT(!boxes.Texts().isEmpty(), kLimitMs + kSlackMs);
+        QTest::mouseClick(button("printBtn"), Qt::LeftButton);
+        QVERIFY(m_form->isPrinting());
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.texts().isEmpty(), kLimitMs + kSlackMs);
         const qint64 waited = clock.elapsed();
-        QVERIFY2(boxes.Text().startsWith("The printing service (CUPS) did not answer within 2 seconds."),
-                 qPrintable(boxes.Text()));
+        QVERIFY2(boxes.text().startsWith("The printing service (CUPS) did not answer within 2 seconds."),
+                 qPrintable(boxes.text()));
         QVERIFY2(waited < kLimitMs + kSlackMs, qPrintable(QString::number(waited)));
-        QVERIFY2(watch.Ticks >= kLimitMs / 50 / 2 && watch.Paints > 0,
-                 qPrintable(QString("%1 ticks, %2 paints").arg(watch.Ticks).arg(watch.Paints)));
-        QVERIFY(!m_form->IsPrinting());
+        QVERIFY2(watch.ticks >= kLimitMs / 50 / 2 && watch.paints > 0,
+                 qPrintable(QString("%1 ticks, %2 paints").arg(watch.ticks).arg(watch.paints)));
+        QVERIFY(!m_form->isPrinting());
         resume();
         nothingLeftBehind(before);
     }
@@ -176,29 +176,29 @@ private slots:
     // the person is asked about.
     void copyGivenUpLeavesNoJob()
     {
-        m_printer.Queue = "raster-300"; // asks about 600 DPI first, so the copy can be caught
-        const int before = int(m_cups.Documents("*").size());
-        TMessageBoxAnswerer boxes([this](const QStringList &buttons) {
+        m_printer.queue = "raster-300"; // asks about 600 DPI first, so the copy can be caught
+        const int before = int(m_cups.documents("*").size());
+        MessageBoxAnswerer boxes([this](const QStringList &buttons) {
             if (!buttons.contains("PrintAnywayBtn"))
                 return QString();
             stall();
             return QStringLiteral("PrintAnywayBtn");
         });
-        QTest::mouseClick(m_form->findChild<QWidget *>("LPI200Rad"), Qt::LeftButton);
-        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(boxes.Texts().size() == 2, qPrintable(boxes.Texts().join(" / ")), 3 * kLimitMs + kSlackMs);
-        QVERIFY2(boxes.Texts()[0].startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI"),
-                 qPrintable(boxes.Texts()[0]));
-        QVERIFY2(boxes.Texts()[1].contains("did not answer within"), qPrintable(boxes.Texts()[1]));
+        QTest::mouseClick(m_form->findChild<QWidget *>("lpi200Rad"), Qt::LeftButton);
+        QTest::mouseClick(button("printBtn"), Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(boxes.texts().size() == 2, qPrintable(boxes.texts().join(" / ")), 3 * kLimitMs + kSlackMs);
+        QVERIFY2(boxes.texts()[0].startsWith("The printer \"raster-300\" prints at 300 DPI, not at the 600 DPI"),
+                 qPrintable(boxes.texts()[0]));
+        QVERIFY2(boxes.texts()[1].contains("did not answer within"), qPrintable(boxes.texts()[1]));
         resume();
         nothingLeftBehind(before);
     }
 
     void hoverWhileStopped()
     {
-        auto *dpi = m_form->findChild<QWidget *>("IntegerEdit1");
+        auto *dpi = m_form->findChild<QWidget *>("dpiEdit");
         stall();
-        TLoopWatch watch(m_form.get());
+        LoopWatch watch(m_form.get());
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 3; ++i) {
@@ -206,7 +206,7 @@ private slots:
             QCoreApplication::sendEvent(dpi, &hover);
         }
         QVERIFY2(dpi->toolTip().startsWith("600 DPI, 100 LPI"), qPrintable(dpi->toolTip()));
-        QTRY_VERIFY(watch.Ticks >= 3 && watch.Paints > 0);
+        QTRY_VERIFY(watch.ticks >= 3 && watch.paints > 0);
         // Nothing on the window's thread waited for the scheduler.
         QVERIFY2(clock.elapsed() < kLimitMs, qPrintable(QString::number(clock.elapsed())));
     }
@@ -225,14 +225,14 @@ private slots:
             saidAtOnce = label->text();
             QElapsedTimer clock;
             clock.start();
-            TLoopWatch watch(dialog);
+            LoopWatch watch(dialog);
             QTRY_VERIFY_WITH_TIMEOUT(label->text() != saidAtOnce, kLimitMs + kSlackMs);
             waited = clock.elapsed();
             state = label->text();
-            ticks = watch.Ticks;
+            ticks = watch.ticks;
             dialog->reject();
         });
-        QTest::mouseClick(button("PrintSetUpBtn"), Qt::LeftButton);
+        QTest::mouseClick(button("printSetUpBtn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!state.isEmpty(), kLimitMs + 2 * kSlackMs);
         QVERIFY2(saidAtOnce.startsWith("Asking the printing service"), qPrintable(saidAtOnce));
         QVERIFY2(state.startsWith("The printing service (CUPS) is not running or does not answer"), qPrintable(state));
@@ -244,29 +244,29 @@ private slots:
     // run stops within a second, well inside the limit.
     void exitDuringAStalledRun()
     {
-        const int before = int(m_cups.Documents("*").size());
-        auto *copies = m_form->findChild<QAbstractSpinBox *>("CopySpin");
+        const int before = int(m_cups.documents("*").size());
+        auto *copies = m_form->findChild<QAbstractSpinBox *>("copySpin");
         copies->setFocus();
         copies->selectAll();
         QTest::keyClicks(copies, "20");
         stall();
-        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
-        QVERIFY(m_form->IsPrinting());
+        QTest::mouseClick(button("printBtn"), Qt::LeftButton);
+        QVERIFY(m_form->isPrinting());
         QElapsedTimer clock;
-        TMessageBoxAnswerer boxes([&](const QStringList &) {
+        MessageBoxAnswerer boxes([&](const QStringList &) {
             clock.start();
             return QStringLiteral("StopPrintingBtn");
         });
-        QTest::mouseClick(button("ExitBtn"), Qt::LeftButton);
+        QTest::mouseClick(button("exitBtn"), Qt::LeftButton);
         QTRY_VERIFY(clock.isValid());
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 200);
         auto *status = m_form->findChild<QLabel *>("StatusLabel");
-        if (m_form->IsPrinting())
+        if (m_form->isPrinting())
             QCOMPARE(status->accessibleName(), QString("Stopping…"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting(), 1000);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!m_form->isVisible()); // closed, so the program ends
-        QVERIFY2(boxes.Text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.Text()));
+        QVERIFY2(boxes.text().startsWith("Stop printing after the copy being sent?"), qPrintable(boxes.text()));
         resume();
         nothingLeftBehind(before);
     }
@@ -275,23 +275,23 @@ private slots:
     // is over within a second, whatever the scheduler does.
     void stopDuringAStalledRun()
     {
-        const int before = int(m_cups.Documents("*").size());
+        const int before = int(m_cups.documents("*").size());
         stall();
-        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
-        QVERIFY(m_form->IsPrinting());
+        QTest::mouseClick(button("printBtn"), Qt::LeftButton);
+        QVERIFY(m_form->isPrinting());
         QElapsedTimer clock;
-        TMessageBoxAnswerer boxes([&](const QStringList &) {
+        MessageBoxAnswerer boxes([&](const QStringList &) {
             clock.start();
             return QStringLiteral("StopPrintingBtn");
         });
         QTest::mouseClick(button("StopBtn"), Qt::LeftButton);
         QTRY_VERIFY(clock.isValid());
         auto *status = m_form->findChild<QLabel *>("StatusLabel");
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting() || status->accessibleName() == QString("Stopping…"), 200);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting() || status->accessibleName() == QString("Stopping…"), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting(), 1000);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(m_form->isVisible());
-        QCOMPARE(boxes.Texts().size(), 1); // no failure reported for a run stopped
+        QCOMPARE(boxes.texts().size(), 1); // no failure reported for a run stopped
         resume();
         nothingLeftBehind(before);
     }
@@ -311,20 +311,20 @@ private slots:
         QFETCH(QString, hold);
         QFETCH(QString, words);
         QVERIFY(holdJobs(hold));
-        m_printer.Queue = hold;
-        const int before = int(m_cups.Documents("*").size());
-        TMessageBoxAnswerer boxes; // the default: Cancel
-        QTest::mouseClick(button("PrintBtn"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->IsPrinting(), kLimitMs + kSlackMs);
-        TCupsQueue::Admin("cupsenable", {hold});
-        QCOMPARE(boxes.Texts(), QStringList{words});
+        m_printer.queue = hold;
+        const int before = int(m_cups.documents("*").size());
+        MessageBoxAnswerer boxes; // the default: Cancel
+        QTest::mouseClick(button("printBtn"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isPrinting(), kLimitMs + kSlackMs);
+        CupsQueue::admin("cupsenable", {hold});
+        QCOMPARE(boxes.texts(), QStringList{words});
         nothingLeftBehind(before);
     }
 };
 
 int main(int argc, char *argv[])
 {
-    TApplication app(argc, argv);
+    Application app(argc, argv);
     TestWindowStalled test;
     return QTest::qExec(&test, argc, argv);
 }

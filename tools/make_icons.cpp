@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     for (int i = 2; i < argc; ++i) {
         const int size = QByteArray(argv[i]).toInt();
         const QString path = QStringLiteral("%1/%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(size);
-        if (size <= 0 || !DrawApplicationIcon(size).save(path)) {
+        if (size <= 0 || !drawApplicationIcon(size).save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
         }

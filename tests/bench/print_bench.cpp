@@ -47,15 +47,15 @@
 namespace {
 
 constexpr int kRounds = 21;
-constexpr TLpiChoice kLpi = TLpiChoice::Lpi200;
+constexpr LpiChoice kLpi = LpiChoice::Lpi200;
 constexpr int kDpi = 600;
 constexpr int kQueues = 200;
 
-struct TStats {
-    double Median, Min, Max;
+struct Stats {
+    double median, min, max;
 };
 
-TStats stats(std::vector<double> v)
+Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
@@ -104,13 +104,13 @@ std::vector<double> acceptedSince(const QString &log, qint64 offset, int wanted)
     return {};
 }
 
-struct TPair {
-    std::vector<double> A, B, Ratio;
+struct Pair {
+    std::vector<double> A, B, ratio;
 };
 
 // Paired rounds of `a` and `b`, alternating which goes first; each returns
 // its time in milliseconds, or a negative number when it failed.
-bool pairedRounds(TPair &pair, const std::function<double()> &a, const std::function<double()> &b)
+bool pairedRounds(Pair &pair, const std::function<double()> &a, const std::function<double()> &b)
 {
     a();
     b(); // warm-up
@@ -127,30 +127,30 @@ bool pairedRounds(TPair &pair, const std::function<double()> &a, const std::func
             return false;
         pair.A.push_back(x);
         pair.B.push_back(y);
-        pair.Ratio.push_back(x / y);
+        pair.ratio.push_back(x / y);
     }
     return true;
 }
 
 void row(const char *measure, const std::vector<double> &v, const char *unit = "ms")
 {
-    const TStats s = stats(v);
-    std::printf("| %s | %.1f %s | %.1f | %.1f | |\n", measure, s.Median, unit, s.Min, s.Max);
+    const Stats s = stats(v);
+    std::printf("| %s | %.1f %s | %.1f | %.1f | |\n", measure, s.median, unit, s.min, s.max);
 }
 
 void ratioRow(const char *measure, const std::vector<double> &v, double target)
 {
-    const TStats s = stats(v);
-    std::printf("| %s | %.2f | %.2f | %.2f | %.2f %s |\n", measure, s.Median, s.Min, s.Max, target,
-                s.Median <= target ? "met" : "MISSED");
+    const Stats s = stats(v);
+    std::printf("| %s | %.2f | %.2f | %.2f | %.2f %s |\n", measure, s.median, s.min, s.max, target,
+                s.median <= target ? "met" : "MISSED");
 }
 
 // The same page as one content stream: every rectangle in one path, one fill.
 qint64 oneFillBytes(const QPageLayout &layout)
 {
     RecordingPrinter recorder;
-    TSelectedPrinter landscape;
-    landscape.Orientation = TOrientation::Landscape;
+    SelectedPrinter landscape;
+    landscape.orientation = Orientation::Landscape;
     runPrintJob(landscape.request(kLpi, kDpi, 1), *recorder.target());
     std::vector<QRect> rects;
     for (const auto &line : recorder.documents()[0].lines)
@@ -183,20 +183,20 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Clicks in a row are separate gestures.
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
-    TCupsQueue cups;
-    if (!cups.IsRunning()) {
+    CupsQueue cups;
+    if (!cups.isRunning()) {
         std::fprintf(stderr, "no private scheduler: set PRIVATE_CUPSD_DIR and CUPS_SERVER\n");
         return 1;
     }
-    const QString log = cups.Dir() + QStringLiteral("/log/error_log");
+    const QString log = cups.dir() + QStringLiteral("/log/error_log");
     // The raw "grating", the default, and a large real description:
     // Gutenprint's expert one for an Epson Stylus Photo R2880 (some 200 KB,
     // 119 options).
     for (const char *queue : {"raster-gs", "raster-poppler", "postscript", "raster-300"})
-        TCupsQueue::Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(queue)});
-    if (!TCupsQueue::Admin(QStringLiteral("lpadmin"),
+        CupsQueue::admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QString::fromLatin1(queue)});
+    if (!CupsQueue::admin(QStringLiteral("lpadmin"),
                            {QStringLiteral("-p"), QStringLiteral("epson"), QStringLiteral("-E"), QStringLiteral("-v"),
-                            QStringLiteral("capture:%1/out").arg(cups.Dir()), QStringLiteral("-m"),
+                            QStringLiteral("capture:%1/out").arg(cups.dir()), QStringLiteral("-m"),
                             QStringLiteral("gutenprint.5.3://escp2-r2880/expert")})) {
         std::fprintf(stderr, "no Gutenprint queue\n");
         return 1;
@@ -204,41 +204,41 @@ int main(int argc, char *argv[])
 
     auto idle = [&] {
         // Jobs through real filters are not waited for: the documents are in.
-        TCupsQueue::Admin(QStringLiteral("cancel"), {QStringLiteral("-a")});
-        return cups.WaitUntilIdle();
+        CupsQueue::admin(QStringLiteral("cancel"), {QStringLiteral("-a")});
+        return cups.waitUntilIdle();
     };
     // The window as a person uses it: the printer chosen once, then Print
     // clicked round after round.
-    struct TWindow {
-        TSelectedPrinter Printer;
-        PrinterCatalog Printers;
-        std::unique_ptr<TForm1> Form;
+    struct Window {
+        SelectedPrinter printer;
+        PrinterCatalog printers;
+        std::unique_ptr<MainWindow> form;
     };
-    auto window = [](const QString &queue, TOrientation orientation, TLpiChoice lpi, int dpi, int copies) {
-        auto w = std::make_unique<TWindow>();
-        w->Printer.Queue = queue;
-        w->Printer.Orientation = orientation;
-        w->Form = std::make_unique<TForm1>(w->Printer, w->Printers);
-        w->Form->ShowCentred();
-        if (!QTest::qWaitForWindowExposed(w->Form.get()))
+    auto window = [](const QString &queue, Orientation orientation, LpiChoice lpi, int dpi, int copies) {
+        auto w = std::make_unique<Window>();
+        w->printer.queue = queue;
+        w->printer.orientation = orientation;
+        w->form = std::make_unique<MainWindow>(w->printer, w->printers);
+        w->form->showCentred();
+        if (!QTest::qWaitForWindowExposed(w->form.get()))
             std::fprintf(stderr, "the window did not show\n");
-        w->Form->findChild<QRadioButton *>(lpi == TLpiChoice::Lpi100 ? "LPI100Rad"
-                                           : lpi == TLpiChoice::Lpi150 ? "LPI150Rad" : "LPI200Rad")
+        w->form->findChild<QRadioButton *>(lpi == LpiChoice::Lpi100 ? "lpi100Rad"
+                                           : lpi == LpiChoice::Lpi150 ? "lpi150Rad" : "lpi200Rad")
             ->setChecked(true);
-        w->Form->findChild<TIntegerEdit *>("IntegerEdit1")->setText(QString::number(dpi));
-        w->Form->findChild<TSpinEdit *>("CopySpin")->SetValue(copies);
+        w->form->findChild<IntegerEdit *>("dpiEdit")->setText(QString::number(dpi));
+        w->form->findChild<SpinEdit *>("copySpin")->setValue(copies);
         return w;
     };
-    auto click = [&](TWindow &w, int copies) {
+    auto click = [&](Window &w, int copies) {
         if (!idle())
             return -1.0;
         const qint64 offset = QFileInfo(log).size();
         const double start = wallMs();
-        QTest::mouseClick(w.Form->findChild<QToolButton *>("PrintBtn"), Qt::LeftButton);
+        QTest::mouseClick(w.form->findChild<QToolButton *>("printBtn"), Qt::LeftButton);
         const std::vector<double> times = acceptedSince(log, offset, copies);
         if (int(times.size()) < copies)
             return -1.0;
-        for (int wait = 0; wait < 6000 && w.Form->IsPrinting(); ++wait)
+        for (int wait = 0; wait < 6000 && w.form->isPrinting(); ++wait)
             QTest::qWait(10);
         return *std::max_element(times.begin(), times.end()) - start;
     };
@@ -250,17 +250,17 @@ int main(int argc, char *argv[])
         QByteArray document;
         if (!idle())
             return document;
-        TCupsQueue::Admin(QStringLiteral("cupsdisable"), {queue});
+        CupsQueue::admin(QStringLiteral("cupsdisable"), {queue});
         QProcess program;
         program.start(QString::fromLocal8Bit(argv[1]), QStringList{QStringLiteral("--print"), QStringLiteral("--printer"), queue} + args);
         if (program.waitForFinished(30000) && program.exitCode() == 0) {
-            QDir spool(cups.Dir() + QStringLiteral("/spool"));
+            QDir spool(cups.dir() + QStringLiteral("/spool"));
             const QStringList files = spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name);
             QFile file(spool.filePath(files.value(files.size() - 1)));
             if (file.open(QIODevice::ReadOnly))
                 document = file.readAll();
         }
-        TCupsQueue::Admin(QStringLiteral("cupsenable"), {queue});
+        CupsQueue::admin(QStringLiteral("cupsenable"), {queue});
         return document;
     };
     if (argc < 2) {
@@ -289,8 +289,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the program's documents were not captured\n");
         return 1;
     }
-    auto raw = window(QStringLiteral("grating"), TOrientation::Landscape, kLpi, kDpi, 20);
-    auto epson = window(QStringLiteral("epson"), TOrientation::Portrait, TLpiChoice::Lpi100, 720, 1);
+    auto raw = window(QStringLiteral("grating"), Orientation::Landscape, kLpi, kDpi, 20);
+    auto epson = window(QStringLiteral("epson"), Orientation::Portrait, LpiChoice::Lpi100, 720, 1);
 
     auto best = [&](const char *queue, int copies, const QByteArray &doc, const char *orientation) {
         if (!idle())
@@ -324,7 +324,7 @@ int main(int argc, char *argv[])
         return int(times.size()) >= copies ? *std::max_element(times.begin(), times.end()) - start : -1.0;
     };
 
-    TPair twenty, epsonOne, setup;
+    Pair twenty, epsonOne, setup;
     if (!pairedRounds(twenty, [&] { return click(*raw, 20); }, [&] { return best("grating", 20, document, "4"); })
         || !pairedRounds(epsonOne, [&] { return click(*epson, 1); },
                          [&] { return best("epson", 1, epsonDocument, "3"); })) {
@@ -335,11 +335,11 @@ int main(int argc, char *argv[])
     epson.reset();
 
     QString out;
-    if (!TCupsQueue::Admin(QStringLiteral("bash"),
+    if (!CupsQueue::admin(QStringLiteral("bash"),
                            {QStringLiteral("-c"), QStringLiteral("for i in $(seq -w 2 %1); do lpadmin -p school-$i -E "
                                                                  "-v capture:%2/out -m raw || exit 1; done")
                                                       .arg(kQueues)
-                                                      .arg(cups.Dir())},
+                                                      .arg(cups.dir())},
                            &out)) {
         std::fprintf(stderr, "%s\n", qPrintable(out));
         return 1;
@@ -348,7 +348,7 @@ int main(int argc, char *argv[])
         QElapsedTimer clock;
         clock.start();
         PrinterCatalog printers;
-        TPrinterSetupDialog dialog(printers);
+        PrinterSetupDialog dialog(printers);
         double shown = -1;
         // After the dialog's own slot: the list is in the box.
         QObject::connect(&printers, &PrinterCatalog::queuesListed, &dialog, [&] {
@@ -356,8 +356,8 @@ int main(int argc, char *argv[])
                 shown = msSince(clock);
             dialog.reject();
         });
-        TSelectedPrinter printer;
-        dialog.Execute(printer);
+        SelectedPrinter printer;
+        dialog.execute(printer);
         return shown;
     };
     auto lpstat = [] {
@@ -377,17 +377,17 @@ int main(int argc, char *argv[])
     std::printf("| measure | median | min | max | limit |\n|---|---|---|---|---|\n");
     row("window Print, 20 copies, raw queue: click to the last document accepted", twenty.A);
     row("best path: 20 copies", twenty.B);
-    ratioRow("window Print, 20 copies / best path per round", twenty.Ratio, 1.05);
+    ratioRow("window Print, 20 copies / best path per round", twenty.ratio, 1.05);
     row("window Print, 1 copy, Gutenprint expert description (Epson, 119 options)", epsonOne.A);
     row("best path: 1 copy to the same queue", epsonOne.B);
-    ratioRow("window Print, 1 copy, Gutenprint expert / best path per round", epsonOne.Ratio, 1.2);
+    ratioRow("window Print, 1 copy, Gutenprint expert / best path per round", epsonOne.ratio, 1.2);
     row("printer setup until its list is shown, 200 queues", setup.A);
     row("`lpstat -e`, 200 queues", setup.B);
-    ratioRow("printer setup / `lpstat -e` per round", setup.Ratio, 2.0);
-    TSelectedPrinter named;
-    named.Queue = QStringLiteral("grating");
-    named.Orientation = TOrientation::Landscape;
-    const qint64 oneFill = oneFillBytes(sheetFor(named, kLpi, kDpi).Page);
+    ratioRow("printer setup / `lpstat -e` per round", setup.ratio, 2.0);
+    SelectedPrinter named;
+    named.queue = QStringLiteral("grating");
+    named.orientation = Orientation::Landscape;
+    const qint64 oneFill = oneFillBytes(sheetFor(named, kLpi, kDpi).page);
     std::printf("| bytes per job / one content stream of the same rectangles with one fill | %lld / %lld = %.2f | | | |\n",
                 qint64(document.size()), oneFill, double(document.size()) / double(oneFill));
     std::printf("(%d paired rounds after a warm-up each, alternating which goes first; timed until the scheduler "
