@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QDateTime>
 #include <QTimeZone>
@@ -50,6 +52,11 @@ constexpr int kRounds = 21;
 constexpr LpiChoice kLpi = LpiChoice::Lpi200;
 constexpr int kDpi = 600;
 constexpr int kQueues = 200;
+
+// What a box the program showed said (a print that failed, a question):
+// nobody is there to answer it, so the watchdog in main() closes it, and
+// the round that was waiting stops and fails with these words.
+QString g_boxText;
 
 struct Stats {
     double median, min, max;
@@ -99,6 +106,8 @@ std::vector<double> acceptedSince(const QString &log, qint64 offset, int wanted)
         }
         if (int(times.size()) >= wanted)
             return times;
+        if (!g_boxText.isEmpty())
+            return {};
         QTest::qWait(10);
     }
     return {};
@@ -123,7 +132,7 @@ bool pairedRounds(Pair &pair, const std::function<double()> &a, const std::funct
             x = a();
             y = b();
         }
-        if (x < 0 || y < 0)
+        if (x < 0 || y < 0 || !g_boxText.isEmpty())
             return false;
         pair.A.push_back(x);
         pair.B.push_back(y);
@@ -152,8 +161,13 @@ qint64 oneFillBytes(const QPageLayout &layout)
     SelectedPrinter landscape;
     landscape.orientation = Orientation::Landscape;
     runPrintJob(landscape.request(kLpi, kDpi, 1), *recorder.target());
+    // Kept: documents() is a copy, and the loop must not read a temporary
+    // that is gone.
+    const std::vector<RecordingPrinter::Document> documents = recorder.documents();
+    if (documents.empty())
+        return -1;
     std::vector<QRect> rects;
-    for (const auto &line : recorder.documents()[0].lines)
+    for (const auto &line : documents[0].lines)
         rects.emplace_back(line.x0, line.y0, 1, line.y1 - line.y0);
     QByteArray pdf;
     QBuffer buffer(&pdf);
@@ -180,9 +194,34 @@ int main(int argc, char *argv[])
         if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
+    // Settings of its own: the window restores the printer, file and
+    // resolution last chosen, and those of whoever runs the benchmark (a
+    // PDF file in a folder long gone, say) must neither steer nor receive
+    // its clicks.
+    QTemporaryDir config;
+    if (!config.isValid()) {
+        std::fprintf(stderr, "no folder for the settings\n");
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     // Clicks in a row are separate gestures.
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(1);
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            const QString said = box->windowTitle() + QStringLiteral(": ") + box->text()
+                + (box->informativeText().isEmpty() ? QString() : QStringLiteral(" ") + box->informativeText());
+            std::fprintf(stderr, "the program asked or reported, and the benchmark closed it: %s\n", qPrintable(said));
+            if (g_boxText.isEmpty())
+                g_boxText = said;
+            box->reject();
+        }
+    });
+    watchdog.start(100);
     CupsQueue cups;
     if (!cups.isRunning()) {
         std::fprintf(stderr, "no private scheduler: set PRIVATE_CUPSD_DIR and CUPS_SERVER\n");
@@ -240,6 +279,8 @@ int main(int argc, char *argv[])
             return -1.0;
         for (int wait = 0; wait < 6000 && w.form->isPrinting(); ++wait)
             QTest::qWait(10);
+        if (!g_boxText.isEmpty())
+            return -1.0;
         return *std::max_element(times.begin(), times.end()) - start;
     };
 
@@ -328,7 +369,8 @@ int main(int argc, char *argv[])
     if (!pairedRounds(twenty, [&] { return click(*raw, 20); }, [&] { return best("grating", 20, document, "4"); })
         || !pairedRounds(epsonOne, [&] { return click(*epson, 1); },
                          [&] { return best("epson", 1, epsonDocument, "3"); })) {
-        std::fprintf(stderr, "a round did not print\n");
+        std::fprintf(stderr, "a round did not print%s%s\n", g_boxText.isEmpty() ? "" : ": ",
+                     qPrintable(g_boxText));
         return 1;
     }
     raw.reset();

@@ -11,6 +11,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dir="$build/tests/cups_bench"
 export PRIVATE_CUPSD_DIR="$dir" CUPS_SERVER="$dir/cups.sock"
 trap '"$here/cups/private-cupsd.sh" stop "$dir"' EXIT
+# The program remembers the printer and file last chosen: the benchmark
+# starts from none, and leaves the user's own settings alone.
+export XDG_CONFIG_HOME="$dir/config-home"
+rm -rf "$XDG_CONFIG_HOME"
+mkdir -p "$XDG_CONFIG_HOME"
 
 echo "The command line, whole processes: 200 LPI landscape at 600 DPI on a raw queue; 100 LPI at 720 DPI"
 echo "on a Gutenprint expert description; --list-printers with 200 queues"
