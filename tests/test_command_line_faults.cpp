@@ -362,31 +362,45 @@ private slots:
     // printer are said to have gone.
     void queueDeletedMidRun()
     {
-        QVERIFY(m_cups.addQueue("doomed"));
-        const int documents = int(m_cups.documents().size());
-        // The run is faster than lpadmin: the scheduler is held while the
-        // deletion is asked, so that it lands between two copies.
-        const qint64 scheduler = schedulerPid();
-        WhenAnswered remove(m_cups.dir() + "/log/access_log", "Print-Job", 5, [scheduler] {
-            ::kill(pid_t(scheduler), SIGSTOP);
-            QProcess deletion;
-            deletion.start("lpadmin", {"-x", "doomed"});
-            QThread::msleep(200);
-            ::kill(pid_t(scheduler), SIGCONT);
-            deletion.waitForFinished(30000);
-        });
-        const CommandRun result = run({"--print", "--printer", "doomed", "--copies", "20"});
-        QVERIFY(remove.finish());
-        QVERIFY(m_cups.waitUntilIdle());
+        // A copy over a raw queue takes about a millisecond, so the run can
+        // be over before the deletion is asked: the deletion must land
+        // between two copies for this test to say anything, and a run it
+        // missed is tried again on a queue of its own.
+        CommandRun result;
+        int documents = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QString queue = QString("doomed-%1").arg(attempt);
+            QVERIFY(m_cups.addQueue(queue));
+            documents = int(m_cups.documents().size());
+            // The scheduler is held while the deletion is asked, so that it
+            // is answered before the next copy.
+            const qint64 scheduler = schedulerPid();
+            WhenAnswered remove(m_cups.dir() + "/log/access_log", "Print-Job", 3, [scheduler, queue] {
+                ::kill(pid_t(scheduler), SIGSTOP);
+                QProcess deletion;
+                deletion.start("lpadmin", {"-x", queue});
+                QThread::msleep(200);
+                ::kill(pid_t(scheduler), SIGCONT);
+                deletion.waitForFinished(30000);
+            });
+            result = run({"--print", "--printer", queue, "--copies", "99"});
+            const bool acted = remove.finish();
+            QVERIFY(m_cups.waitUntilIdle());
+            if (acted && result.status != 0)
+                break;
+            QVERIFY2(result.status == 0, qPrintable(result.err));
+        }
+        QVERIFY2(result.status != 0, "the queue was never deleted during a run");
 
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err.count('\n'), 1);
-        QVERIFY2(result.err.startsWith("The printer \"doomed\" no longer exists."), qPrintable(result.err));
+        QVERIFY2(result.err.startsWith("The printer \"doomed-"), qPrintable(result.err));
+        QVERIFY2(result.err.contains("\" no longer exists."), qPrintable(result.err));
         // CUPS deletes a queue's jobs with it, printed or not: what it had
         // taken is said as taken, and no more printed than that.
-        const Said said = saidOf(result.err, 20);
+        const Said said = saidOf(result.err, 99);
         QVERIFY2(said.went >= 1, qPrintable(result.err));
-        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 20 copies before this and deletes a printer's "
+        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 99 copies before this and deletes a printer's "
                                              "jobs with it: only those already printed went.")
                                          .arg(said.went)),
                  qPrintable(result.err));
