@@ -298,7 +298,10 @@ def main():
     # Printer Setup: the press is answered while the dialog is open.
     press(find(toolbar, "push button", "Printer Setup"), "Printer Setup")
     setup = wait_for(dialog_named(app, "Printer Setup"), "the Printer Setup dialog")
-    resolution = find(setup, "text", "Printer resolution")
+    # The dialog fills itself in as the printer answers: a node met on the
+    # way may be gone by the time it is read, so the walk is tried again.
+    resolution = wait_for(lambda: find(setup, "text", "Printer resolution"),
+                          "the setup dialog's resolution named Printer resolution")
     if check(resolution is not None, "the setup dialog's resolution is text named Printer resolution"):
         # The dialog asks the printer in the background and says so meanwhile.
         expected = os.environ.get("EXPECTED_RESOLUTION")

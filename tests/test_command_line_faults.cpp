@@ -228,7 +228,9 @@ private slots:
         const int before = lastJob();
         const int documents = int(m_cups.documents().size());
         const int created = answered("Print-Job");
-        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "20"}, [&](QProcess &program) {
+        // 99 copies of about a millisecond each: the run outlasts the
+        // watch on the scheduler's log, however busy the machine.
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "99"}, [&](QProcess &program) {
             QElapsedTimer clock;
             clock.start();
             while (answered("Print-Job") < created + 3 && clock.elapsed() < 30000)
@@ -241,10 +243,10 @@ private slots:
         ::kill(pid_t(scheduler), SIGCONT);
 
         QCOMPARE(result.status, 128 + signal);
-        const auto said = QRegularExpression("^Stopped: (\\d+) of 20 copies went to \"grating\".\n$").match(result.err);
+        const auto said = QRegularExpression("^Stopped: (\\d+) of 99 copies went to \"grating\".\n$").match(result.err);
         QVERIFY2(said.hasMatch(), qPrintable(result.err));
         const int went = said.captured(1).toInt();
-        QVERIFY2(went >= 3 && went < 20, qPrintable(result.err));
+        QVERIFY2(went >= 3 && went < 99, qPrintable(result.err));
         QVERIFY(m_cups.waitUntilIdle());
         const KeptJobs kept = keptJobs(before);
         QCOMPARE(kept.count, went);
@@ -266,7 +268,7 @@ private slots:
                             [scheduler] { ::kill(pid_t(scheduler), SIGSTOP); });
         QElapsedTimer clock;
         clock.start();
-        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "40"});
+        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "99"});
         const qint64 waited = clock.elapsed();
         const bool stalled = stall.finish();
         ::kill(pid_t(scheduler), SIGCONT);
@@ -280,7 +282,7 @@ private slots:
                                        "being sent to \"grating\";"),
                  qPrintable(result.err));
         QVERIFY2(waited < 30000, qPrintable(QString::number(waited)));
-        const Said said = saidOf(result.err, 40);
+        const Said said = saidOf(result.err, 99);
         QVERIFY2(said.went >= 5, qPrintable(result.err));
         const int printed = int(m_cups.documents().size()) - documents;
         QVERIFY2(printed == said.went || (said.mayStillPrint && printed == said.went + 1),
@@ -331,25 +333,38 @@ private slots:
     // the count said is what the scheduler, started again, prints.
     void killedMidRun()
     {
-        const qint64 scheduler = schedulerPid();
-        QVERIFY(scheduler > 0);
-        const int before = lastJob();
-        const int documents = int(m_cups.documents().size());
-        WhenAnswered kill(m_cups.dir() + "/log/access_log", "Print-Job", 5,
-                           [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
-        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "20"});
-        QVERIFY(kill.finish());
-        QVERIFY(m_cups.script("restart"));
-        QVERIFY(m_cups.waitUntilIdle(30000));
+        // The run can be over before the kill lands (a copy takes about a
+        // millisecond): only a run the kill cut short says anything, and a
+        // run it missed is tried again.
+        CommandRun result;
+        int before = 0;
+        int documents = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const qint64 scheduler = schedulerPid();
+            QVERIFY(scheduler > 0);
+            before = lastJob();
+            documents = int(m_cups.documents().size());
+            WhenAnswered kill(m_cups.dir() + "/log/access_log", "Print-Job", 3,
+                               [scheduler] { ::kill(pid_t(scheduler), SIGKILL); });
+            result = run({"--print", "--printer", "grating", "--copies", "99"});
+            const bool acted = kill.finish();
+            if (acted)
+                QVERIFY(m_cups.script("restart"));
+            QVERIFY(m_cups.waitUntilIdle(30000));
+            if (acted && result.status != 0)
+                break;
+            QVERIFY2(result.status == 0, qPrintable(result.err));
+        }
+        QVERIFY2(result.status != 0, "the scheduler was never killed during a run");
 
         QCOMPARE(result.status, 1);
         QCOMPARE(result.err.count('\n'), 1);
         QVERIFY2(result.err.startsWith("The printing service (CUPS) cannot be reached."), qPrintable(result.err));
         // A scheduler killed loses the jobs it had not saved yet: the
         // copies it had taken are named as such, not as printed.
-        const Said said = saidOf(result.err, 20);
-        QVERIFY2(said.went >= 4, qPrintable(result.err));
-        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 20 copies before this; it may have lost those "
+        const Said said = saidOf(result.err, 99);
+        QVERIFY2(said.went >= 2, qPrintable(result.err));
+        QVERIFY2(result.err.contains(QString("CUPS had taken %1 of the 99 copies before this; it may have lost those "
                                              "it had not yet printed")
                                          .arg(said.went)),
                  qPrintable(result.err));
