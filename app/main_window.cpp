@@ -444,19 +444,9 @@ void MainWindow::printBtnClick()
 
 void MainWindow::askToReplace(const PrintRequest &request)
 {
-    const QFileInfo info(request.fileName);
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
-                                tr("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
-                                QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("ReplaceQuestion"));
-    box->setInformativeText(tr("A file with this name is already in \"%1\". Printing replaces what it holds.")
-                                .arg(QDir::toNativeSeparators(info.absolutePath())));
-    QPushButton *replace = box->addButton(tr("&Replace"), QMessageBox::AcceptRole);
-    replace->setObjectName(QStringLiteral("ReplaceBtn"));
-    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The same question setup asks, in the same words.
+    QPushButton *replace = nullptr;
+    QMessageBox *box = PrinterSetupDialog::replaceQuestion(request.fileName, this, &replace);
     m_replaceQuestion = box;
     connect(box, &QMessageBox::finished, this, [this, box, replace, request] {
         if (box->clickedButton() != replace) {

@@ -30,6 +30,24 @@ constexpr int kFieldMargins = 24;
 
 } // namespace
 
+QMessageBox *PrinterSetupDialog::replaceQuestion(const QString &file, QWidget *parent, QPushButton **replace)
+{
+    const QFileInfo info(file);
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
+                                tr("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("ReplaceQuestion"));
+    box->setInformativeText(tr("A file with this name is already in \"%1\". Printing replaces what it holds.")
+                                .arg(QDir::toNativeSeparators(info.absolutePath())));
+    *replace = box->addButton(tr("&Replace"), QMessageBox::AcceptRole);
+    (*replace)->setObjectName(QStringLiteral("ReplaceBtn"));
+    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
 PrinterSetupDialog::PrinterSetupDialog(PrinterCatalog &printers, QWidget *parent)
     : QDialog(parent)
     , m_info(printers)
@@ -253,20 +271,9 @@ void PrinterSetupDialog::acceptAskingToReplace()
         accept();
         return;
     }
-    // As the print dialogs of Qt and GTK ask: the file's name, then what
-    // replacing it does; Cancel (the default) goes back to the dialog.
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Replace File"),
-                                tr("\"%1\" already exists. Do you want to replace it?").arg(info.fileName()),
-                                QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("ReplaceQuestion"));
-    box->setInformativeText(tr("A file with this name is already in \"%1\". Printing replaces what it holds.")
-                                .arg(QDir::toNativeSeparators(info.absolutePath())));
-    QPushButton *replace = box->addButton(tr("&Replace"), QMessageBox::AcceptRole);
-    replace->setObjectName(QStringLiteral("ReplaceBtn"));
-    QPushButton *cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Cancel goes back to the dialog.
+    QPushButton *replace = nullptr;
+    QMessageBox *box = replaceQuestion(file, this, &replace);
     connect(box, &QMessageBox::finished, this, [this, box, replace, file] {
         if (box->clickedButton() != replace) {
             m_file->setFocus(Qt::OtherFocusReason);

@@ -6,6 +6,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QRadioButton;
 class PrinterCatalog;
@@ -32,6 +33,12 @@ public:
     // is applied when it is accepted, so a caller (an assistive client's
     // press included) gets back at once. `printer` must outlive the dialog.
     void open(SelectedPrinter &printer);
+
+    // The question asked before an existing PDF file is replaced, as the
+    // print dialogs of Qt and GTK ask it: the file's name, then what
+    // replacing it does; Cancel is the default. Deleted when closed; its
+    // Replace button comes back in `replace`.
+    static QMessageBox *replaceQuestion(const QString &file, QWidget *parent, QPushButton **replace);
 
     // The resolution typed in the window, which the dialog offers to
     // replace with the chosen printer's own where that is known and differs.

@@ -15,17 +15,6 @@
 
 namespace {
 
-// Square resolutions only, in dots per inch; 0 for anything else.
-int squareDpi(ipp_attribute_t *attr, int element)
-{
-    int y = 0;
-    ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = cups().ippGetResolution(attr, element, &y, &units);
-    if (x <= 0 || x != y)
-        return 0;
-    return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
-}
-
 
 // True when the service sends any answer at all to a small request.
 bool answers(http_t *http)
@@ -36,6 +25,17 @@ bool answers(http_t *http)
 }
 
 } // namespace
+
+int squareDpi(ipp_attribute_t *attr, int element)
+{
+    int y = 0;
+    ipp_res_t units = IPP_RES_PER_INCH;
+    const int x = cups().ippGetResolution(attr, element, &y, &units);
+    if (x <= 0 || x != y)
+        return 0;
+    return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
+}
+
 
 CupsDestination::~CupsDestination()
 {

@@ -15,9 +15,14 @@
 struct cups_dest_s;
 struct _cups_dinfo_s;
 typedef struct _http_s http_t;
+typedef struct _ipp_attribute_s ipp_attribute_t;
 
 // A queue as libcups describes it, kept so that jobs need not look it up
 // again (cupsCreateDestJob); freed with the last holder.
+// A resolution of `attr` at `element` in dots per inch, square ones only;
+// 0 for anything else.
+int squareDpi(ipp_attribute_t *attr, int element);
+
 struct CupsDestination {
     cups_dest_s *dest = nullptr;
     _cups_dinfo_s *info = nullptr;

@@ -2,6 +2,7 @@
 
 #include "printing/cups_connection.h"
 #include "printing/cups_library.h"
+#include "printing/cups_printer_info.h"
 #include "printing/description_cache.h"
 
 #include <QDir>
@@ -29,16 +30,6 @@ struct Listed {
     QMap<Paper, DeviceModes> modes;
     bool modesKnown = false;
 };
-
-int squareDpi(ipp_attribute_t *attr, int element)
-{
-    int y = 0;
-    ipp_res_t units = IPP_RES_PER_INCH;
-    const int x = cups().ippGetResolution(attr, element, &y, &units);
-    if (x <= 0 || x != y)
-        return 0;
-    return units == IPP_RES_PER_CM ? int(std::lround(x * 2.54)) : x;
-}
 
 // The user's own default as libcups finds it before asking the service:
 // LPDEST, then PRINTER, then the lpoptions files. Empty: the service's;
