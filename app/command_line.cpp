@@ -49,7 +49,7 @@ const char kProgram[] = "diffraction-grating";
 enum class Option { Print, List, Lpi, LinesPerMm, Dpi, Copies, Landscape, Paper, TestSheet, Printer, Output, Anyway, Help, Version };
 constexpr int kOptionCount = int(Option::Version) + 1;
 
-struct OptionSpec {
+struct OptionEntry {
     Option id;
     const char *longForm;
     const char *shortForm; // null where there is none
@@ -57,7 +57,7 @@ struct OptionSpec {
 };
 
 // In the order the help lists them.
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {Option::Print, "print", nullptr, nullptr},
     {Option::List, "list-printers", nullptr, nullptr},
     {Option::Lpi, "lpi", nullptr, "N"},
@@ -74,32 +74,32 @@ const OptionSpec kOptions[] = {
     {Option::Version, "version", "v", nullptr},
 };
 
-const OptionSpec *findLong(const QString &name)
+const OptionEntry *findLong(const QString &name)
 {
-    for (const OptionSpec &spec : kOptions) {
-        if (name == QLatin1String(spec.longForm))
-            return &spec;
+    for (const OptionEntry &entry : kOptions) {
+        if (name == QLatin1String(entry.longForm))
+            return &entry;
     }
     return nullptr;
 }
 
-const OptionSpec *findShort(const QString &name)
+const OptionEntry *findShort(const QString &name)
 {
     // Qt's programs answer -? too.
     if (name == QLatin1String("?"))
         return findLong(QStringLiteral("help"));
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.shortForm && name == QLatin1String(spec.shortForm))
-            return &spec;
+    for (const OptionEntry &entry : kOptions) {
+        if (entry.shortForm && name == QLatin1String(entry.shortForm))
+            return &entry;
     }
     return nullptr;
 }
 
 QString longName(Option id)
 {
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.id == id)
-            return QStringLiteral("--") + QLatin1String(spec.longForm);
+    for (const OptionEntry &entry : kOptions) {
+        if (entry.id == id)
+            return QStringLiteral("--") + QLatin1String(entry.longForm);
     }
     return {};
 }
@@ -142,7 +142,7 @@ Arguments readArguments(int argc, char **argv)
             operands = true;
             continue;
         }
-        const OptionSpec *spec = nullptr;
+        const OptionEntry *entry = nullptr;
         QString name = arg;
         QString value;
         bool inline_ = false;
@@ -151,39 +151,39 @@ Arguments readArguments(int argc, char **argv)
             name = equals < 0 ? arg : arg.left(equals);
             inline_ = equals >= 0;
             value = inline_ ? arg.mid(equals + 1) : QString();
-            spec = findLong(name.mid(2));
+            entry = findLong(name.mid(2));
         } else if (!operands && arg.startsWith(QLatin1Char('-')) && arg.size() > 1) {
-            spec = findShort(arg.mid(1));
+            entry = findShort(arg.mid(1));
         } else {
             if (!operands)
                 read.suggestion = suggestionFor(arg);
             failWith(Arguments::Error::Operand, arg);
             break;
         }
-        if (!spec) {
+        if (!entry) {
             read.suggestion = suggestionFor(arg);
             failWith(Arguments::Error::Unknown, name);
             break;
         }
-        if (!spec->value && inline_) {
+        if (!entry->value && inline_) {
             failWith(Arguments::Error::NoValueTaken, name);
             break;
         }
-        if (spec->value && !inline_) {
+        if (entry->value && !inline_) {
             if (i + 1 >= argc) {
                 failWith(Arguments::Error::ValueMissing, name);
                 break;
             }
             value = QString::fromLocal8Bit(argv[++i]);
         }
-        if (spec->value && value.isEmpty()) {
+        if (entry->value && value.isEmpty()) {
             failWith(Arguments::Error::EmptyValue, name);
             break;
         }
-        const int slot = int(spec->id);
+        const int slot = int(entry->id);
         // Given again with another value: which one was meant is a guess.
         if (read.set[slot] && read.values[slot] != value) {
-            failWith(Arguments::Error::Twice, longName(spec->id));
+            failWith(Arguments::Error::Twice, longName(entry->id));
             break;
         }
         read.set[slot] = true;
@@ -380,13 +380,13 @@ QString helpText()
     constexpr int kWidth = 79;
     QList<QPair<QString, QString>> rows;
     int column = 0;
-    for (const OptionSpec &spec : kOptions) {
-        QString name = QStringLiteral("--") + QLatin1String(spec.longForm);
-        if (spec.shortForm)
-            name = QStringLiteral("-") + QLatin1String(spec.shortForm) + QStringLiteral(", ") + name;
-        if (spec.value)
-            name += QLatin1Char(' ') + QLatin1String(spec.value);
-        rows.append({name, optionHelp(spec.id)});
+    for (const OptionEntry &entry : kOptions) {
+        QString name = QStringLiteral("--") + QLatin1String(entry.longForm);
+        if (entry.shortForm)
+            name = QStringLiteral("-") + QLatin1String(entry.shortForm) + QStringLiteral(", ") + name;
+        if (entry.value)
+            name += QLatin1Char(' ') + QLatin1String(entry.value);
+        rows.append({name, optionHelp(entry.id)});
         column = std::max(column, int(name.size()));
     }
     column += 4;
