@@ -13,7 +13,7 @@ export PRIVATE_CUPSD_DIR="$dir" CUPS_SERVER="$dir/cups.sock"
 trap '"$here/cups/private-cupsd.sh" stop "$dir"' EXIT
 # The program remembers the printer and file last chosen: the benchmark
 # starts from none, and leaves the user's own settings alone.
-export XDG_CONFIG_HOME="$dir/config-home"
+export XDG_CONFIG_HOME="$build/tests/bench-config-home"
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME"
 
