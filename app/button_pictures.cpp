@@ -16,19 +16,28 @@ constexpr int kGlyphSize = 16;
 constexpr int kScreenScales[] = {1, 2, 3};
 const QColor kTransparentGlyphColour(0x80, 0x80, 0x00); // olive
 
-QString resourceOf(ButtonPicture picture)
+// The arrays keep the names the pictures have, apart from the C
+// library's exit() and the like.
+namespace pictures {
+#include "resources/exit.xpm"
+#include "resources/preview.xpm"
+#include "resources/print.xpm"
+#include "resources/printer-setup.xpm"
+} // namespace pictures
+
+const char *const *pictureOf(ButtonPicture picture)
 {
     switch (picture) {
     case ButtonPicture::PrinterSetup:
-        return QStringLiteral(":/grating/printer-setup.xpm");
+        return pictures::printer_setup;
     case ButtonPicture::Print:
-        return QStringLiteral(":/grating/print.xpm");
+        return pictures::print;
     case ButtonPicture::Preview:
-        return QStringLiteral(":/grating/preview.xpm");
+        return pictures::preview;
     case ButtonPicture::Exit:
         break;
     }
-    return QStringLiteral(":/grating/exit.xpm");
+    return pictures::exit;
 }
 
 // `art` enlarged `factor` times with each pixel a square block, marked for
@@ -44,7 +53,7 @@ QPixmap enlargedPixelArt(const QPixmap &art, int factor)
 
 QIcon speedButtonIcon(ButtonPicture picture)
 {
-    const QPixmap both(resourceOf(picture));
+    const QPixmap both(pictureOf(picture));
     QIcon icon;
     for (const auto &[mode, column] : {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, 1}}) {
         QPixmap glyph = both.copy(column * kGlyphSize, 0, kGlyphSize, kGlyphSize);
