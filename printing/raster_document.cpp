@@ -178,19 +178,22 @@ struct DotMask {
 };
 
 // A row of greys to dots: dark where below the middle grey. Eight at a
-// time, a run of white skipped whole.
+// time, where none or all are dark 32 at a time.
 void threshold(const uchar *grey, unsigned width, quint64 *out)
 {
-    constexpr quint64 kTop = 0x8080808080808080ull;
+    constexpr quint64 kTop = 0x8080808080808080ull; // a byte below 128 has its top bit clear
+    // The eight top bits of `dark` gathered into one byte, the first grey lowest.
+    auto gather = [](quint64 dark) { return ((dark >> 7) * 0x0102040810204080ull) >> 56; };
     unsigned x = 0;
-    for (; Q_BYTE_ORDER == Q_LITTLE_ENDIAN && x + 8 <= width; x += 8) {
-        quint64 v;
-        std::memcpy(&v, grey + x, sizeof v);
-        const quint64 dark = ~v & kTop; // a byte below 128 has its top bit clear
-        if (!dark)
+    for (; Q_BYTE_ORDER == Q_LITTLE_ENDIAN && x + 32 <= width; x += 32) {
+        quint64 v[4];
+        std::memcpy(v, grey + x, sizeof v);
+        const quint64 d0 = ~v[0] & kTop, d1 = ~v[1] & kTop, d2 = ~v[2] & kTop, d3 = ~v[3] & kTop;
+        if (!(d0 | d1 | d2 | d3))
             continue;
-        // The eight top bits gathered into one byte, the first grey lowest.
-        const quint64 bits = ((dark >> 7) * 0x0102040810204080ull) >> 56;
+        const quint64 bits = (d0 & d1 & d2 & d3) == kTop
+            ? 0xffffffffull
+            : gather(d0) | gather(d1) << 8 | gather(d2) << 16 | gather(d3) << 24;
         out[x / 64] |= bits << (x % 64);
     }
     for (; x < width; ++x) {
@@ -207,11 +210,14 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     mask.words = (mask.width + 63) / 64;
     // Rows between the painter's edges repeat the row above: only the
     // others are painted, in the same bands as every row would be.
-    const RasterRows plan = planRasterRows(mask.width, mask.height, toRaster, paint);
+    const RasterRows plan(mask.width, mask.height, kBandRows, toRaster, paint);
     mask.bits.assign(size_t(mask.words) * plan.painted, 0);
     mask.row.resize(mask.height);
     const int band = int(std::min(kBandRows, std::max(1u, mask.height)));
     QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
+    grey.fill(255);
+    // The band's rows drawn on last time, whitened again before the next.
+    std::vector<bool> drawn(size_t(band), false);
     unsigned next = 0; // the painted rows' count so far
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
         const unsigned rows = std::min(unsigned(band), mask.height - top);
@@ -219,13 +225,17 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
         for (unsigned y = top; y < top + rows && !needed; ++y)
             needed = plan.source[y] == y;
         if (needed) {
-            grey.fill(255);
+            for (int y = 0; y < band; ++y) {
+                if (drawn[size_t(y)])
+                    std::memset(grey.scanLine(y), 255, mask.width);
+                drawn[size_t(y)] = unsigned(y) < rows && !plan.untouched[top + unsigned(y)];
+            }
             QPainter painter(&grey);
             // Whole dots: a dot is dark where the sheet covers its centre.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             painter.setTransform(toRaster * QTransform::fromTranslate(0, -double(top)));
-            paint(painter);
+            plan.paintBand(painter, top);
         }
         for (unsigned y = top; y < top + rows; ++y) {
             if (plan.source[y] != y) {
@@ -233,7 +243,8 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
                 continue;
             }
             mask.row[y] = next;
-            threshold(grey.constScanLine(int(y - top)), mask.width, mask.bits.data() + size_t(next) * mask.words);
+            if (!plan.untouched[y])
+                threshold(grey.constScanLine(int(y - top)), mask.width, mask.bits.data() + size_t(next) * mask.words);
             ++next;
         }
     }

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // How near a shape's edge, in dots, a row counts as one it may begin or
 // end in: a renderer decides an edge's row by the dot's centre or by
-// rounding, and a transform's arithmetic is a little off; a whole dot
-// either way covers both.
-constexpr double kEdgeRows = 1;
+// rounding, and a transform's arithmetic is off by far less than this. (The
+// painter's lines keep their edges an eighth of a dot inside the dots.)
+constexpr double kEdgeRows = 1.0 / 16;
 // Room around a shape whose dots are not just its box (text, strokes,
 // curves): its glyphs or pen may reach past the box it gives.
 constexpr double kSpill = 2;
@@ -26,30 +27,35 @@ struct Shape {
     // from edge to edge holds the same dots of it. Otherwise each of its
     // rows may differ.
     bool box = false;
+    // The fill that draws it again as the painter did, or -1.
+    int fill = -1;
 };
+
+bool sameTransform(const QTransform &a, const QTransform &b)
+{
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() && a.m22() == b.m22()
+        && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
+}
 
 // Keeps the rows each shape reaches, in the raster's dots; draws nothing.
 class BoundsEngine : public QPaintEngine
 {
 public:
-    BoundsEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    explicit BoundsEngine(const QTransform &base) : QPaintEngine(QPaintEngine::AllFeatures), m_base(base) {}
 
     std::vector<Shape> shapes;
+    std::vector<RasterRows::Fill> fills;
 
     bool begin(QPaintDevice *) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState &) override {}
     Type type() const override { return QPaintEngine::User; }
 
-    void drawRects(const QRectF *rects, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            addRect(rects[i]);
-    }
+    void drawRects(const QRectF *rects, int count) override { addRects(std::vector<QRectF>(rects, rects + count)); }
     void drawRects(const QRect *rects, int count) override
     {
         for (int i = 0; i < count; ++i)
-            addRect(QRectF(rects[i]));
+            addFigure(QRectF(rects[i]), true);
     }
     void drawLines(const QLineF *lines, int count) override
     {
@@ -99,9 +105,10 @@ public:
     }
 
 private:
+    QTransform m_base;
     QTransform toDevice() const { return painter()->combinedTransform(); }
 
-    void addRect(const QRectF &rect)
+    void addRects(std::vector<QRectF> rects)
     {
         const QTransform m = toDevice();
         const bool rectilinear = (m.m12() == 0 && m.m21() == 0) || (m.m11() == 0 && m.m22() == 0);
@@ -109,11 +116,28 @@ private:
             && m.type() <= QTransform::TxRotate && rectilinear
             && (!state->isClipEnabled() || state->clipOperation() == Qt::NoClip);
         if (!solid) {
-            addFigure(rect, true);
+            for (const QRectF &rect : rects)
+                addFigure(rect, true);
             return;
         }
-        const QRectF on = m.mapRect(rect.normalized());
-        shapes.push_back({on.top(), on.bottom(), true});
+        // Drawn again as it was only where nothing of the painter's state
+        // but its brush and the raster's transform shapes it.
+        const bool again = sameTransform(m, m_base) && state->compositionMode() == QPainter::CompositionMode_SourceOver
+            && state->opacity() == 1 && !(state->renderHints() & QPainter::Antialiasing);
+        RasterRows::Fill fill;
+        fill.top = std::numeric_limits<double>::infinity();
+        fill.bottom = -fill.top;
+        for (const QRectF &rect : rects) {
+            const QRectF on = m.mapRect(rect.normalized());
+            shapes.push_back({on.top(), on.bottom(), true, again ? int(fills.size()) : -1});
+            fill.top = std::min(fill.top, on.top());
+            fill.bottom = std::max(fill.bottom, on.bottom());
+        }
+        if (again) {
+            fill.brush = state->brush();
+            fill.rects = std::move(rects);
+            fills.push_back(std::move(fill));
+        }
     }
 
     void addFigure(const QRectF &bounds, bool pen)
@@ -128,7 +152,7 @@ private:
                 r.adjust(-width, -width, width, width);
         }
         const QRectF on = toDevice().mapRect(r);
-        shapes.push_back({on.top() - spill, on.bottom() + spill, false});
+        shapes.push_back({on.top() - spill, on.bottom() + spill, false, -1});
     }
 };
 
@@ -137,7 +161,10 @@ private:
 class BoundsDevice : public QPaintDevice
 {
 public:
-    BoundsDevice(int width, int height) : m_width(width), m_height(height), m_like(1, 1, QImage::Format_Grayscale8) {}
+    BoundsDevice(int width, int height, const QTransform &base)
+        : m_width(width), m_height(height), m_like(1, 1, QImage::Format_Grayscale8), m_engine(base)
+    {
+    }
     ~BoundsDevice() override = default;
     QPaintEngine *paintEngine() const override { return &m_engine; }
     BoundsEngine &engine() { return m_engine; }
@@ -182,56 +209,97 @@ private:
 
 } // namespace
 
-RasterRows planRasterRows(unsigned width, unsigned height, const QTransform &toRaster,
-                          const std::function<void(QPainter &)> &paint)
+RasterRows::RasterRows(unsigned width, unsigned height, unsigned bandRows, const QTransform &toRaster,
+                       const std::function<void(QPainter &)> &paint)
+    : m_paint(paint), m_bandRows(std::max(1u, bandRows))
 {
-    RasterRows rows;
-    rows.source.resize(height);
+    source.resize(height);
+    const unsigned bands = (height + m_bandRows - 1) / m_bandRows;
+    m_needsPainter.assign(bands, false);
     // Rows some shape may begin, end or draw a figure in: +1 where such a
     // span of rows starts, -1 after it ends.
-    std::vector<int> marks(size_t(height) + 1, 0);
-    auto mark = [&](double from, double to) {
-        // Anything beyond the raster by more than a row stays there.
-        const double first = std::max(-1.0, std::floor(from)), last = std::min(double(height), std::ceil(to));
-        if (!(first <= last) || last < 0 || first >= height)
-            return;
-        const size_t a = size_t(std::max(0.0, first)), b = size_t(std::min(double(height) - 1, last));
-        ++marks[a];
-        --marks[b + 1];
+    std::vector<int> marks(size_t(height) + 1, 0), touches(size_t(height) + 1, 0);
+    // The whole rows from `from` to `to`, both included, those on the raster.
+    auto rowsOf = [&](double from, double to, size_t *a, size_t *b) {
+        if (!(from <= to) || to < 0 || from >= double(height))
+            return false;
+        *a = size_t(std::max(0.0, from));
+        *b = size_t(std::min(double(height) - 1, to));
+        return true;
     };
-    BoundsDevice device{int(width), int(height)};
+    auto mark = [&](std::vector<int> &in, double from, double to) {
+        size_t a, b;
+        if (rowsOf(std::floor(from), std::floor(to), &a, &b)) {
+            ++in[a];
+            --in[b + 1];
+        }
+    };
+    const QTransform base = toRaster * QTransform::fromTranslate(0, -0.0);
+    BoundsDevice device{int(width), int(height), base};
     {
         QPainter painter(&device);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setTransform(toRaster * QTransform::fromTranslate(0, -0.0));
+        painter.setTransform(base);
         paint(painter);
     }
-    for (const Shape &shape : device.engine().shapes) {
+    BoundsEngine &engine = device.engine();
+    m_fills = std::move(engine.fills);
+    for (const Shape &shape : engine.shapes) {
         if (!std::isfinite(shape.top) || !std::isfinite(shape.bottom)) {
-            mark(0, height);
+            mark(marks, 0, height);
+            mark(touches, 0, height);
+            m_needsPainter.assign(bands, true);
             continue;
         }
         if (shape.box) {
-            // Rows touching either edge; those between hold it whole.
-            mark(shape.top - 1 - kEdgeRows, shape.top + kEdgeRows);
-            mark(shape.bottom - 1 - kEdgeRows, shape.bottom + kEdgeRows);
+            // Rows an edge lies in or near; those between hold it whole.
+            mark(marks, std::ceil(shape.top - 1 - kEdgeRows), shape.top + kEdgeRows);
+            mark(marks, std::ceil(shape.bottom - 1 - kEdgeRows), shape.bottom + kEdgeRows);
+            mark(touches, std::ceil(shape.top - 1 - kEdgeRows), shape.bottom + kEdgeRows);
         } else {
-            mark(shape.top - 1, shape.bottom + 1);
+            mark(marks, std::floor(shape.top), std::ceil(shape.bottom));
+            mark(touches, std::floor(shape.top), std::ceil(shape.bottom));
+        }
+        // The bands it may reach, by a row either way.
+        size_t a, b;
+        if (shape.fill < 0 && rowsOf(std::floor(shape.top) - 1, std::ceil(shape.bottom) + 1, &a, &b)) {
+            for (size_t band = a / m_bandRows; band <= b / m_bandRows; ++band)
+                m_needsPainter[band] = true;
         }
     }
-    int depth = 0;
+    untouched.resize(height);
+    int depth = 0, reach = 0;
     bool lastMarked = true;
     for (unsigned y = 0; y < height; ++y) {
         depth += marks[y];
+        reach += touches[y];
+        untouched[y] = reach == 0;
         const bool marked = depth > 0;
         if (marked || lastMarked || y == 0) {
-            rows.source[y] = y;
-            ++rows.painted;
+            source[y] = y;
+            ++painted;
         } else {
-            rows.source[y] = rows.source[y - 1];
+            source[y] = source[y - 1];
         }
         lastMarked = marked;
     }
-    return rows;
+}
+
+void RasterRows::paintBand(QPainter &painter, unsigned top) const
+{
+    const size_t band = top / m_bandRows;
+    if (band >= m_needsPainter.size() || m_needsPainter[band]) {
+        m_paint(painter);
+        return;
+    }
+    // The fills that may reach the band, by a row either way.
+    const double from = double(top) - 1, to = double(top) + m_bandRows + 1;
+    painter.setPen(Qt::NoPen);
+    for (const Fill &fill : m_fills) {
+        if (fill.bottom < from || fill.top > to)
+            continue;
+        painter.setBrush(fill.brush);
+        painter.drawRects(fill.rects.data(), int(fill.rects.size()));
+    }
 }
