@@ -125,6 +125,14 @@ public:
         struct stat info {};
         return fstat(handle(), &info) == 0 ? qint64(info.st_size) : -1;
     }
+    QByteArray bytes() const
+    {
+        const qint64 length = size();
+        if (length <= 0)
+            return {};
+        QByteArray bytes(qsizetype(length), Qt::Uninitialized);
+        return ::pread(handle(), bytes.data(), size_t(length), 0) == length ? bytes : QByteArray();
+    }
 
 private:
     int m_fd;
@@ -234,6 +242,25 @@ void forget(const QString &path)
 
 } // namespace
 
+bool InterpretedDescriptions::take(const QByteArray &key, QMap<Paper, DeviceModes> *modes)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (!m_modes.contains(key)) {
+        m_modes.insert(key, std::nullopt);
+        return false;
+    }
+    m_given.wait(hold, [&] { return m_modes.value(key).has_value(); });
+    *modes = *m_modes.value(key);
+    return true;
+}
+
+void InterpretedDescriptions::give(const QByteArray &key, const QMap<Paper, DeviceModes> &modes)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_modes.insert(key, modes);
+    m_given.notify_all();
+}
+
 QString descriptionCacheFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/printer-descriptions");
@@ -249,7 +276,7 @@ bool keptDeviceModes(const char *queue, qint64 configTime, QMap<Paper, DeviceMod
 }
 
 QMap<Paper, DeviceModes> cachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime,
-                                           bool whole)
+                                           bool whole, InterpretedDescriptions *interpreted)
 {
     if (remote)
         return readDeviceModes(http, queue, true);
@@ -293,7 +320,14 @@ QMap<Paper, DeviceModes> cachedDeviceModes(http_t *http, const char *queue, bool
     tEntry entry;
     entry.configTime = configTime;
     entry.whole = whole;
-    entry.modes = deviceModesOf(fetched.path(), !whole);
+    // The same bytes give the same modes: a description a queue shares
+    // with another already interpreted is not interpreted again.
+    const QByteArray key = interpreted ? digest(fetched.bytes()) + (whole ? 'w' : 'l') : QByteArray();
+    if (!interpreted || !interpreted->take(key, &entry.modes)) {
+        entry.modes = deviceModesOf(fetched.path(), !whole);
+        if (interpreted)
+            interpreted->give(key, entry.modes);
+    }
     // The scheduler tells a change by a later modification time (in whole
     // seconds) or another length. A description modified in the second its
     // answer was sent could change again within that second unseen, so it

@@ -2,10 +2,32 @@
 
 #include "printing/printer_description.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
 typedef struct _http_s http_t;
+
+// What descriptions gave when interpreted, by their very bytes, for the
+// several calls of one caller (a listing): a school's queues of one model
+// share one description, interpreted once. Safe between threads.
+class InterpretedDescriptions
+{
+public:
+    // What `key` gave, waiting for it where another thread is interpreting
+    // it. False: nobody has, and the caller must, then give() it.
+    bool take(const QByteArray &key, QMap<Paper, DeviceModes> *modes);
+    void give(const QByteArray &key, const QMap<Paper, DeviceModes> &modes);
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_given;
+    QHash<QByteArray, std::optional<QMap<Paper, DeviceModes>>> m_modes; // empty: being interpreted
+};
 
 // What a queue's printer description gives (its modes and their device
 // pages), asked for once per change of the description: kept in the user's
@@ -20,8 +42,10 @@ typedef struct _http_s http_t;
 // description not kept yet is then interpreted for Letter only and kept
 // as such, marked a part, until a call for the whole fetches it again and
 // keeps the whole in its place. A call for the whole never gets a part.
+// `interpreted`, where given, is consulted and filled for descriptions
+// fetched whole.
 QMap<Paper, DeviceModes> cachedDeviceModes(http_t *http, const char *queue, bool remote, qint64 configTime = 0,
-                                           bool whole = true);
+                                           bool whole = true, InterpretedDescriptions *interpreted = nullptr);
 
 // What was kept for `queue` (no description counts) when its
 // configuration was last changed at `configTime`, with no request: a

@@ -147,6 +147,7 @@ QueueListing listQueuesWithResolutions()
     }
     auto lock = std::make_shared<std::mutex>();
     auto next = std::make_shared<size_t>(0);
+    auto interpreted = std::make_shared<InterpretedDescriptions>();
     std::vector<std::thread> fetchers;
     for (int f = 0; f < std::min<int>(fetcherCount(), int(pending->size())); ++f) {
         fetchers.emplace_back([=] {
@@ -165,7 +166,7 @@ QueueListing listQueuesWithResolutions()
                         copy = (*listed)[index];
                     }
                     const QMap<Paper, DeviceModes> modes =
-                        cachedDeviceModes(http, copy.name.constData(), copy.remote, copy.configTime, false);
+                        cachedDeviceModes(http, copy.name.constData(), copy.remote, copy.configTime, false, interpreted.get());
                     std::lock_guard<std::mutex> hold(*lock);
                     (*listed)[index].modes = modes;
                     (*listed)[index].modesKnown = true;

@@ -61,16 +61,15 @@ class TestDescriptionCache : public QObject
             }
         }
     }
-    // The queue's default resolution as a listing shows it; 0 when not listed.
-    int listedDpi() const
+    // Each queue's default resolution as one listing shows it.
+    static QMap<QString, int> listedDpis()
     {
-        const QueueListing listing = listQueuesWithResolutions();
-        for (const QueueListing::tEntry &entry : listing.queues) {
-            if (entry.queue == m_queue)
-                return entry.resolution.defaultMode.width();
-        }
-        return 0;
+        QMap<QString, int> dpis;
+        for (const QueueListing::tEntry &entry : listQueuesWithResolutions().queues)
+            dpis.insert(entry.queue, entry.resolution.defaultMode.width());
+        return dpis;
     }
+    int listedDpi() const { return listedDpis().value(m_queue); }
 
 private slots:
     void initTestCase()
@@ -204,6 +203,27 @@ private slots:
         QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
         QCOMPARE(listedDpi(), 300);
         QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
+    }
+
+    // Queues sharing one description are interpreted once per listing; one
+    // whose description differs in its default alone (the same length, made
+    // in the same second) is interpreted on its own.
+    void sharedDescriptionsListedAsTheirOwn()
+    {
+        QDir(descriptionCacheFolder()).removeRecursively();
+        const QString twin = m_queue + QStringLiteral("-twin"), other = m_queue + QStringLiteral("-300");
+        for (const QString &queue : {m_queue, twin, other}) {
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
+                                                  ppd("raster-gs")}));
+        }
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", other, "-o", "Resolution=300dpi"}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        const QMap<QString, int> dpis = listedDpis();
+        QCOMPARE(dpis.value(m_queue), 600);
+        QCOMPARE(dpis.value(twin), 600);
+        QCOMPARE(dpis.value(other), 300);
+        for (const QString &queue : {m_queue, twin, other})
+            QVERIFY(CupsQueue::admin("lpadmin", {"-x", queue}));
     }
 };
 
