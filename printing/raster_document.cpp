@@ -2,6 +2,7 @@
 
 #include "printing/cups_library.h"
 #include "printing/printer_description.h"
+#include "printing/raster_rows.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -145,8 +147,8 @@ void setField(uchar *row, size_t bitOffset, unsigned bits, unsigned value)
     byte = uchar((byte & ~mask) | ((value << shift) & mask));
 }
 
-// The sheet's dots to the raster's: the sheet's origin on the drawn page,
-// the drawn page turned onto the portrait paper, the paper onto the grid.
+} // namespace
+
 QTransform sheetToRaster(const DevicePage &device, Orientation orientation, int sheetDpi)
 {
     const DrawnPage drawn = drawnPage(device, orientation);
@@ -164,11 +166,41 @@ QTransform sheetToRaster(const DevicePage &device, Orientation orientation, int 
     return sheetToPage * pageToPaper * paperToRaster;
 }
 
-// The sheet's dark dots, one bit each, a row of 64-bit words after another.
+namespace {
+
+// The sheet's dark dots, one bit each, a row of 64-bit words after
+// another: only the rows painted, each raster row naming the one it holds.
 struct DotMask {
     unsigned width = 0, height = 0, words = 0;
-    std::vector<quint64> bits;
+    std::vector<quint64> bits;   // the painted rows
+    std::vector<unsigned> row;   // for each raster row, its painted row
+    const quint64 *dots(unsigned y) const { return bits.data() + size_t(row[y]) * words; }
 };
+
+// A row of greys to dots: dark where below the middle grey. Eight at a
+// time, where none or all are dark 32 at a time.
+void threshold(const uchar *grey, unsigned width, quint64 *out)
+{
+    constexpr quint64 kTop = 0x8080808080808080ull; // a byte below 128 has its top bit clear
+    // The eight top bits of `dark` gathered into one byte, the first grey lowest.
+    auto gather = [](quint64 dark) { return ((dark >> 7) * 0x0102040810204080ull) >> 56; };
+    unsigned x = 0;
+    for (; Q_BYTE_ORDER == Q_LITTLE_ENDIAN && x + 32 <= width; x += 32) {
+        quint64 v[4];
+        std::memcpy(v, grey + x, sizeof v);
+        const quint64 d0 = ~v[0] & kTop, d1 = ~v[1] & kTop, d2 = ~v[2] & kTop, d3 = ~v[3] & kTop;
+        if (!(d0 | d1 | d2 | d3))
+            continue;
+        const quint64 bits = (d0 & d1 & d2 & d3) == kTop
+            ? 0xffffffffull
+            : gather(d0) | gather(d1) << 8 | gather(d2) << 16 | gather(d3) << 24;
+        out[x / 64] |= bits << (x % 64);
+    }
+    for (; x < width; ++x) {
+        if (grey[x] < 128)
+            out[x / 64] |= quint64(1) << (x % 64);
+    }
+}
 
 DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, const SheetPainter &paint)
 {
@@ -176,31 +208,98 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     mask.width = h.cupsWidth;
     mask.height = h.cupsHeight;
     mask.words = (mask.width + 63) / 64;
-    mask.bits.assign(size_t(mask.words) * mask.height, 0);
+    // Rows between the painter's edges repeat the row above: only the
+    // others are painted, in the same bands as every row would be.
+    const RasterRows plan(mask.width, mask.height, kBandRows, toRaster, paint);
+    mask.bits.assign(size_t(mask.words) * plan.painted, 0);
+    mask.row.resize(mask.height);
     const int band = int(std::min(kBandRows, std::max(1u, mask.height)));
     QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
+    grey.fill(255);
+    // The band's rows drawn on last time, whitened again before the next.
+    std::vector<bool> drawn(size_t(band), false);
+    unsigned next = 0; // the painted rows' count so far
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
-        grey.fill(255);
-        {
+        const unsigned rows = std::min(unsigned(band), mask.height - top);
+        bool needed = false;
+        for (unsigned y = top; y < top + rows && !needed; ++y)
+            needed = plan.source[y] == y;
+        if (needed) {
+            for (int y = 0; y < band; ++y) {
+                if (drawn[size_t(y)])
+                    std::memset(grey.scanLine(y), 255, mask.width);
+                drawn[size_t(y)] = unsigned(y) < rows && !plan.untouched[top + unsigned(y)];
+            }
             QPainter painter(&grey);
             // Whole dots: a dot is dark where the sheet covers its centre.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             painter.setTransform(toRaster * QTransform::fromTranslate(0, -double(top)));
-            paint(painter);
+            plan.paintBand(painter, top);
         }
-        const unsigned rows = std::min(unsigned(band), mask.height - top);
-        for (unsigned y = 0; y < rows; ++y) {
-            const uchar *line = grey.constScanLine(int(y));
-            quint64 *out = mask.bits.data() + size_t(top + y) * mask.words;
-            for (unsigned x = 0; x < mask.width; ++x) {
-                if (line[x] < 128)
-                    out[x / 64] |= quint64(1) << (x % 64);
+        for (unsigned y = top; y < top + rows; ++y) {
+            if (plan.source[y] != y) {
+                mask.row[y] = mask.row[plan.source[y]];
+                continue;
             }
+            mask.row[y] = next;
+            if (!plan.untouched[y])
+                threshold(grey.constScanLine(int(y - top)), mask.width, mask.bits.data() + size_t(next) * mask.words);
+            ++next;
         }
     }
     return mask;
 }
+
+// The run-length form of a raster line as libcups's writer makes it for
+// CUPS raster v2, PWG and Apple raster (a modified PackBits over whole
+// pixels), byte for byte: the same document as writing every row through
+// it, without comparing every row with the one before.
+// (Where libcups swaps 16-bit values for PWG raster's byte order, these
+// are all ones or all zeros, the same either way.)
+struct LineCoder {
+    size_t bytes = 0; // a line's
+    unsigned bpp = 1; // bytes a pixel, the unit of a run
+
+    static void put(std::vector<uchar> &out, const uchar *from, size_t n) { out.insert(out.end(), from, from + n); }
+
+    std::vector<uchar> encode(const uchar *pixels) const
+    {
+        std::vector<uchar> out;
+        out.reserve(bytes / 4 + 16);
+        const uchar *end = pixels + bytes, *last = end - bpp;
+        for (const uchar *p = pixels; p < end;) {
+            const uchar *start = p;
+            p += bpp;
+            if (p == end) {
+                out.push_back(0);
+                put(out, start, bpp);
+            } else if (!std::memcmp(start, p, bpp)) {
+                unsigned count = 2;
+                for (; count < 128 && p < last; ++count, p += bpp) {
+                    if (std::memcmp(p, p + bpp, bpp))
+                        break;
+                }
+                out.push_back(uchar(count - 1));
+                put(out, p, bpp);
+                p += bpp;
+            } else {
+                unsigned count = 1;
+                for (; count < 128 && p < last; ++count, p += bpp) {
+                    if (!std::memcmp(p, p + bpp, bpp))
+                        break;
+                }
+                if (p >= last && count < 128) {
+                    ++count;
+                    p += bpp;
+                }
+                out.push_back(uchar(257 - count));
+                put(out, start, size_t(count) * bpp);
+            }
+        }
+        return out;
+    }
+};
 
 ssize_t appendTo(void *context, unsigned char *buffer, size_t length)
 {
@@ -321,6 +420,64 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
         }
     }
 
+    // The distinct rows of dots: a page of lines has few, repeated.
+    std::vector<unsigned> rowKind(mask.height);
+    std::vector<unsigned> firstOfKind;
+    {
+        std::unordered_map<QByteArray, unsigned> seen;
+        std::vector<unsigned> kindOfPainted;
+        const size_t rowBytes = size_t(mask.words) * sizeof(quint64);
+        for (unsigned y = 0; y < mask.height; ++y) {
+            const unsigned painted = mask.row[y];
+            if (painted < kindOfPainted.size()) {
+                rowKind[y] = kindOfPainted[painted];
+                continue;
+            }
+            const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(mask.dots(y)),
+                                                           qsizetype(rowBytes));
+            const auto [at, added] = seen.emplace(key, unsigned(firstOfKind.size()));
+            if (added)
+                firstOfKind.push_back(y);
+            kindOfPainted.push_back(at->second);
+            rowKind[y] = at->second;
+        }
+    }
+
+    // Every distinct line once, as bytes and then coded; a plane's line
+    // can be the same as another kind's (a plane without black).
+    LineCoder coder;
+    coder.bytes = bytes;
+    coder.bpp = std::max(1u, header.cupsColorOrder == CUPS_ORDER_CHUNKED ? (header.cupsBitsPerPixel + 7) / 8
+                                                                           : (header.cupsBitsPerColor + 7) / 8);
+    std::vector<std::vector<uchar>> coded;
+    std::vector<unsigned> lineOf(size_t(layout.planes) * firstOfKind.size());
+    {
+        std::unordered_map<QByteArray, unsigned> lines;
+        std::vector<uchar> row(bytes);
+        for (unsigned plane = 0; plane < layout.planes; ++plane) {
+            for (size_t k = 0; k < firstOfKind.size(); ++k) {
+                std::memcpy(row.data(), blank[plane].data(), bytes);
+                const quint64 *dots = mask.dots(firstOfKind[k]);
+                for (unsigned word = 0; word < mask.words; ++word) {
+                    for (quint64 bits = dots[word]; bits; bits &= bits - 1) {
+                        const unsigned x = word * 64 + unsigned(__builtin_ctzll(bits));
+                        for (unsigned colour = 0; colour < layout.colours; ++colour) {
+                            if (layout.planes > 1 && colour != plane)
+                                continue;
+                            setField(row.data(), layout.bitOffset(x, colour, header), layout.bits,
+                                     inks.black[colour] ? full : 0);
+                        }
+                    }
+                }
+                const QByteArray key(reinterpret_cast<const char *>(row.data()), qsizetype(bytes));
+                const auto [at, added] = lines.emplace(key, unsigned(coded.size()));
+                if (added)
+                    coded.push_back(coder.encode(row.data()));
+                lineOf[plane * firstOfKind.size() + k] = at->second;
+            }
+        }
+    }
+
     QByteArray document;
     const cups_mode_t mode = kind == RasterKind::Pwg ? CUPS_RASTER_WRITE_PWG
         : kind == RasterKind::Apple                  ? CUPS_RASTER_WRITE_APPLE
@@ -341,31 +498,41 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
             written.Margins[1] = written.ImagingBoundingBox[1];
         }
     }
-    bool ok = cupsRaster().cupsRasterWriteHeader2(raster, &written) != 0;
-    std::vector<uchar> row(bytes);
-    for (unsigned plane = 0; ok && plane < layout.planes; ++plane) {
-        for (unsigned y = 0; ok && y < header.cupsHeight; ++y) {
-            std::memcpy(row.data(), blank[plane].data(), bytes);
-            const quint64 *dots = mask.bits.data() + size_t(y) * mask.words;
-            for (unsigned word = 0; word < mask.words; ++word) {
-                for (quint64 bits = dots[word]; bits; bits &= bits - 1) {
-                    const unsigned x = word * 64 + unsigned(__builtin_ctzll(bits));
-                    for (unsigned colour = 0; colour < layout.colours; ++colour) {
-                        if (layout.planes > 1 && colour != plane)
-                            continue;
-                        setField(row.data(), layout.bitOffset(x, colour, header), layout.bits,
-                                 inks.black[colour] ? full : 0);
-                    }
-                }
-            }
-            ok = cupsRaster().cupsRasterWritePixels(raster, row.data(), unsigned(bytes)) == bytes;
-        }
-    }
+    // libcups writes the stream's start and the page header; the lines
+    // follow as its writer would code them.
+    const bool ok = cupsRaster().cupsRasterWriteHeader2(raster, &written) != 0;
     cupsRaster().cupsRasterClose(raster);
     if (!ok) {
         why = RasterWords::tr("libcups's raster writer refused the page");
         return {};
     }
+    // A line stands for `rowHeight` rows of the page (Apple raster of a
+    // resolution finer across than down); a repeat count covers at most
+    // 256 rows.
+    const unsigned rowHeight = kind == RasterKind::Apple ? header.HWResolution[0] / header.HWResolution[1] : 1;
+    const unsigned longest = (256 - rowHeight) / rowHeight + 1;
+    size_t size = size_t(document.size());
+    for (const std::vector<uchar> &line : coded)
+        size += line.size() + 1;
+    document.reserve(qsizetype(size));
+    auto put = [&](unsigned line, unsigned repeats) {
+        document.append(char(uchar(repeats * rowHeight - 1)));
+        document.append(reinterpret_cast<const char *>(coded[line].data()), qsizetype(coded[line].size()));
+    };
+    unsigned current = 0, repeats = 0;
+    for (unsigned plane = 0; plane < layout.planes; ++plane) {
+        for (unsigned y = 0; y < mask.height; ++y) {
+            const unsigned line = lineOf[plane * firstOfKind.size() + rowKind[y]];
+            if (repeats > 0 && (line != current || repeats == longest)) {
+                put(current, repeats);
+                repeats = 0;
+            }
+            current = line;
+            ++repeats;
+        }
+    }
+    if (repeats > 0)
+        put(current, repeats);
     return document;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 
@@ -23,6 +24,10 @@ enum class RasterKind { Cups, Pwg, Apple };
 // Why a page header cannot be written with black as its colour space's
 // black (a colour space without a black, an unknown order); empty when it can.
 QString rasterHeaderProblem(const cups_page_header2_s &header);
+
+// The sheet's dots to the raster's: the sheet's origin on the drawn page,
+// the drawn page turned onto the portrait paper, the paper onto the grid.
+QTransform sheetToRaster(const DevicePage &device, Orientation orientation, int sheetDpi);
 
 // A raster document of one page for a driver whose page header is
 // `header`: the sheet `paint` draws, at `sheetDpi` dots per inch across its
