@@ -4,6 +4,7 @@
 
 #include "grating/grating_summary.h"
 #include "grating/print_error.h"
+#include "printing/cups_connection.h"
 #include "printing/cups_messages.h"
 #include "printing/cups_printer_info.h"
 #include "printing/print_job.h"
@@ -491,6 +492,7 @@ struct Answer {
     LpiChoice lpi;
     bool anyway;
     QString refusal;
+    QString printer; // the queue as it answered: the default's name too
     std::atomic<int> done{0};
     Answer(LpiChoice lpi, bool anyway)
         : lpi(lpi), anyway(anyway) {}
@@ -528,6 +530,7 @@ struct Answer {
         PrintSteering steering;
         steering.ask = [this](const PrintQuestion &question) { return ask(question); };
         steering.stopRequested = [] { return g_signal != 0; };
+        steering.described = [this](const CupsQueueInfo &info) { printer = info.queue; };
         steering.copyDone = [this](int done) { this->done = done; };
         return steering;
     }
@@ -599,6 +602,11 @@ int runCommandLine(int argc, char **argv)
         // ending the program without a word.
         std::signal(SIGXFSZ, SIG_IGN);
     }
+    // libcups and the libraries it brings load while Qt's application and
+    // the translations are made: the first question to CUPS would wait for
+    // them otherwise.
+    if ((prints && !read.has(Option::Output)) || (read.error == Arguments::Error::None && read.has(Option::List)))
+        CupsConnection::loadInBackground();
     if (prints && read.has(Option::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = new QGuiApplication(qtArgc, qtArgv);
@@ -730,24 +738,20 @@ int runCommandLine(int argc, char **argv)
         selected.fileName = file;
     } else if (read.has(Option::Printer)) {
         selected.queue = read.value(Option::Printer);
-    } else {
-        // As lp: the default queue (lpoptions, LPDEST, PRINTER, the
-        // scheduler's), and no guess where none is set.
-        bool timedOut = false;
-        const CupsQueueInfo fallback = CupsPrinterInfo::query(QString(), &timedOut);
-        if (!fallback.answered)
-            return failed(describeCupsFailure(timedOut ? CupsCause::TimedOut : CupsCause::Unreachable, QString()));
-        if (!fallback.exists)
-            return failed(CommandWords::tr("No default printer is set: name one with --printer "
-                                            "(diffraction-grating --list-printers lists them)."));
-        selected.queue = fallback.queue;
     }
+    // Without either, as lp: the default queue (lpoptions, LPDEST, PRINTER,
+    // the scheduler's), looked up by the job itself over its connection,
+    // and no guess where none is set.
 
     const PrintRequest request = selected.request(choice, resolution, count);
     Answer answer(choice, read.has(Option::Anyway));
+    answer.printer = selected.queue;
     QString failure;
     try {
-        runPrintJob(request, *makePrintTarget(request), answer.steering());
+        runPrintJob(request, *makePrintTarget(request, DefaultQueue::SetOnly), answer.steering());
+    } catch (const NoDefaultQueue &) {
+        failure = CommandWords::tr("No default printer is set: name one with --printer "
+                                   "(diffraction-grating --list-printers lists them).");
     } catch (const std::exception &e) {
         failure = QString::fromStdString(e.what());
     }
@@ -765,7 +769,7 @@ int runCommandLine(int argc, char **argv)
         else
             writeLine(stderr, CommandWords::tr("Stopped: %n of %1 copies went to \"%2\".", nullptr, answer.done)
                                   .arg(count)
-                                  .arg(selected.queue));
+                                  .arg(answer.printer));
         return kSignalled + signal;
     }
     return kDone;

@@ -542,6 +542,10 @@
         <translation>Das Drucken wurde angehalten.</translation>
     </message>
     <message>
+        <source>No default printer is set.</source>
+        <translation>Es ist kein Standarddrucker festgelegt.</translation>
+    </message>
+    <message>
         <location filename="../grating/cups_printer_service.cpp" line="46" />
         <source>The print job could not be started: Qt's PDF writer refused it.</source>
         <translation>Der Druckauftrag konnte nicht begonnen werden: Der PDF-Erzeuger von Qt hat ihn abgelehnt.</translation>

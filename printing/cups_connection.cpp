@@ -37,6 +37,11 @@ int CupsConnection::waitLimitMs()
     return g_connectTimeoutMs + g_requestTimeoutMs;
 }
 
+void CupsConnection::loadInBackground()
+{
+    std::thread([] { cups(); }).detach();
+}
+
 void CupsConnection::cancelJobAfresh(cups_dest_s *dest, int job)
 {
     if (job <= 0)

@@ -38,6 +38,11 @@ public:
 
     // Cancels `job` on `dest` over a connection made for it alone.
     static void cancelJobAfresh(cups_dest_s *dest, int job);
+
+    // Starts loading libcups on a thread of its own, for a caller that will
+    // reach the service soon and has other work first; the first exchange
+    // then waits for the load instead of making it.
+    static void loadInBackground();
 };
 
 // Several exchanges over one connection on one thread, as a print command

@@ -40,9 +40,10 @@ struct Submission {
 class CupsQueueTarget : public PrintTarget
 {
 public:
-    explicit CupsQueueTarget(const PrintRequest &request)
+    CupsQueueTarget(const PrintRequest &request, DefaultQueue unset)
         : m_asked(request.queue)
         , m_paper(request.paper)
+        , m_unset(unset)
     {
     }
 
@@ -66,6 +67,7 @@ private:
 
     const QString m_asked; // empty: CUPS's default
     const Paper m_paper;
+    const DefaultQueue m_unset;
     QString m_queue;       // its name, once described
     std::mutex m_lock;
     bool m_interrupted = false;
@@ -83,9 +85,10 @@ CupsQueueInfo CupsQueueTarget::describe()
     }
     auto info = std::make_shared<CupsQueueInfo>();
     const QString asked = m_asked;
-    const auto result = session->run([info, asked](http_t *http, const std::atomic<bool> &) {
+    const bool firstIfUnset = m_unset == DefaultQueue::FirstIfUnset;
+    const auto result = session->run([info, asked, firstIfUnset](http_t *http, const std::atomic<bool> &) {
         CupsPrinterInfo::describe(http, asked, *info);
-        if (!asked.isEmpty() || !info->answered || info->exists)
+        if (!asked.isEmpty() || !info->answered || info->exists || !firstIfUnset)
             return;
         // No default is set: whatever queue there is first.
         cups_dest_t *dests = nullptr;
@@ -108,6 +111,8 @@ CupsQueueInfo CupsQueueTarget::describe()
                                  asked.isEmpty() ? CupsWait::Answer : CupsWait::Description));
     }
     if (!info->exists) {
+        if (asked.isEmpty() && m_unset == DefaultQueue::SetOnly)
+            throw NoDefaultQueue(PrintWords::tr("No default printer is set."));
         if (asked.isEmpty())
             fail(PrintWords::tr("No printer is installed. Install a printer, or choose to print to a PDF file "
                                  "in printer setup."));
@@ -304,9 +309,9 @@ void PdfFileTarget::send(const PrintDocument &printed, const PrintRequest &, con
 
 } // namespace
 
-std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request)
+std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request, DefaultQueue unset)
 {
     if (request.printsToFile())
         return std::make_unique<PdfFileTarget>(request.fileName);
-    return std::make_unique<CupsQueueTarget>(request);
+    return std::make_unique<CupsQueueTarget>(request, unset);
 }

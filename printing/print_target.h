@@ -26,6 +26,14 @@ public:
     Fate fate;
 };
 
+// No queue was named and CUPS has no default to print to: a command line
+// names one instead, as lp's user does.
+class NoDefaultQueue : public PrintError
+{
+public:
+    using PrintError::PrintError;
+};
+
 // Where one job's documents go: a CUPS queue or a PDF file (tests add a
 // recorder). A target belongs to one job and is used on the job's thread,
 // except interrupt(), which comes from any thread.
@@ -53,5 +61,11 @@ public:
     virtual void interrupt() {}
 };
 
+// Where a request that names no queue prints when CUPS has no default set:
+// on its first queue (the window, which shows it), or nowhere, as lp
+// (NoDefaultQueue is thrown).
+enum class DefaultQueue { FirstIfUnset, SetOnly };
+
 // A CUPS queue or a PDF file, as the request says.
-std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request);
+std::unique_ptr<PrintTarget> makePrintTarget(const PrintRequest &request,
+                                             DefaultQueue unset = DefaultQueue::FirstIfUnset);

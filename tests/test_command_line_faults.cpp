@@ -212,9 +212,11 @@ private slots:
     void signalEndsTheRun_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::addRow("SIGINT") << SIGINT;
-        QTest::addRow("SIGTERM") << SIGTERM;
-        QTest::addRow("SIGHUP") << SIGHUP;
+        QTest::addColumn<QStringList>("printer");
+        QTest::addRow("SIGINT") << SIGINT << QStringList{"--printer", "grating"};
+        QTest::addRow("SIGTERM") << SIGTERM << QStringList{"--printer", "grating"};
+        // The default queue, which the job looked up itself, is named too.
+        QTest::addRow("SIGHUP, the default queue") << SIGHUP << QStringList();
     }
 
     // A signal during a run stops it after the copy being sent, even while
@@ -223,6 +225,7 @@ private slots:
     void signalEndsTheRun()
     {
         QFETCH(int, signal);
+        QFETCH(QStringList, printer);
         const qint64 scheduler = schedulerPid();
         QVERIFY(scheduler > 0);
         const int before = lastJob();
@@ -230,7 +233,7 @@ private slots:
         const int created = answered("Print-Job");
         // 99 copies of about a millisecond each: the run outlasts the
         // watch on the scheduler's log, however busy the machine.
-        const CommandRun result = run({"--print", "--printer", "grating", "--copies", "99"}, [&](QProcess &program) {
+        const CommandRun result = run(QStringList{"--print", "--copies", "99"} + printer, [&](QProcess &program) {
             QElapsedTimer clock;
             clock.start();
             while (answered("Print-Job") < created + 3 && clock.elapsed() < 30000)

@@ -215,6 +215,15 @@ def main():
     cold_listing = Run([program, "--list-printers"], check_output=lines, before=cold)
     pair("`--list-printers`, %d hpcups queues, no cache yet" % queues_total, cold_listing, lpstat, 2.0,
          accepted=False, b_name="`lpstat -e`")
+    # The same with each queue's description its own (a comment line apart),
+    # so that none is interpreted once for several queues.
+    for i in range(1, queues_total + 1):
+        with open(hp, "rb") as f, open(os.path.join(cups, "hp-%03d.ppd" % i), "wb") as own:
+            own.write(f.read() + b"*% queue " + str(i).encode() + b"\n")
+    admin("bash", "-c", "for i in $(seq -w 1 %d); do lpadmin -p school-$i -P %s/hp-$i.ppd || exit 1; done"
+          % (queues_total, cups))
+    pair("`--list-printers`, %d hpcups queues, each description its own, no cache yet" % queues_total, cold_listing,
+         lpstat, 2.0, accepted=False, b_name="`lpstat -e`")
     table()
 
 
