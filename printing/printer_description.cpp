@@ -208,27 +208,17 @@ bool PrinterDescription::pageHeader(const JobOptions &options, cups_page_header2
     return made;
 }
 
-void PrinterDescription::keepHeaders(DeviceModes &modes, const JobOptions &portrait,
-                                      const JobOptions &landscape) const
-{
-    if (m_input == DriverInput::Document)
-        return;
-    auto bytes = [this](const JobOptions &options) {
-        cups_page_header2_t header;
-        if (!pageHeader(options, &header))
-            return QByteArray();
-        return QByteArray(reinterpret_cast<const char *>(&header), sizeof header);
-    };
-    for (DeviceMode &mode : modes.modes) {
-        mode.portraitHeader = bytes(portrait + mode.choices);
-        mode.landscapeHeader = bytes(landscape + mode.choices);
-    }
-}
-
-DevicePage PrinterDescription::page(const JobOptions &options) const
+DevicePage PrinterDescription::page(const JobOptions &options, QByteArray *headerBytes) const
 {
     cups_page_header2_t header;
     const bool interpreted = pageHeader(options, &header);
+    // A raster driver gets this very header: kept from the one
+    // interpretation rather than made again.
+    if (headerBytes) {
+        *headerBytes = interpreted && m_input != DriverInput::Document
+            ? QByteArray(reinterpret_cast<const char *>(&header), sizeof header)
+            : QByteArray();
+    }
     // Marked either way; the header does not describe a sheet rasterised whole.
     if (m_sheetRasterised)
         return sheetPage();
@@ -354,7 +344,7 @@ DeviceModes PrinterDescription::modes(const JobOptions &jobOptions) const
             mode.choices << qMakePair(QByteArray(option->keyword), QByteArray(option->choices[picked[i]].choice));
             changes += picked[i] != candidates[i].defaultChoice;
         }
-        mode.portrait = page(portrait + mode.choices);
+        mode.portrait = page(portrait + mode.choices, &mode.portraitHeader);
         if (!mode.portrait.isKnown())
             return;
         for (Found &known : found) {
@@ -367,9 +357,13 @@ DeviceModes PrinterDescription::modes(const JobOptions &jobOptions) const
         found << Found{mode, changes};
     };
     tryPicked();
+    // The defaults come first, once: tried again they give the same page.
+    const QList<int> defaults = picked;
     if (oneAtATime) {
         for (int i = 0; i < candidates.size(); ++i) {
             for (int c = 0; c < candidates[i].option->num_choices; ++c) {
+                if (c == candidates[i].defaultChoice)
+                    continue;
                 picked[i] = c;
                 tryPicked();
             }
@@ -378,7 +372,8 @@ DeviceModes PrinterDescription::modes(const JobOptions &jobOptions) const
     } else {
         for (QList<int> odometer(candidates.size(), 0);;) {
             picked = odometer;
-            tryPicked();
+            if (picked != defaults)
+                tryPicked();
             int i = 0;
             for (; i < odometer.size(); ++i) {
                 if (++odometer[i] < candidates[i].option->num_choices)
@@ -397,12 +392,11 @@ DeviceModes PrinterDescription::modes(const JobOptions &jobOptions) const
                                                             : a.mode.portrait.dpiY < b.mode.portrait.dpiY;
     });
     for (Found &f : found) {
-        f.mode.landscape = page(landscape + f.mode.choices);
+        f.mode.landscape = page(landscape + f.mode.choices, &f.mode.landscapeHeader);
         if (f.mode.landscape.isKnown())
             modes.modes << f.mode;
     }
     modes.paperMissing = !modes.modes.isEmpty() && !isPaper(modes.modes.first().portrait, Paper::Letter);
-    keepHeaders(modes, portrait, landscape);
     return modes;
 }
 
@@ -415,13 +409,12 @@ DeviceModes PrinterDescription::onPaper(const DeviceModes &modes, Paper paper) c
     const JobOptions landscape = pinnedJobOptions(Orientation::Landscape, turn(), paper);
     for (const DeviceMode &mode : modes.modes) {
         DeviceMode moved = mode;
-        moved.portrait = page(portrait + mode.choices);
-        moved.landscape = page(landscape + mode.choices);
+        moved.portrait = page(portrait + mode.choices, &moved.portraitHeader);
+        moved.landscape = page(landscape + mode.choices, &moved.landscapeHeader);
         if (moved.portrait.isKnown() && moved.landscape.isKnown())
             onPaper.modes << moved;
     }
     onPaper.paperMissing = !onPaper.modes.isEmpty() && !isPaper(onPaper.modes.first().portrait, paper);
-    keepHeaders(onPaper, portrait, landscape);
     return onPaper;
 }
 
@@ -452,13 +445,16 @@ QMap<Paper, DeviceModes> readDeviceModes(http_t *http, const char *queue, bool r
     return modes;
 }
 
-QMap<Paper, DeviceModes> deviceModesOf(const QString &path)
+QMap<Paper, DeviceModes> deviceModesOf(const QString &path, bool letterOnly)
 {
     QMap<Paper, DeviceModes> modes;
     if (auto description = PrinterDescription::open(path)) {
         const DeviceModes letter = description->modes({});
-        for (Paper paper : kPapers)
-            modes.insert(paper, paper == Paper::Letter ? letter : description->onPaper(letter, paper));
+        modes.insert(Paper::Letter, letter);
+        for (Paper paper : kPapers) {
+            if (paper != Paper::Letter && !letterOnly)
+                modes.insert(paper, description->onPaper(letter, paper));
+        }
     }
     return modes;
 }

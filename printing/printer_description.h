@@ -68,8 +68,9 @@ public:
     // The page the driver receives for a job carrying `options`, as the
     // raster filters make it: the description's defaults, then the job's
     // options marked, then its page header interpreted. Unknown when the
-    // description's code cannot be interpreted.
-    DevicePage page(const JobOptions &options) const;
+    // description's code cannot be interpreted. `header`, where given, gets
+    // that page header's bytes for a raster driver (empty for the others).
+    DevicePage page(const JobOptions &options, QByteArray *header = nullptr) const;
     // The page header itself, as the raster filters make it; false where
     // the description's code cannot be interpreted.
     bool pageHeader(const JobOptions &options, cups_page_header2_s *header) const;
@@ -88,8 +89,6 @@ private:
     DevicePage sheetPage() const;
     // The resolution the marked choices set; empty where none does.
     QSize markedResolution() const;
-    // Fills in each mode's page headers, for a raster driver.
-    void keepHeaders(DeviceModes &modes, const JobOptions &portrait, const JobOptions &landscape) const;
     ppd_file_s *m_ppd;
     // The driver takes PWG raster: the filters render the whole sheet.
     bool m_wholeSheet = false;
@@ -104,8 +103,9 @@ private:
 // The queue's description read over `http` and what it offers for a job on
 // each paper; `remote` for a queue of another scheduler's.
 QMap<Paper, DeviceModes> readDeviceModes(http_t *http, const char *queue, bool remote);
-// What the description in the file `path` offers on each paper.
-QMap<Paper, DeviceModes> deviceModesOf(const QString &path);
+// What the description in the file `path` offers on each paper; with
+// `letterOnly`, on Letter alone (all a listing of resolutions shows).
+QMap<Paper, DeviceModes> deviceModesOf(const QString &path, bool letterOnly = false);
 
 // The options that fix the page whatever the queue's defaults: paper,
 // actual size, one page a sheet, no mirror or border, the orientation. A

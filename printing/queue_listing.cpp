@@ -17,8 +17,16 @@
 
 namespace {
 
-// Descriptions asked for at once, each over a connection of its own.
-constexpr int kFetchers = 6;
+// Descriptions asked for at once, each over a connection of its own: the
+// scheduler sends a description a little at a time, one connection after
+// another, and each fetcher interprets one while the others' arrive. More
+// than the machine has cores for gains nothing; a scheduler takes a
+// hundred connections by default.
+int fetcherCount()
+{
+    constexpr int kFewest = 4, kMost = 16;
+    return std::clamp(int(std::thread::hardware_concurrency()), kFewest, kMost);
+}
 
 struct Listed {
     QString queue;
@@ -139,8 +147,9 @@ QueueListing listQueuesWithResolutions()
     }
     auto lock = std::make_shared<std::mutex>();
     auto next = std::make_shared<size_t>(0);
+    auto interpreted = std::make_shared<InterpretedDescriptions>();
     std::vector<std::thread> fetchers;
-    for (int f = 0; f < std::min<int>(kFetchers, int(pending->size())); ++f) {
+    for (int f = 0; f < std::min<int>(fetcherCount(), int(pending->size())); ++f) {
         fetchers.emplace_back([=] {
             CupsConnection::run([=](http_t *http, const std::atomic<bool> &abandoned) {
                 for (;;) {
@@ -157,7 +166,7 @@ QueueListing listQueuesWithResolutions()
                         copy = (*listed)[index];
                     }
                     const QMap<Paper, DeviceModes> modes =
-                        cachedDeviceModes(http, copy.name.constData(), copy.remote, copy.configTime);
+                        cachedDeviceModes(http, copy.name.constData(), copy.remote, copy.configTime, false, interpreted.get());
                     std::lock_guard<std::mutex> hold(*lock);
                     (*listed)[index].modes = modes;
                     (*listed)[index].modesKnown = true;

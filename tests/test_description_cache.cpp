@@ -1,6 +1,7 @@
 #include "cups_queue.h"
 #include "printing/cups_printer_info.h"
 #include "printing/description_cache.h"
+#include "printing/queue_listing.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,6 +42,34 @@ class TestDescriptionCache : public QObject
     {
         return QDir(descriptionCacheFolder()).entryList({QStringLiteral("*.modes")}, QDir::Files).size();
     }
+
+    // Every part of what was computed, on every paper, as `fresh` has it.
+    static void compareWhole(const CupsQueueInfo &kept, const CupsQueueInfo &fresh)
+    {
+        for (Paper paper : kPapers) {
+            const DeviceModes &a = kept.deviceOn(paper), &b = fresh.deviceOn(paper);
+            QCOMPARE(a.described, b.described);
+            QCOMPARE(a.paperMissing, b.paperMissing);
+            QCOMPARE(int(a.input), int(b.input));
+            QCOMPARE(a.modes.size(), b.modes.size());
+            for (int i = 0; i < a.modes.size(); ++i) {
+                QCOMPARE(a.modes[i].choices, b.modes[i].choices);
+                QCOMPARE(a.modes[i].portrait, b.modes[i].portrait);
+                QCOMPARE(a.modes[i].landscape, b.modes[i].landscape);
+                QCOMPARE(a.modes[i].portraitHeader, b.modes[i].portraitHeader);
+                QCOMPARE(a.modes[i].landscapeHeader, b.modes[i].landscapeHeader);
+            }
+        }
+    }
+    // Each queue's default resolution as one listing shows it.
+    static QMap<QString, int> listedDpis()
+    {
+        QMap<QString, int> dpis;
+        for (const QueueListing::tEntry &entry : listQueuesWithResolutions().queues)
+            dpis.insert(entry.queue, entry.resolution.defaultMode.width());
+        return dpis;
+    }
+    int listedDpi() const { return listedDpis().value(m_queue); }
 
 private slots:
     void initTestCase()
@@ -103,27 +132,98 @@ private slots:
         }
         QCOMPARE(shown, resolution);
         // What is kept is what the scheduler has now; a removed one is forgotten.
-        if (change == "none") {
-            // Every part of what was computed comes back as computed.
-            for (Paper paper : kPapers) {
-                const DeviceModes &kept = again.deviceOn(paper), &fresh = first.deviceOn(paper);
-                QCOMPARE(kept.described, fresh.described);
-                QCOMPARE(kept.paperMissing, fresh.paperMissing);
-                QCOMPARE(int(kept.input), int(fresh.input));
-                QCOMPARE(kept.modes.size(), fresh.modes.size());
-                for (int i = 0; i < kept.modes.size(); ++i) {
-                    QCOMPARE(kept.modes[i].choices, fresh.modes[i].choices);
-                    QCOMPARE(kept.modes[i].portrait, fresh.modes[i].portrait);
-                    QCOMPARE(kept.modes[i].landscape, fresh.modes[i].landscape);
-                    QCOMPARE(kept.modes[i].portraitHeader, fresh.modes[i].portraitHeader);
-                    QCOMPARE(kept.modes[i].landscapeHeader, fresh.modes[i].landscapeHeader);
-                }
-            }
-        }
+        // Every part of what was computed comes back as computed.
+        if (change == "none")
+            compareWhole(again, first);
         if (change == "raw")
             QCOMPARE(keptEntries(), 0);
         if (change != "delete")
             QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
+    }
+
+    // A listing computes Letter's modes alone and keeps them as a part: the
+    // next listing takes them as they are, a question for the whole never
+    // does (it asks for the description whole and keeps the whole in the
+    // part's place), and neither takes a part of a description since changed.
+    void partKeptByAListing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("fetched"); // by the question after the listing
+        QTest::addColumn<int>("dpiAfter");
+        QTest::addRow("unchanged: made whole, then not modified") << "none" << "200 304" << 600;
+        QTest::addRow("another description: the new one, whole") << "ppd" << "200 304" << 300;
+        QTest::addRow("description removed: raw") << "raw" << "404 404" << 0;
+    }
+    void partKeptByAListing()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, fetched);
+        QFETCH(int, dpiAfter);
+        QDir(descriptionCacheFolder()).removeRecursively();
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
+                                              ppd("raster-gs")}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        QCOMPARE(listedDpi(), 600);
+        qint64 from = logSize();
+        QCOMPARE(listedDpi(), 600);
+        QCOMPARE(fetchesSince(from), QStringList()); // the part, as it was kept
+
+        if (change == "ppd")
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-P", ppd("raster-300")}));
+        else if (change == "raw")
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-m", "raw"}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        from = logSize();
+        const CupsQueueInfo whole = CupsPrinterInfo::query(m_queue);
+        const CupsQueueInfo again = CupsPrinterInfo::query(m_queue);
+        QCOMPARE(fetchesSince(from).join(' '), fetched);
+        if (change == "raw")
+            QVERIFY(whole.deviceOn(Paper::Letter).modes.isEmpty());
+        else
+            QCOMPARE(whole.resolution.defaultMode.width(), dpiAfter);
+        // The whole, every paper, as computed with nothing kept.
+        QDir(descriptionCacheFolder()).removeRecursively();
+        const CupsQueueInfo fresh = CupsPrinterInfo::query(m_queue);
+        compareWhole(whole, fresh);
+        compareWhole(again, fresh);
+        QVERIFY(!fresh.deviceOn(Paper::A4).modes.isEmpty() || change == "raw");
+        QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
+    }
+
+    // A part kept by a listing is never taken once its description has
+    // changed, by the next listing either.
+    void partNeverListedStale()
+    {
+        QDir(descriptionCacheFolder()).removeRecursively();
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
+                                              ppd("raster-gs")}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        QCOMPARE(listedDpi(), 600);
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-P", ppd("raster-300")}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        QCOMPARE(listedDpi(), 300);
+        QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
+    }
+
+    // Queues sharing one description are interpreted once per listing; one
+    // whose description differs in its default alone (the same length, made
+    // in the same second) is interpreted on its own.
+    void sharedDescriptionsListedAsTheirOwn()
+    {
+        QDir(descriptionCacheFolder()).removeRecursively();
+        const QString twin = m_queue + QStringLiteral("-twin"), other = m_queue + QStringLiteral("-300");
+        for (const QString &queue : {m_queue, twin, other}) {
+            QVERIFY(CupsQueue::admin("lpadmin", {"-p", queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
+                                                  ppd("raster-gs")}));
+        }
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", other, "-o", "Resolution=300dpi"}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        const QMap<QString, int> dpis = listedDpis();
+        QCOMPARE(dpis.value(m_queue), 600);
+        QCOMPARE(dpis.value(twin), 600);
+        QCOMPARE(dpis.value(other), 300);
+        for (const QString &queue : {m_queue, twin, other})
+            QVERIFY(CupsQueue::admin("lpadmin", {"-x", queue}));
     }
 };
 
