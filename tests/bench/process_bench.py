@@ -186,6 +186,18 @@ def main():
     cold_run.before = cold
     pair("`--print` 1 copy, Gutenprint expert description, no cache yet", cold_run, bp("epson", 1, epson_doc), 1.5)
 
+    # Raster drivers at 600 and 1200 DPI: the program's own raster, the
+    # same bytes sent by the best path.
+    for queue, model in (("brlaser", "drv:///brlaser.drv/brl2340d.ppd"),
+                         ("hpcups", "drv:///hpcups.drv/hp-laserjet_4000_series-pcl3.ppd")):
+        admin("lpadmin", "-p", queue, "-E", "-v", "capture:" + cups + "/out", "-m", model)
+    for queue, args in (("brlaser", ["--lpi", "200", "--dpi", "600"]),
+                        ("brlaser", ["--lpi", "200", "--dpi", "1200", "--landscape"]),
+                        ("hpcups", ["--lpi", "100", "--dpi", "600", "--landscape"])):
+        doc = capture_document(queue, args)
+        pair("`--print --copies 20`, %s %s" % (queue, " ".join(args)), cli(queue, 20, args),
+             bp(queue, 20, doc, "--landscape" in args), 1.2)
+
     # A school's worth of queues.
     admin("bash", "-c", "for i in $(seq -w 1 %d); do lpadmin -p school-$i -E -v capture:%s/out -m raw || exit 1; done"
           % (queues_total, cups))
