@@ -9,5 +9,7 @@
 // then centres the page on the sheet, a fraction of a dot off the grid.
 // Gives `pdf` (as Qt wrote it) with every page exactly `paper` points, what
 // is drawn kept where it was from the page's top-left corner, where Qt's
-// engine puts its origin. Empty when `pdf` cannot be read.
+// engine puts its origin: the page dictionaries and the cross-reference
+// table written again, the drawing itself untouched, with no PDF library
+// to load. Empty when `pdf` is not laid out as Qt's engine writes it.
 QByteArray withExactPaper(const QByteArray &pdf, QSizeF paper);

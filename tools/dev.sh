@@ -11,8 +11,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
-build_packages=(cmake gcc g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libcups2-dev libxcb1-dev libxcb-damage0-dev libqpdf-dev)
-run_packages=(libcupsimage2 libqpdf29 qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
+build_packages=(cmake gcc g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libcups2-dev libxcb1-dev libxcb-damage0-dev)
+run_packages=(libcupsimage2 qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the
 # documents back with poppler; the window test runs under a real X server.
@@ -23,7 +23,7 @@ run_packages=(libcupsimage2 libqpdf29 qt6-qpa-plugins qt6-translations-l10n font
 # PostScript printers' descriptions (openprinting-ppds) and a foomatic
 # ghostscript driver's (foomatic-db-compressed-ppds, foomatic-db-engine;
 # foomatic-rip comes with cups-filters) prove the pages of printers that
-# rasterise the whole sheet; libqpdf sets the PDF's exact paper.
+# rasterise the whole sheet.
 # The validators check the desktop entry and the AppStream metainfo, man
 # renders the manual page; the accessibility test talks AT-SPI on a session
 # bus of its own.
