@@ -43,6 +43,10 @@ void describeCommandLine(QCommandLineParser &parser)
 
 bool Application::answerWithoutDisplay(int argc, char **argv, int *exitCode)
 {
+    // Nothing to answer without arguments: the window starts without
+    // making and tearing down an application and its translations first.
+    if (argc < 2)
+        return false;
     QCoreApplication terminal(argc, argv);
     nameProgram();
     loadTranslations(terminal);
