@@ -9,9 +9,14 @@
 #include <QPainter>
 #include <QTransform>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -172,33 +177,34 @@ namespace {
 // another: only the rows painted, each raster row naming the one it holds.
 struct DotMask {
     unsigned width = 0, height = 0, words = 0;
-    std::vector<quint64> bits;   // the painted rows
+    std::unique_ptr<quint64[]> bits; // the painted rows
     std::vector<unsigned> row;   // for each raster row, its painted row
-    const quint64 *dots(unsigned y) const { return bits.data() + size_t(row[y]) * words; }
+    const quint64 *dots(unsigned y) const { return bits.get() + size_t(row[y]) * words; }
 };
 
-// A row of greys to dots: dark where below the middle grey. Eight at a
-// time, where none or all are dark 32 at a time.
+// A row of greys to dots: dark where below the middle grey, every word
+// of `out` written. Sixteen at a time where the processor compares them so.
 void threshold(const uchar *grey, unsigned width, quint64 *out)
 {
-    constexpr quint64 kTop = 0x8080808080808080ull; // a byte below 128 has its top bit clear
-    // The eight top bits of `dark` gathered into one byte, the first grey lowest.
-    auto gather = [](quint64 dark) { return ((dark >> 7) * 0x0102040810204080ull) >> 56; };
     unsigned x = 0;
-    for (; Q_BYTE_ORDER == Q_LITTLE_ENDIAN && x + 32 <= width; x += 32) {
-        quint64 v[4];
-        std::memcpy(v, grey + x, sizeof v);
-        const quint64 d0 = ~v[0] & kTop, d1 = ~v[1] & kTop, d2 = ~v[2] & kTop, d3 = ~v[3] & kTop;
-        if (!(d0 | d1 | d2 | d3))
-            continue;
-        const quint64 bits = (d0 & d1 & d2 & d3) == kTop
-            ? 0xffffffffull
-            : gather(d0) | gather(d1) << 8 | gather(d2) << 16 | gather(d3) << 24;
-        out[x / 64] |= bits << (x % 64);
+#if defined(__SSE2__)
+    for (; x + 64 <= width; x += 64) {
+        quint64 word = 0;
+        for (unsigned part = 0; part < 4; ++part) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(grey + x + 16 * part));
+            // A grey below 128 has its top bit clear.
+            word |= quint64(~unsigned(_mm_movemask_epi8(v)) & 0xffffu) << (16 * part);
+        }
+        out[x / 64] = word;
     }
-    for (; x < width; ++x) {
-        if (grey[x] < 128)
-            out[x / 64] |= quint64(1) << (x % 64);
+#endif
+    for (; x < width; x += 64) {
+        quint64 word = 0;
+        for (unsigned i = 0; i < 64 && x + i < width; ++i) {
+            if (grey[x + i] < 128)
+                word |= quint64(1) << i;
+        }
+        out[x / 64] = word;
     }
 }
 
@@ -211,7 +217,7 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     // Rows between the painter's edges repeat the row above: only the
     // others are painted, in the same bands as every row would be.
     const RasterRows plan(mask.width, mask.height, kBandRows, toRaster, paint);
-    mask.bits.assign(size_t(mask.words) * plan.painted, 0);
+    mask.bits.reset(new quint64[size_t(mask.words) * plan.painted]); // every row written below
     mask.row.resize(mask.height);
     const int band = int(std::min(kBandRows, std::max(1u, mask.height)));
     QImage grey(int(mask.width), band, QImage::Format_Grayscale8);
@@ -221,16 +227,21 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     unsigned next = 0; // the painted rows' count so far
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
         const unsigned rows = std::min(unsigned(band), mask.height - top);
-        bool needed = false;
-        for (unsigned y = top; y < top + rows && !needed; ++y)
-            needed = plan.source[y] == y;
-        if (needed) {
-            for (int y = 0; y < band; ++y) {
-                if (drawn[size_t(y)])
-                    std::memset(grey.scanLine(y), 255, mask.width);
-                drawn[size_t(y)] = unsigned(y) < rows && !plan.untouched[top + unsigned(y)];
+        // The band painted down to its last row looked at: the rows below
+        // it are the same in a shorter image.
+        unsigned needed = 0;
+        for (unsigned y = top; y < top + rows; ++y) {
+            if (plan.source[y] == y && !plan.untouched[y])
+                needed = y - top + 1;
+        }
+        if (needed > 0) {
+            for (unsigned y = 0; y < needed; ++y) {
+                if (drawn[y])
+                    std::memset(grey.scanLine(int(y)), 255, mask.width);
+                drawn[y] = !plan.untouched[top + y];
             }
-            QPainter painter(&grey);
+            QImage part(grey.bits(), grey.width(), int(needed), grey.bytesPerLine(), QImage::Format_Grayscale8);
+            QPainter painter(&part);
             // Whole dots: a dot is dark where the sheet covers its centre.
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -243,8 +254,11 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
                 continue;
             }
             mask.row[y] = next;
-            if (!plan.untouched[y])
-                threshold(grey.constScanLine(int(y - top)), mask.width, mask.bits.data() + size_t(next) * mask.words);
+            quint64 *dots = mask.bits.get() + size_t(next) * mask.words;
+            if (plan.untouched[y])
+                std::fill(dots, dots + mask.words, 0);
+            else
+                threshold(grey.constScanLine(int(y - top)), mask.width, dots);
             ++next;
         }
     }

@@ -33,8 +33,11 @@ QTransform sheetToRaster(const DevicePage &device, Orientation orientation, int 
 // `header`: the sheet `paint` draws, at `sheetDpi` dots per inch across its
 // lines, laid on `device`'s grid the way `orientation` and its landscape
 // turn put it there, every dot the sheet covers written black in the
-// header's colour space and the rest as no ink. Written with libcups's
-// raster writer, compressed. Empty, with `error` set, when it cannot be made.
+// header's colour space and the rest as no ink. Compressed, byte for byte
+// as libcups's raster writer writes it (its page header is libcups's own);
+// `paint` may be called several times (once to learn its shapes, then for
+// the bands of rows that can differ). Empty, with `error` set, when it
+// cannot be made.
 QByteArray writeRasterDocument(const cups_page_header2_s &header, RasterKind kind, const DevicePage &device,
                                Orientation orientation, int sheetDpi, const SheetPainter &paint,
                                QString *error = nullptr);
