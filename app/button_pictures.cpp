@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,19 +20,28 @@ constexpr int kGlyphSize = 16;
 constexpr int kScreenScales[] = {1, 2, 3};
 const QColor kTransparentGlyphColour(0x80, 0x80, 0x00); // olive
 
-QString resourceOf(ButtonPicture picture)
+// The arrays keep the names the pictures have, apart from the C
+// library's exit() and the like.
+namespace pictures {
+#include "resources/exit.xpm"
+#include "resources/preview.xpm"
+#include "resources/print.xpm"
+#include "resources/printer-setup.xpm"
+} // namespace pictures
+
+const char *const *pictureOf(ButtonPicture picture)
 {
     switch (picture) {
     case ButtonPicture::PrinterSetup:
-        return QStringLiteral(":/grating/printer-setup.xpm");
+        return pictures::printer_setup;
     case ButtonPicture::Print:
-        return QStringLiteral(":/grating/print.xpm");
+        return pictures::print;
     case ButtonPicture::Preview:
-        return QStringLiteral(":/grating/preview.xpm");
+        return pictures::preview;
     case ButtonPicture::Exit:
         break;
     }
-    return QStringLiteral(":/grating/exit.xpm");
+    return pictures::exit;
 }
 
 // `art` enlarged `factor` times with each pixel a square block, marked for
@@ -44,7 +57,7 @@ QPixmap enlargedPixelArt(const QPixmap &art, int factor)
 
 QIcon speedButtonIcon(ButtonPicture picture)
 {
-    const QPixmap both(resourceOf(picture));
+    const QPixmap both(pictureOf(picture));
     QIcon icon;
     for (const auto &[mode, column] : {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, 1}}) {
         QPixmap glyph = both.copy(column * kGlyphSize, 0, kGlyphSize, kGlyphSize);
@@ -55,13 +68,62 @@ QIcon speedButtonIcon(ButtonPicture picture)
     return icon;
 }
 
+namespace {
+
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The window's icon, drawn at a size of the icon theme when it is asked
+// for and not kept: the window manager is handed every size once, and the
+// window need not hold eight pictures up to 256 pixels square for that.
+class DrawnIconEngine : public QIconEngine
+{
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        // Each size drawn for itself; between them, the next larger one
+        // scaled down, as for an icon of pictures.
+        int drawn = kIconSizes[std::size(kIconSizes) - 1];
+        for (int each : kIconSizes) {
+            if (each >= std::max(size.width(), size.height())) {
+                drawn = each;
+                break;
+            }
+        }
+        QPixmap picture = QPixmap::fromImage(drawApplicationIcon(drawn));
+        if (picture.size() != size)
+            picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active)
+            return picture;
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device()->devicePixelRatio();
+        QPixmap picture = pixmap(rect.size() * scale, mode, state);
+        picture.setDevicePixelRatio(scale);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int each : kIconSizes)
+            sizes << QSize(each, each);
+        return sizes;
+    }
+
+    QIconEngine *clone() const override { return new DrawnIconEngine; }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+};
+
+} // namespace
+
 QIcon applicationIcon()
 {
-    QIcon icon;
-    // Every size the icon theme has, each drawn for itself.
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(drawApplicationIcon(size)));
-    return icon;
+    return QIcon(new DrawnIconEngine);
 }
 
 namespace {

@@ -34,17 +34,14 @@
 #include <QPushButton>
 #include <QScreen>
 
-// The pictures live in the static library; this pulls them into the program.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
 constexpr QSize kClientSize(324, 113);
 // Longer than a key takes to start repeating (660 ms on X by default).
 constexpr int kKeyGestureMs = 1000;
+// The first question about the printer goes out after the first paint,
+// or after this long when the window is not drawn.
+constexpr int kFirstQuestionLatestMs = 500;
 
 // Below the copies, where nothing else is: the run's progress and where
 // the last one went, in up to two lines of whole words, and under them
@@ -64,7 +61,6 @@ MainWindow::MainWindow(SelectedPrinter &selectedPrinter, PrinterCatalog &printer
     , m_printers(printers)
     , m_makeTarget(std::move(makeTarget))
 {
-    initResources();
     installAccessibility();
     useReadableButtonIcons();
     ui->setupUi(this);
@@ -124,7 +120,6 @@ MainWindow::MainWindow(SelectedPrinter &selectedPrinter, PrinterCatalog &printer
     m_stopBtn->setGeometry(kStopBounds);
     m_stopBtn->setAutoRaise(true);
     m_stopBtn->setFocusPolicy(Qt::NoFocus);
-    m_stopBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     m_stopBtn->setToolTip(tr("Stop Printing (%1)").arg(m_stopAction->shortcut().toString(QKeySequence::NativeText)));
     m_stopBtn->setAccessibleName(tr("Stop Printing"));
     connect(m_stopBtn, &QToolButton::clicked, this, reportingFailures(this, &MainWindow::stopBtnClick));
@@ -198,9 +193,27 @@ void MainWindow::showCentred()
         move(frame.topLeft());
     }
     show();
-    // Once the window is up: learn about the printer (loading libcups) in
-    // the background, for the tooltips and the preview.
-    QTimer::singleShot(0, this, [this] { refreshPrinter(); });
+    // A window that is never drawn (on no screen, or minimised at once)
+    // still learns about its printer.
+    QTimer::singleShot(kFirstQuestionLatestMs, this, &MainWindow::askAfterFirstPaint);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!m_askedAtStart)
+        QTimer::singleShot(0, this, &MainWindow::askAfterFirstPaint);
+}
+
+void MainWindow::askAfterFirstPaint()
+{
+    if (m_askedAtStart)
+        return;
+    m_askedAtStart = true;
+    // Learn about the printer in the background, for the tooltips and the
+    // preview: loading libcups and its libraries waits until the first
+    // paint is on the screen, so it does not compete with it.
+    refreshPrinter();
 }
 
 void MainWindow::keepTabStopOnChoice()
@@ -557,6 +570,10 @@ void MainWindow::showRunState()
     for (QToolButton *button : {ui->printSetUpBtn, ui->previewBtn, ui->printBtn})
         button->setEnabled(!running);
     m_stopAction->setEnabled(running);
+    // The style's picture comes from the icon theme, a search the first
+    // paint need not wait for: looked up when the button first shows.
+    if (running && m_stopBtn->icon().isNull())
+        m_stopBtn->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
     m_stopBtn->setVisible(running);
     if (running)
         setCursor(Qt::BusyCursor);

@@ -53,6 +53,7 @@ private slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     LpiChoice checkedLpi() const;
@@ -68,6 +69,8 @@ private:
     QString printerName() const;
     // Asks about the selected printer in the background, for next time.
     void refreshPrinter();
+    // The first question, once the window has been drawn.
+    void askAfterFirstPaint();
     // The printer-resolution field's tooltip tells the grating it gives.
     void updateGratingSummary();
     QString gratingSummary(LpiChoice lpi, int dpi) const;
@@ -109,6 +112,7 @@ private:
     QElapsedTimer m_sinceRun; // a click this soon after a run belongs to it
     QElapsedTimer m_sincePrintKey; // the Print shortcut's last press
     bool m_quitAfterRun = false;
+    bool m_askedAtStart = false;
     QPointer<QMessageBox> m_stopQuestion;
     QPointer<QMessageBox> m_replaceQuestion;
     QString m_replaceConfirmed; // a PDF file the person has let this run of the program replace

@@ -3,6 +3,7 @@
 #include "printing/cups_library.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,18 @@ http_t *connect()
                                g_connectTimeoutMs, nullptr);
 }
 
+std::thread &loader()
+{
+    static std::thread thread;
+    return thread;
+}
+
+void waitForLoad()
+{
+    if (loader().joinable())
+        loader().join();
+}
+
 } // namespace
 
 void CupsConnection::setTimeouts(int connectMs, int requestMs)
@@ -39,7 +52,13 @@ int CupsConnection::waitLimitMs()
 
 void CupsConnection::loadInBackground()
 {
-    std::thread([] { cups(); }).detach();
+    if (loader().joinable())
+        return;
+    loader() = std::thread([] { cups(); });
+    // A program that ends first (a usage error) waits for the load: the
+    // libraries set themselves up as they load (GnuTLS parses its tables)
+    // while exit tears down what they use, and GnuTLS says so on stderr.
+    std::atexit(waitForLoad);
 }
 
 void CupsConnection::cancelJobAfresh(cups_dest_s *dest, int job)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -17,11 +18,59 @@ namespace {
 // each is tried on its own from the defaults instead.
 constexpr long kMostCombinations = 64;
 
-void addOptions(const JobOptions &options, int &count, cups_option_t **list)
+// Names compared as libcups compares them: ASCII letters regardless of case.
+int compareNames(const QByteArray &a, const QByteArray &b)
 {
-    for (const auto &[name, value] : options)
-        count = cups().cupsAddOption(name.constData(), value.constData(), count, list);
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (qsizetype i = 0;; ++i) {
+        const int x = i < a.size() ? uchar(lower(a[i])) : 0, y = i < b.size() ? uchar(lower(b[i])) : 0;
+        if (x != y || x == 0)
+            return x - y;
+    }
 }
+
+// A job's options listed as cupsAddOption lists them (by name whatever its
+// case, a later value in place of an earlier one, print-quality and
+// cupsPrintQuality in place of each other), pointing into `options`:
+// made for every page asked about, libcups's own list costs a third of the
+// page, in strings allocated under one lock that every thread waits for.
+class OptionList
+{
+public:
+    explicit OptionList(const JobOptions &options)
+    {
+        // Each name as first given, with its last value.
+        std::vector<std::pair<const QByteArray *, const QByteArray *>> sorted;
+        auto quality = [](const QByteArray &name) {
+            return compareNames(name, "cupsPrintQuality") == 0 || compareNames(name, "print-quality") == 0;
+        };
+        for (const auto &[name, value] : options) {
+            if (name.isEmpty())
+                continue;
+            if (quality(name)) {
+                sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
+                                            [&](const auto &kept) {
+                                                return quality(*kept.first) && compareNames(*kept.first, name) != 0;
+                                            }),
+                             sorted.end());
+            }
+            auto at = std::lower_bound(sorted.begin(), sorted.end(), name, [](const auto &kept, const QByteArray &n) {
+                return compareNames(*kept.first, n) < 0;
+            });
+            if (at != sorted.end() && compareNames(*at->first, name) == 0)
+                at->second = &value;
+            else
+                sorted.insert(at, {&name, &value});
+        }
+        for (const auto &[name, value] : sorted)
+            m_list.push_back(cups_option_t{const_cast<char *>(name->constData()), const_cast<char *>(value->constData())});
+    }
+    int count() const { return int(m_list.size()); }
+    cups_option_t *data() { return m_list.data(); }
+
+private:
+    std::vector<cups_option_t> m_list;
+};
 
 struct Candidate {
     ppd_option_t *option;
@@ -195,17 +244,13 @@ PrinterDescription::~PrinterDescription()
 
 bool PrinterDescription::pageHeader(const JobOptions &options, cups_page_header2_s *header) const
 {
-    cups_option_t *list = nullptr;
-    int count = 0;
-    addOptions(options, count, &list);
+    OptionList list(options);
     // As the raster filters do it: defaults, the job's options, then the
     // header from the code of every choice marked.
     cups().ppdMarkDefaults(m_ppd);
-    cups().cupsMarkOptions(m_ppd, count, list);
+    cups().cupsMarkOptions(m_ppd, list.count(), list.data());
     *header = cups_page_header2_t{};
-    const bool made = cupsImage().cupsRasterInterpretPPD(header, m_ppd, count, list, nullptr) == 0;
-    cups().cupsFreeOptions(count, list);
-    return made;
+    return cupsImage().cupsRasterInterpretPPD(header, m_ppd, list.count(), list.data(), nullptr) == 0;
 }
 
 DevicePage PrinterDescription::page(const JobOptions &options, QByteArray *headerBytes) const

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
-build_packages=(cmake gcc g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libcups2-dev libxcb1-dev)
+build_packages=(cmake gcc g++ make pkg-config qt6-base-dev qt6-l10n-tools qt6-tools-dev libcups2-dev libxcb1-dev libxcb-damage0-dev)
 run_packages=(libcupsimage2 qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core fonts-liberation2)
 # The tests print through a private CUPS scheduler, through CUPS's own
 # filters (cups, cups-filters, ghostscript) to device rasters, and read the

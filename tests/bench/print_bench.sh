@@ -28,7 +28,7 @@ echo "The window: Print clicked, to the last document accepted; printer setup wi
 XDG_CACHE_HOME="$dir/cache-home" QT_QPA_PLATFORM=offscreen "$build/tests/bench/print_bench" "$build/app/diffraction-grating"
 
 echo
-echo "Start-up: start to first window mapped, and memory then (Xvfb)"
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+echo "Start-up: start to the first window mapped and to its first paint, memory then and 200 ms later (Xvfb)"
+XDG_CACHE_HOME="$dir/cache-home" QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
     "$here/bench/startup_rounds.sh" "$build/app/diffraction-grating" "$build/tests/bench/minimal_window" \
     "$build/tests/bench/window_timer"

@@ -16,19 +16,25 @@ for ((i = 0; i < rounds; i++)); do
     fi
     rows+=("$p $b")
 done
+# Each timer line: mapped ms, first paint ms, KiB at the first paint, KiB
+# 200 ms later (the program's first printer question has been asked by then).
 printf '%s\n' "${rows[@]}" | awk -v n="$rounds" '
 function median(a, k,   i, j, t) { for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2 }
 function lo(a, k,   i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] < m) m = a[i]; return m }
 function hi(a, k,   i, m) { m = a[1]; for (i = 2; i <= k; i++) if (a[i] > m) m = a[i]; return m }
-{ pt[NR] = $1; pm[NR] = $2; bt[NR] = $3; bm[NR] = $4; rt[NR] = $1 / $3; rm[NR] = $2 / $4 }
+function row(what, a, fmt) { printf "| %s | " fmt " | " fmt " | " fmt " |\n", what, median(a, n), lo(a, n), hi(a, n) }
+{ for (c = 1; c <= 4; c++) { p[c, NR] = $c; b[c, NR] = $(c + 4); r[c, NR] = $c / $(c + 4) } }
 END {
+    split("start to window mapped (ms)|start to first paint (ms)|memory at the first paint (KiB)|memory once shown, 200 ms after the first paint (KiB)", name, "|")
+    split("1.10|1.10||1.15", target, "|")
     print "| measure | median | min | max |"; print "|---|---|---|---|"
-    printf "| program: start to window shown (ms) | %.1f | %.1f | %.1f |\n", median(pt, n), lo(pt, n), hi(pt, n)
-    printf "| label-and-button window (ms) | %.1f | %.1f | %.1f |\n", median(bt, n), lo(bt, n), hi(bt, n)
-    printf "| ratio per round (target 1.10) | %.2f | %.2f | %.2f |\n", median(rt, n), lo(rt, n), hi(rt, n)
-    printf "| program: memory once shown (KiB) | %d | %d | %d |\n", median(pm, n), lo(pm, n), hi(pm, n)
-    printf "| label-and-button window (KiB) | %d | %d | %d |\n", median(bm, n), lo(bm, n), hi(bm, n)
-    printf "| ratio per round (target 1.15) | %.2f | %.2f | %.2f |\n", median(rm, n), lo(rm, n), hi(rm, n)
+    for (c = 1; c <= 4; c++) {
+        for (i = 1; i <= n; i++) { pc[i] = p[c, i]; bc[i] = b[c, i]; rc[i] = r[c, i] }
+        f = c <= 2 ? "%.1f" : "%d"
+        row("program: " name[c], pc, f)
+        row("label-and-button window", bc, f)
+        row("ratio per round" (target[c] == "" ? "" : " (target " target[c] ")"), rc, "%.2f")
+    }
     printf "(%d interleaved rounds after a warm-up of each)\n", n
 }'
