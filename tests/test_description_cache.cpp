@@ -141,6 +141,42 @@ private slots:
             QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
     }
 
+    // Entries are written without waiting for the disk: one a crash or a
+    // full disk left cut short or with a part never written (zeros) is
+    // taken for nothing kept, and the description asked for whole.
+    void damagedEntryNeverUsed_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addRow("cut short") << "cut";
+        QTest::addRow("its last part zeros") << "zeros";
+    }
+    void damagedEntryNeverUsed()
+    {
+        QFETCH(QString, damage);
+        QDir(descriptionCacheFolder()).removeRecursively();
+        QVERIFY(CupsQueue::admin("lpadmin", {"-p", m_queue, "-E", "-v", "capture:" + m_cups.dir() + "/out", "-P",
+                                              ppd("raster-gs")}));
+        QThread::msleep(1100 - QDateTime::currentDateTimeUtc().time().msec());
+        const CupsQueueInfo first = CupsPrinterInfo::query(m_queue);
+        const QStringList kept = QDir(descriptionCacheFolder()).entryList({QStringLiteral("*.modes")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile entry(descriptionCacheFolder() + QLatin1Char('/') + kept.first());
+        QVERIFY(entry.open(QIODevice::ReadWrite));
+        const qint64 size = entry.size();
+        if (damage == "cut") {
+            QVERIFY(entry.resize(size / 2));
+        } else {
+            QVERIFY(entry.seek(size - 256));
+            QCOMPARE(entry.write(QByteArray(256, '\0')), 256);
+        }
+        entry.close();
+        const qint64 from = logSize();
+        const CupsQueueInfo again = CupsPrinterInfo::query(m_queue);
+        QCOMPARE(fetchesSince(from), QStringList{"200"});
+        compareWhole(again, first);
+        QVERIFY(CupsQueue::admin("lpadmin", {"-x", m_queue}));
+    }
+
     // A listing computes Letter's modes alone and keeps them as a part: the
     // next listing takes them as they are, a question for the whole never
     // does (it asks for the description whole and keeps the whole in the
