@@ -27,6 +27,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -570,7 +571,12 @@ bool wantsCommandLine(int argc, char **argv)
     return false;
 }
 
-int runCommandLine(int argc, char **argv)
+namespace {
+
+// The application the command made: a GUI one only for the test sheet.
+QCoreApplication *g_app = nullptr;
+
+int runCommand(int argc, char **argv)
 {
     g_qtHandler = qInstallMessageHandler(quietQt);
     const Arguments read = readArguments(argc, argv);
@@ -580,22 +586,9 @@ int runCommandLine(int argc, char **argv)
     // Qt sees none of the arguments: they are all the command's, and none
     // may choose a platform. Only text needs a GUI application (its fonts):
     // a grating is rectangles, which Qt's PDF engine draws without one, so
-    // only the test sheet starts the offscreen platform and its fonts. Only
-    // that application is torn down on the way out, its fonts in use; a
-    // GUI application that drew no text would set up its font database
-    // just to tear it down, and a core one holds nothing to give back.
+    // only the test sheet starts the offscreen platform and its fonts.
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
-    static QCoreApplication *app = nullptr;
-    struct TearDown {
-        ~TearDown()
-        {
-            if (qobject_cast<QGuiApplication *>(app)) {
-                delete app;
-                app = nullptr;
-            }
-        }
-    } tearDown;
     if (prints) {
         takeSignals();
         // A file over the size limit (ulimit -f) fails its write instead of
@@ -609,13 +602,13 @@ int runCommandLine(int argc, char **argv)
         CupsConnection::loadInBackground();
     if (prints && read.has(Option::TestSheet)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QGuiApplication(qtArgc, qtArgv);
+        g_app = new QGuiApplication(qtArgc, qtArgv);
     } else {
-        app = new QCoreApplication(qtArgc, qtArgv);
+        g_app = new QCoreApplication(qtArgc, qtArgv);
     }
     // The same start as the window's.
     nameProgram();
-    loadTranslations(*app);
+    loadTranslations(*g_app);
     setFailureWords(FailureWords::CommandLine);
 
     if (read.error != Arguments::Error::None)
@@ -773,4 +766,26 @@ int runCommandLine(int argc, char **argv)
         return kSignalled + signal;
     }
     return kDone;
+}
+
+} // namespace
+
+void runCommandLine(int argc, char **argv)
+{
+    const int status = runCommand(argc, argv);
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers' build looks for leaks on the way out: what the
+    // command holds is given back first, the GUI application (its fonts in
+    // use) before Qt's own globals go.
+    if (qobject_cast<QGuiApplication *>(g_app))
+        delete g_app;
+    std::exit(status);
+#else
+    // Everything the command made is the process's, which the system takes
+    // back whole at its end: nothing is torn down on the way out, neither
+    // Qt's globals nor the libraries' (libcups and its TLS, Kerberos and
+    // Avahi). Every file and line was finished before.
+    std::fflush(nullptr);
+    _exit(status);
+#endif
 }

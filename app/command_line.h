@@ -13,7 +13,8 @@
 // refuse, before anything needs a display.
 bool wantsCommandLine(int argc, char **argv);
 
-// Does what the arguments say and returns the exit status: 0 done, 1 a
-// failure (one line on standard error), 2 a usage error (one line and a
-// pointer to --help), 128 + the signal for a run a signal ended.
-int runCommandLine(int argc, char **argv);
+// Does what the arguments say and ends the process with its exit status:
+// 0 done, 1 a failure (one line on standard error), 2 a usage error (one
+// line and a pointer to --help), 128 + the signal for a run a signal ended.
+// Nothing is torn down on the way out.
+[[noreturn]] void runCommandLine(int argc, char **argv);

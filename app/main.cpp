@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     // Options of the program's own are answered without a window or a display.
     if (wantsCommandLine(argc, argv))
-        return runCommandLine(argc, argv);
+        runCommandLine(argc, argv);
     if (int answered = 0; Application::answerWithoutDisplay(argc, argv, &answered))
         return answered;
     Application app(argc, argv);

@@ -225,6 +225,7 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
     // The band's rows drawn on last time, whitened again before the next.
     std::vector<bool> drawn(size_t(band), false);
     unsigned next = 0; // the painted rows' count so far
+    unsigned blank = ~0u; // the one painted row that stands for every untouched one
     for (unsigned top = 0; top < mask.height; top += unsigned(band)) {
         const unsigned rows = std::min(unsigned(band), mask.height - top);
         // The band painted down to its last row looked at: the rows below
@@ -253,12 +254,18 @@ DotMask paintMask(const cups_page_header2_t &h, const QTransform &toRaster, cons
                 mask.row[y] = mask.row[plan.source[y]];
                 continue;
             }
+            if (plan.untouched[y] && blank != ~0u) {
+                mask.row[y] = blank;
+                continue;
+            }
             mask.row[y] = next;
             quint64 *dots = mask.bits.get() + size_t(next) * mask.words;
-            if (plan.untouched[y])
+            if (plan.untouched[y]) {
                 std::fill(dots, dots + mask.words, 0);
-            else
+                blank = next;
+            } else {
                 threshold(grey.constScanLine(int(y - top)), mask.width, dots);
+            }
             ++next;
         }
     }
@@ -438,18 +445,33 @@ QByteArray writeRasterDocument(const cups_page_header2_t &header, RasterKind kin
     std::vector<unsigned> rowKind(mask.height);
     std::vector<unsigned> firstOfKind;
     {
-        std::unordered_map<QByteArray, unsigned> seen;
+        const unsigned words = mask.words;
+        // A row's words folded into one, and compared whole where two meet.
+        auto hash = [words](const quint64 *row) {
+            constexpr quint64 kMix = 0x9e3779b97f4a7c15ull;
+            quint64 h[4] = {words, 1, 2, 3}; // four at a time, each its own chain
+            unsigned i = 0;
+            for (; i + 4 <= words; i += 4) {
+                for (unsigned lane = 0; lane < 4; ++lane)
+                    h[lane] = (h[lane] ^ row[i + lane]) * kMix;
+            }
+            for (; i < words; ++i)
+                h[0] = (h[0] ^ row[i]) * kMix;
+            const quint64 all = ((h[0] * kMix ^ h[1]) * kMix ^ h[2]) * kMix ^ h[3];
+            return size_t(all ^ (all >> 29));
+        };
+        auto same = [words](const quint64 *a, const quint64 *b) {
+            return std::memcmp(a, b, words * sizeof(quint64)) == 0;
+        };
+        std::unordered_map<const quint64 *, unsigned, decltype(hash), decltype(same)> seen(64, hash, same);
         std::vector<unsigned> kindOfPainted;
-        const size_t rowBytes = size_t(mask.words) * sizeof(quint64);
         for (unsigned y = 0; y < mask.height; ++y) {
             const unsigned painted = mask.row[y];
             if (painted < kindOfPainted.size()) {
                 rowKind[y] = kindOfPainted[painted];
                 continue;
             }
-            const QByteArray key = QByteArray::fromRawData(reinterpret_cast<const char *>(mask.dots(y)),
-                                                           qsizetype(rowBytes));
-            const auto [at, added] = seen.emplace(key, unsigned(firstOfKind.size()));
+            const auto [at, added] = seen.emplace(mask.dots(y), unsigned(firstOfKind.size()));
             if (added)
                 firstOfKind.push_back(y);
             kindOfPainted.push_back(at->second);
