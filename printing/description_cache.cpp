@@ -104,9 +104,16 @@ public:
     DescriptionFile()
         : m_fd(int(memfd_create("printer-description", MFD_CLOEXEC)))
     {
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
             m_path = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
-        else if (m_fallback.open())
+            // Without /proc (a sandbox), a file on disk as before.
+            if (::access(QFile::encodeName(m_path).constData(), R_OK) == 0)
+                return;
+            ::close(m_fd);
+            m_fd = -1;
+            m_path.clear();
+        }
+        if (m_fallback.open())
             m_path = m_fallback.fileName();
     }
     ~DescriptionFile()
