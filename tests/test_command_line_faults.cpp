@@ -302,8 +302,10 @@ private slots:
         const int before = lastJob();
         const int documents = int(m_cups.documents().size());
         constexpr int copies = 99;
-        // Stopped a second and running 5 ms, in turns, until it has been
-        // stopped longer than one time limit in all; then it runs on.
+        // Stopped a second and running 2 ms, in turns, until it has been
+        // stopped longer than one time limit in all; then it runs on. A copy
+        // takes well under a millisecond: the short turns keep the 99 copies
+        // from all going out before the stops add up to more than a limit.
         std::atomic<bool> over{false};
         std::atomic<bool> stalledLongerThanALimit{false};
         std::thread turns([&] {
@@ -314,7 +316,7 @@ private slots:
                     QThread::msleep(100);
                 ::kill(pid_t(scheduler), SIGCONT);
                 stoppedMs += 1000;
-                QThread::msleep(5);
+                QThread::msleep(2);
             }
             stalledLongerThanALimit = !over && stoppedMs >= 21000;
         });
