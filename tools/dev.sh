@@ -89,6 +89,7 @@ screenshots)
 bench)
     install_missing "${build_packages[@]}" "${run_packages[@]}" "${test_packages[@]}"
     build build
+    cmake --build build --parallel "$jobs" --target benchmarks
     exec tests/bench/print_bench.sh build
     ;;
 *)
