@@ -135,8 +135,12 @@ MainWindow::MainWindow(SelectedPrinter &selectedPrinter, PrinterCatalog &printer
     m_progress->setAccessibleName(tr("Copies sent"));
     m_progress->hide();
 
-    // One press, one run: a held key repeats nothing.
-    for (QAction *action : {m_setupAction, m_printAction, m_previewAction, m_stopAction})
+    // One press, one run: a held key repeats nothing. Print's repeats do
+    // come through, to keep its gesture open for as long as the key is held
+    // (printKeyPressed): dropped, only the repeats Qt failed to tell from
+    // presses would arrive, and one of them a second after the press would
+    // print again.
+    for (QAction *action : {m_setupAction, m_previewAction, m_stopAction})
         action->setAutoRepeat(false);
     showRunState();
 
@@ -425,8 +429,8 @@ void MainWindow::printKeyPressed()
 {
     // A held key repeats its shortcut. Qt tells a repeat from a press by the
     // events queued behind it, which a busy X server has not sent yet; so
-    // presses closer together than the key's first repeat are one gesture,
-    // however long the key is held.
+    // presses and repeats closer together than the key's first repeat are
+    // one gesture, however long the key is held.
     const bool repeated = m_sincePrintKey.isValid() && m_sincePrintKey.elapsed() < kKeyGestureMs;
     m_sincePrintKey.start();
     if (!repeated)
