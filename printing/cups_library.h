@@ -24,7 +24,7 @@
 
 // libcups's raster writer: the documents of raster drivers.
 #define GRATING_CUPSRASTER_FUNCTIONS(F)                                                                             \
-    F(cupsRasterOpenIO) F(cupsRasterWriteHeader2) F(cupsRasterWritePixels) F(cupsRasterClose)                        \
+    F(cupsRasterOpenIO) F(cupsRasterWriteHeader2) F(cupsRasterClose)                                                \
     F(cupsRasterInitPWGHeader) F(pwgMediaForSize)
 
 // libcups, loaded the first time the printing service is needed rather
