@@ -109,8 +109,8 @@ QSize choiceResolution(ppd_file_t *ppd, const ppd_option_t *option, const ppd_ch
             return resolutionPair(m.captured(1).toLatin1(), m.captured(2).toLatin1());
     }
     // A setting's value, its "&&" line continuations joined.
-    auto setting = [ppd](const QByteArray &spec) {
-        ppd_attr_t *attr = cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", spec.constData());
+    auto setting = [ppd](const QByteArray &optionAndChoice) {
+        ppd_attr_t *attr = cups().ppdFindAttr(ppd, "FoomaticRIPOptionSetting", optionAndChoice.constData());
         return attr && attr->value ? QString::fromLatin1(attr->value).remove(QStringLiteral("&&\n")).simplified()
                                    : QString();
     };
